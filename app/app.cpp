@@ -1,0 +1,7 @@
+#include "app.h"
+
+namespace lirovan {
+
+LirovanApp::LirovanApp(QWidget* parent) : QWidget(parent) {}
+
+} // namespace lirovan

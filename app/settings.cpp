@@ -1,0 +1,2 @@
+#include "settings.h"
+// Placeholder: being written.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "texts.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+
+namespace lirovan {
+
+// The four values the program remembers between runs.
+struct Settings {
+    int lines_per_page = 16;
+    int max_characters = 55;
+    QString encoding = QStringLiteral("cp1252");
+    Language language = Language::nl;
+
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// <LOCALAPPDATA or home>/LirovanPaginator/settings.json; creates the folder on every call.
+QString settings_path();
+
+// The parsed file, or the default record when it cannot be read.
+QJsonValue load_settings();
+
+// The four values out of whatever load_settings gave, each falling back to its default.
+Settings settings_from_json(const QJsonValue& content);
+
+// The file's exact bytes: four keys in a fixed order, two-space indent, ASCII only.
+QByteArray serialize_settings(const Settings& settings);
+
+// Writes settings_path() atomically; throws FileError with the reason.
+void write_settings(const Settings& settings);
+
+} // namespace lirovan

@@ -1,0 +1,2 @@
+// Placeholder: the converter is being written.
+int main() { return 2; }

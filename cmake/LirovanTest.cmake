@@ -1,0 +1,13 @@
+# lirovan_add_test(NAME SOURCES src... [LIBRARIES lib...])
+#
+# One Qt Test executable registered with CTest. Every test runs on the
+# offscreen platform so that window tests need no display.
+function(lirovan_add_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${arg_LIBRARIES})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LIROVAN_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+        TIMEOUT 300)
+endfunction()

@@ -1,0 +1,2 @@
+#include "classify.h"
+// Placeholder: being written.

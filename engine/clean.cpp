@@ -1,0 +1,2 @@
+#include "clean.h"
+// Placeholder: being written.

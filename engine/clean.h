@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+namespace lirovan {
+
+// Typographic characters the keyboard cannot show, with their plain stand-ins.
+const QList<std::pair<QChar, QString>>& SMART_REPLACEMENTS();
+
+// Lowercase beginnings of metadata lines that are dropped.
+const QStringList& REMOVE_PREFIXES();
+
+const QRegularExpression& TITLE_RE();
+const QRegularExpression& SEPARATOR_RE();
+
+// Cleans a decoded song text into the lines the display needs.
+QStringList normalize_text(const QString& text, bool normalize_smart = true);
+
+// The chord-free variant of cleaned lines.
+QStringList remove_chord_lines(const QStringList& lines);
+
+} // namespace lirovan

@@ -1,0 +1,2 @@
+#include "codec.h"
+// Placeholder: being written.

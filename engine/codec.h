@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace lirovan {
+
+// A song file's bytes that cannot be read as the encoding their mark announces.
+class DecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DecodedText {
+    QString text;
+    QString encoding; // "UTF-8 met BOM", "UTF-8", "Windows-1252", "UTF-16 LE" or "UTF-16 BE"
+};
+
+struct EncodedOutput {
+    QByteArray bytes;
+    qsizetype replaced = 0;            // characters written as "?"
+    qsizetype first_replaced_line = 0; // 1-based; 0 when nothing was replaced
+};
+
+DecodedText decode_text(const QByteArray& bytes);
+
+// CR LF after every line; "utf-8" selects UTF-8, anything else Windows-1252.
+QByteArray encode_output(const QStringList& lines, const QString& encoding);
+
+// The same, with what Windows-1252 could not hold.
+EncodedOutput encode_output_checked(const QStringList& lines, const QString& encoding);
+
+// "song.txt" -> "song_YAMAHA.txt", in the source's folder.
+QString default_output_path(const QString& source_path);
+
+} // namespace lirovan

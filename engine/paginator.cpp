@@ -1,0 +1,2 @@
+#include "paginator.h"
+// Placeholder: being written.

@@ -1,0 +1,7 @@
+// Placeholder: being written.
+#include <QTest>
+class Placeholder : public QObject {
+    Q_OBJECT
+};
+QTEST_GUILESS_MAIN(Placeholder)
+#include "test_texts.moc"

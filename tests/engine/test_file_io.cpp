@@ -1,0 +1,117 @@
+#include "file_io.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace lirovan;
+
+class TestFileIo : public QObject {
+    Q_OBJECT
+private slots:
+    void read_gives_the_bytes();
+    void read_failure_names_the_file_data();
+    void read_failure_names_the_file();
+    void write_replaces_an_existing_file();
+    void write_failure_keeps_the_earlier_file();
+    void write_to_an_impossible_path_fails_data();
+    void write_to_an_impossible_path_fails();
+
+private:
+    QTemporaryDir dir_;
+};
+
+namespace {
+
+QString error_of(const auto& call) {
+    try {
+        call();
+    } catch (const FileError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+void TestFileIo::read_gives_the_bytes() {
+    const QString path = dir_.filePath(QStringLiteral("song.txt"));
+    put(path, QByteArray("A\r\n\x00\xff", 5));
+    QCOMPARE(read_file(path), QByteArray("A\r\n\x00\xff", 5));
+}
+
+void TestFileIo::read_failure_names_the_file_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("make_directory");
+    QTest::newRow("missing file") << QStringLiteral("missing.txt") << false;
+    QTest::newRow("directory") << QStringLiteral("folder.txt") << true;
+}
+
+void TestFileIo::read_failure_names_the_file() {
+    QFETCH(QString, name);
+    QFETCH(bool, make_directory);
+    const QString path = dir_.filePath(name);
+    if (make_directory) {
+        QVERIFY(QDir(dir_.path()).mkdir(name));
+    }
+    const QString message = error_of([&] { read_file(path); });
+    QVERIFY2(message.contains(name), qPrintable(message));
+    QVERIFY(message.size() > name.size() + 2);
+}
+
+void TestFileIo::write_replaces_an_existing_file() {
+    const QString path = dir_.filePath(QStringLiteral("out.txt"));
+    put(path, "old and longer content");
+    write_file_atomic(path, "new");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("new"));
+}
+
+void TestFileIo::write_failure_keeps_the_earlier_file() {
+    if (geteuid() == 0) {
+        QSKIP("root writes into read-only folders");
+    }
+    const QString folder = dir_.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("locked")));
+    const QString path = folder + QStringLiteral("/out.txt");
+    put(path, "earlier");
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString message = error_of([&] { write_file_atomic(path, "later"); });
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+    QVERIFY2(message.contains(QStringLiteral("out.txt")), qPrintable(message));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("earlier"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("out.txt")});
+}
+
+void TestFileIo::write_to_an_impossible_path_fails_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("target is a directory") << QStringLiteral("taken");
+    QTest::newRow("parent is a file") << QStringLiteral("plain.txt/out.txt");
+}
+
+void TestFileIo::write_to_an_impossible_path_fails() {
+    QFETCH(QString, target);
+    QDir(dir_.path()).mkdir(QStringLiteral("taken"));
+    put(dir_.filePath(QStringLiteral("plain.txt")), "plain");
+    const QString message = error_of([&] { write_file_atomic(dir_.filePath(target), "x"); });
+    QVERIFY2(message.contains(QFileInfo(target).fileName()), qPrintable(message));
+    QFile plain(dir_.filePath(QStringLiteral("plain.txt")));
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    QCOMPARE(plain.readAll(), QByteArray("plain"));
+}
+
+QTEST_GUILESS_MAIN(TestFileIo)
+#include "test_file_io.moc"

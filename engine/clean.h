@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <optional>
 #include <utility>
 
 namespace lirovan {
@@ -17,6 +19,10 @@ const QStringList& REMOVE_PREFIXES();
 
 const QRegularExpression& TITLE_RE();
 const QRegularExpression& SEPARATOR_RE();
+
+// What TITLE_RE captures in the trimmed line, itself trimmed; nothing when it does not
+// match. Walks the line once, where the expression's lazy part would retry every split.
+std::optional<QString> _title_part(QStringView line);
 
 // Cleans a decoded song text into the lines the display needs.
 QStringList normalize_text(const QString& text, bool normalize_smart = true);

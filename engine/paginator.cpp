@@ -1,2 +1,207 @@
 #include "paginator.h"
-// Placeholder: being written.
+
+#include "unicode_text.h"
+
+namespace lirovan {
+
+namespace {
+
+const char* const LINES_PER_PAGE_MESSAGE =
+    "Het aantal regels per pagina moet tussen 6 en 40 liggen.";
+const QString MERGED_TOKEN_GAP = QStringLiteral("    ");
+
+// A run of lines of the cleaned text, as pagination keeps them together.
+struct Span {
+    qsizetype start = 0;
+    qsizetype size = 1;
+};
+
+// Each line is classified once here and looked up from then on.
+struct Classified {
+    QStringList lines;
+    QList<bool> chord;
+    QList<bool> section;
+
+    void classify() {
+        chord.resize(lines.size());
+        section.resize(lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            section[i] = is_section_line(lines[i]);
+            chord[i] = !section[i] && is_chord_line(lines[i]);
+        }
+    }
+};
+
+QStringList without_page_labels(const QStringList& lines, qsizetype& removed) {
+    QStringList kept;
+    kept.reserve(lines.size());
+    for (const QString& line : lines) {
+        if (matches_whole(PAGE_LABEL_RE(), line)) {
+            ++removed;
+        } else {
+            kept.append(line);
+        }
+    }
+    return kept;
+}
+
+// Only the song's first run of chord lines becomes one line: an intro written over several
+// lines would otherwise pair its last line alone.
+void merge_opening_chord_block(Classified& text) {
+    const qsizetype first = text.chord.indexOf(true);
+    if (first < 0) {
+        return;
+    }
+    qsizetype end = first + 1;
+    while (end < text.lines.size() && text.chord[end]) {
+        ++end;
+    }
+    if (end - first < 2) {
+        return;
+    }
+    QStringList tokens;
+    for (qsizetype i = first; i < end; ++i) {
+        for (const QStringView token : split_at_whitespace(text.lines[i])) {
+            tokens.append(token.toString());
+        }
+    }
+    const QString merged = tokens.join(MERGED_TOKEN_GAP);
+    text.lines[first] = merged;
+    text.lines.remove(first + 1, end - first - 1);
+    text.chord.remove(first + 1, end - first - 1);
+    text.section.remove(first + 1, end - first - 1);
+    // Judged afresh rather than assumed: the merged tokens could read as a header.
+    text.section[first] = is_section_line(merged);
+    text.chord[first] = !text.section[first] && is_chord_line(merged);
+}
+
+bool forms_chord_pair(const Classified& text, qsizetype at) {
+    const qsizetype next = at + 1;
+    return text.chord[at] && next < text.lines.size() && !trimmed(text.lines[next]).isEmpty() &&
+           !text.chord[next] && !text.section[next];
+}
+
+QList<Span> base_units(const Classified& text, qsizetype& chord_pairs) {
+    QList<Span> spans;
+    qsizetype at = 0;
+    while (at < text.lines.size()) {
+        const qsizetype size = forms_chord_pair(text, at) ? 2 : 1;
+        chord_pairs += size == 2 ? 1 : 0;
+        spans.append(Span{at, size});
+        at += size;
+    }
+    return spans;
+}
+
+void append_span(QStringList& unit, const Classified& text, const Span& span) {
+    for (qsizetype i = 0; i < span.size; ++i) {
+        unit.append(text.lines[span.start + i]);
+    }
+}
+
+bool is_empty_line_unit(const Classified& text, const Span& span) {
+    return span.size == 1 && text.lines[span.start].isEmpty();
+}
+
+// A header takes the empty lines under it and then the next unit, so that it never ends a
+// page alone.
+QList<QStringList> attach_headers(const Classified& text, const QList<Span>& spans) {
+    QList<QStringList> units;
+    units.reserve(spans.size());
+    qsizetype at = 0;
+    while (at < spans.size()) {
+        QStringList unit;
+        const Span& span = spans[at++];
+        append_span(unit, text, span);
+        if (span.size == 1 && text.section[span.start]) {
+            while (at < spans.size() && is_empty_line_unit(text, spans[at])) {
+                append_span(unit, text, spans[at++]);
+            }
+            if (at < spans.size()) {
+                append_span(unit, text, spans[at++]);
+            }
+        }
+        units.append(std::move(unit));
+    }
+    return units;
+}
+
+// Lays the units out; returns the number of blank lines added to move units to a new page.
+qsizetype fill_pages(const QList<QStringList>& units, int lines_per_page, QStringList& output) {
+    qsizetype padding = 0;
+    for (const QStringList& unit : units) {
+        const qsizetype position = output.size() % lines_per_page;
+        const qsizetype remaining = lines_per_page - position;
+        if (position != 0 && unit.size() > remaining) {
+            for (qsizetype i = 0; i < remaining; ++i) {
+                output.append(QString());
+            }
+            padding += remaining;
+        }
+        output.append(unit);
+    }
+    while (!output.isEmpty() && trimmed(output.last()).isEmpty()) {
+        output.removeLast();
+    }
+    return padding;
+}
+
+QList<QStringList> cut_into_pages(const QStringList& lines, int lines_per_page) {
+    QList<QStringList> pages;
+    for (qsizetype start = 0; start < lines.size(); start += lines_per_page) {
+        pages.append(lines.mid(start, lines_per_page));
+    }
+    return pages;
+}
+
+QList<qsizetype> long_lines(const QStringList& lines, int max_characters) {
+    QList<qsizetype> numbers;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (code_point_count(lines[i]) > max_characters) {
+            numbers.append(i + 1);
+        }
+    }
+    return numbers;
+}
+
+} // namespace
+
+const QRegularExpression& PAGE_LABEL_RE() {
+    static const QRegularExpression pattern = whole_string_pattern(
+        QStringLiteral(R"(\s*(?:page|pagina|p\x{E1}gina|seite)\s+\d+\s*/\s*\d+\s*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+Units make_units(const QStringList& lines) {
+    Units result;
+    Classified text;
+    text.lines = without_page_labels(lines, result.removed_page_labels);
+    text.classify();
+    merge_opening_chord_block(text);
+    const QList<Span> spans = base_units(text, result.chord_pairs);
+    result.units = attach_headers(text, spans);
+    return result;
+}
+
+PaginationResult paginate_text(const QString& text, int lines_per_page, int max_characters,
+                               bool normalize_smart, bool show_chords) {
+    if (lines_per_page < MIN_LINES_PER_PAGE || lines_per_page > MAX_LINES_PER_PAGE) {
+        throw PaginationError(LINES_PER_PAGE_MESSAGE);
+    }
+    QStringList cleaned = normalize_text(text, normalize_smart);
+    if (!show_chords) {
+        cleaned = remove_chord_lines(cleaned);
+    }
+    const Units units = make_units(cleaned);
+
+    PaginationResult result;
+    result.padding_lines = fill_pages(units.units, lines_per_page, result.lines);
+    result.pages = cut_into_pages(result.lines, lines_per_page);
+    result.chord_pairs = units.chord_pairs;
+    result.removed_page_labels = units.removed_page_labels;
+    result.long_line_numbers = long_lines(result.lines, max_characters);
+    return result;
+}
+
+} // namespace lirovan

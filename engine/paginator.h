@@ -12,8 +12,8 @@
 namespace lirovan {
 
 struct PaginationResult {
-    QStringList lines;              // the whole output, padding included
-    QList<QStringList> pages;       // lines cut into pages
+    QStringList lines;        // the whole output, padding included
+    QList<QStringList> pages; // lines cut into pages
     qsizetype chord_pairs = 0;
     qsizetype padding_lines = 0;
     qsizetype removed_page_labels = 0;

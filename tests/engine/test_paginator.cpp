@@ -1,7 +1,427 @@
-// Placeholder: being written.
+#include "paginator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QTest>
-class Placeholder : public QObject {
-    Q_OBJECT
+#include <climits>
+
+using namespace lirovan;
+
+namespace {
+
+const QByteArray RANGE_MESSAGE = "Het aantal regels per pagina moet tussen 6 en 40 liggen.";
+
+// A worked case: NAME.input.txt holds the song text as read from disk; each
+// NAME.WHAT.expected.txt starts with "key: value" lines (and "#" comments), then gives the
+// output page by page, every page opened by a line "~~~ page N". Output lines never end in
+// whitespace, so an expected line that does is a fault of the case file.
+const QString PAGE_MARKER = QStringLiteral("~~~ page ");
+const QStringList CASE_KEYS = {
+    u"input"_qs,
+    u"input_line_ends"_qs,
+    u"lines_per_page"_qs,
+    u"max_characters"_qs,
+    u"normalize_smart"_qs,
+    u"show_chords"_qs,
+    u"chord_pairs"_qs,
+    u"padding_lines"_qs,
+    u"removed_page_labels"_qs,
+    u"long_line_numbers"_qs,
 };
-QTEST_GUILESS_MAIN(Placeholder)
+const QStringList REQUIRED_KEYS = CASE_KEYS.mid(0, 1) + CASE_KEYS.mid(2);
+
+struct CaseFile {
+    QMap<QString, QString> keys;
+    QList<QStringList> pages;
+};
+
+QString data_folder() {
+    return qEnvironmentVariable("LIROVAN_TEST_DATA") + u"/paginate"_qs;
+}
+
+QString read_key_line(const QString& line, CaseFile& file) {
+    const qsizetype colon = line.indexOf(u':');
+    const QString key = line.first(std::max<qsizetype>(colon, 0));
+    if (colon < 0 || !CASE_KEYS.contains(key) || file.keys.contains(key)) {
+        return u"unknown, repeated or malformed key line: "_qs + line;
+    }
+    file.keys.insert(key, line.sliced(colon + 1).trimmed());
+    return QString();
+}
+
+QString parse_case(const QString& text, CaseFile& file) {
+    QStringList lines = text.split(u'\n');
+    if (lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    for (const QString& line : lines) {
+        if (line.startsWith(PAGE_MARKER)) {
+            if (line.sliced(PAGE_MARKER.size()) != QString::number(file.pages.size() + 1)) {
+                return u"pages out of order at: "_qs + line;
+            }
+            file.pages.append(QStringList());
+        } else if (!file.pages.isEmpty()) {
+            if (line != line.trimmed() && !line.trimmed().isEmpty()) {
+                return u"expected line with invisible edges: "_qs + line;
+            }
+            if (!line.isEmpty() && line.trimmed().isEmpty()) {
+                return u"expected blank line holds whitespace"_qs;
+            }
+            file.pages.last().append(line);
+        } else if (!line.isEmpty() && !line.startsWith(u'#')) {
+            if (const QString error = read_key_line(line, file); !error.isEmpty()) {
+                return error;
+            }
+        }
+    }
+    for (const QString& key : REQUIRED_KEYS) {
+        if (!file.keys.contains(key)) {
+            return u"missing key "_qs + key;
+        }
+    }
+    return QString();
+}
+
+int number(const CaseFile& file, const QString& key) {
+    bool ok = false;
+    const int value = file.keys.value(key).toInt(&ok);
+    if (!ok) {
+        qFatal("case key %s is no number", qPrintable(key));
+    }
+    return value;
+}
+
+bool flag(const CaseFile& file, const QString& key) {
+    const QString value = file.keys.value(key);
+    if (value != u"true"_qs && value != u"false"_qs) {
+        qFatal("case key %s is neither true nor false", qPrintable(key));
+    }
+    return value == u"true"_qs;
+}
+
+QList<qsizetype> numbers(const QString& list) {
+    QList<qsizetype> values;
+    for (const QString& item : list.split(u' ', Qt::SkipEmptyParts)) {
+        values.append(item.toLongLong());
+    }
+    return values;
+}
+
+QByteArray read_bytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QByteArray();
+    }
+    return file.readAll();
+}
+
+QStringList joined(const QList<QStringList>& pages) {
+    QStringList lines;
+    for (const QStringList& page : pages) {
+        lines += page;
+    }
+    return lines;
+}
+
+QList<QStringList> single_lines(const QStringList& lines) {
+    QList<QStringList> units;
+    for (const QString& line : lines) {
+        units.append(QStringList{line});
+    }
+    return units;
+}
+
+} // namespace
+
+class TestPaginator : public QObject {
+    Q_OBJECT
+private slots:
+    void worked_cases_data();
+    void worked_cases();
+
+    void lines_per_page_range_data();
+    void lines_per_page_range();
+    void text_that_cleans_to_nothing_data();
+    void text_that_cleans_to_nothing();
+
+    void page_labels_data();
+    void page_labels();
+    void label_between_blank_lines_leaves_two();
+
+    void units_data();
+    void units();
+
+    void layout_data();
+    void layout();
+    void long_lines_count_code_points_data();
+    void long_lines_count_code_points();
+};
+
+void TestPaginator::worked_cases_data() {
+    QTest::addColumn<QString>("case_path");
+    const QDir folder(data_folder());
+    const QStringList names = folder.entryList({u"*.expected.txt"_qs}, QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        QTest::newRow("no case files found") << folder.filePath(u"missing.expected.txt"_qs);
+    }
+    for (const QString& name : names) {
+        QTest::newRow(name.toUtf8().constData()) << folder.filePath(name);
+    }
+}
+
+void TestPaginator::worked_cases() {
+    QFETCH(QString, case_path);
+    QVERIFY2(QFile::exists(case_path), qPrintable(case_path));
+    CaseFile expected;
+    const QString error = parse_case(QString::fromUtf8(read_bytes(case_path)), expected);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    const QByteArray input =
+        read_bytes(QDir(data_folder()).filePath(expected.keys.value(u"input"_qs)));
+    QVERIFY2(!input.isEmpty(), "input file missing or empty");
+    if (expected.keys.value(u"input_line_ends"_qs) == u"CRLF"_qs) {
+        QVERIFY(input.count("\r\n") > 0);
+        QCOMPARE(input.count('\n'), input.count("\r\n"));
+    }
+
+    const PaginationResult result =
+        paginate_text(QString::fromUtf8(input), number(expected, u"lines_per_page"_qs),
+                      number(expected, u"max_characters"_qs), flag(expected, u"normalize_smart"_qs),
+                      flag(expected, u"show_chords"_qs));
+
+    QCOMPARE(result.lines, joined(expected.pages));
+    QCOMPARE(result.pages, expected.pages);
+    QCOMPARE(result.chord_pairs, number(expected, u"chord_pairs"_qs));
+    QCOMPARE(result.padding_lines, number(expected, u"padding_lines"_qs));
+    QCOMPARE(result.removed_page_labels, number(expected, u"removed_page_labels"_qs));
+    QCOMPARE(result.long_line_numbers, numbers(expected.keys.value(u"long_line_numbers"_qs)));
+}
+
+void TestPaginator::lines_per_page_range_data() {
+    QTest::addColumn<int>("lines_per_page");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("5") << 5 << false;
+    QTest::newRow("6") << 6 << true;
+    QTest::newRow("16") << 16 << true;
+    QTest::newRow("40") << 40 << true;
+    QTest::newRow("41") << 41 << false;
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("-6") << -6 << false;
+    QTest::newRow("INT_MIN") << INT_MIN << false;
+    QTest::newRow("INT_MAX") << INT_MAX << false;
+}
+
+void TestPaginator::lines_per_page_range() {
+    QFETCH(int, lines_per_page);
+    QFETCH(bool, accepted);
+    const QString text = u"[Verse]\nAm  G\nla la\n"_qs;
+    for (const QString& song : {text, QString()}) {
+        try {
+            const PaginationResult result = paginate_text(song, lines_per_page);
+            QVERIFY2(accepted, "an out-of-range page size was accepted");
+            for (const QStringList& page : result.pages) {
+                QVERIFY(page.size() <= lines_per_page);
+            }
+        } catch (const std::invalid_argument& failure) {
+            QVERIFY2(!accepted, failure.what());
+            QCOMPARE(QByteArray(failure.what()), RANGE_MESSAGE);
+            QVERIFY(dynamic_cast<const PaginationError*>(&failure) != nullptr);
+        }
+    }
+}
+
+void TestPaginator::text_that_cleans_to_nothing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("show_chords");
+    QTest::newRow("blank lines") << u"  \n\n"_qs << true;
+    QTest::newRow("empty text") << QString() << true;
+    QTest::newRow("only dropped lines") << u"Capo: 2\n(x2)\n------\n"_qs << true;
+    QTest::newRow("only chords, hidden") << u"Am G\n\nC  D\n"_qs << false;
+    QTest::newRow("only a page label") << u"Page 1/1\n"_qs << true;
+}
+
+void TestPaginator::text_that_cleans_to_nothing() {
+    QFETCH(QString, text);
+    QFETCH(bool, show_chords);
+    const PaginationResult result = paginate_text(text, 6, 55, true, show_chords);
+    QVERIFY(result.lines.isEmpty());
+    QVERIFY(result.pages.isEmpty());
+    QCOMPARE(result.chord_pairs, 0);
+    QCOMPARE(result.padding_lines, 0);
+    QVERIFY(result.long_line_numbers.isEmpty());
+}
+
+void TestPaginator::page_labels_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("label");
+    const auto row = [](const QString& line, bool label) {
+        QTest::newRow(line.toUtf8().constData()) << line << label;
+    };
+    row(u"PAGINA 1/2"_qs, true);
+    row(u"Page 2 / 2"_qs, true);
+    row(u"  seite 3/4 "_qs, true);
+    row(u"p\u00E1gina 12/12"_qs, true);
+    row(u"P\u00C1GINA 1/2"_qs, true);
+    row(u"Page\u00A01\u3000/\u06632"_qs, true);
+    row(u"Page 2"_qs, false);
+    row(u"Page 2/2:"_qs, false);
+    row(u"===== PAGE 1/3 ====="_qs, false);
+    row(u"Page2/2"_qs, false);
+    row(u"Pages 1/2"_qs, false);
+    row(u"Page 1/"_qs, false);
+    row(u"Page 1/2 again"_qs, false);
+    row(u"Blad 1/2"_qs, false);
+}
+
+void TestPaginator::page_labels() {
+    QFETCH(QString, line);
+    QFETCH(bool, label);
+    const Units units = make_units({u"before"_qs, line, u"after"_qs});
+    QCOMPARE(units.removed_page_labels, label ? 1 : 0);
+    QCOMPARE(units.units.size(), label ? 2 : 3);
+}
+
+// Labels go after blank lines were compacted, so the blanks on both sides stay.
+void TestPaginator::label_between_blank_lines_leaves_two() {
+    const PaginationResult result = paginate_text(u"a\n\n\nPage 1 / 2\n\n\nb"_qs, 6);
+    QCOMPARE(result.lines, (QStringList{u"a"_qs, u""_qs, u""_qs, u"b"_qs}));
+    QCOMPARE(result.removed_page_labels, 1);
+}
+
+void TestPaginator::units_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<QStringList>>("expected");
+    QTest::addColumn<qsizetype>("chord_pairs");
+
+    QTest::newRow("a lyric under a header is attached, not paired")
+        << QStringList{u"[Chorus]"_qs, u"Hold on"_qs}
+        << QList<QStringList>{{u"[Chorus]"_qs, u"Hold on"_qs}} << qsizetype(0);
+    QTest::newRow("a chord pair under a header")
+        << QStringList{u"[Chorus]"_qs, u"C G"_qs, u"Hold on"_qs, u"la"_qs}
+        << QList<QStringList>{{u"[Chorus]"_qs, u"C G"_qs, u"Hold on"_qs}, {u"la"_qs}}
+        << qsizetype(1);
+    QTest::newRow("empty lines, then the next unit")
+        << QStringList{u"[Chorus]"_qs, u""_qs, u""_qs, u"C G"_qs, u"Hold on"_qs}
+        << QList<QStringList>{{u"[Chorus]"_qs, u""_qs, u""_qs, u"C G"_qs, u"Hold on"_qs}}
+        << qsizetype(1);
+    QTest::newRow("a line of spaces is not an empty line")
+        << QStringList{u"[Chorus]"_qs, u"  "_qs, u"la"_qs}
+        << QList<QStringList>{{u"[Chorus]"_qs, u"  "_qs}, {u"la"_qs}} << qsizetype(0);
+    QTest::newRow("a header at the end stays alone")
+        << QStringList{u"la"_qs, u"[Outro]"_qs} << QList<QStringList>{{u"la"_qs}, {u"[Outro]"_qs}}
+        << qsizetype(0);
+    QTest::newRow("a header followed only by empty lines")
+        << QStringList{u"[Outro]"_qs, u""_qs, u""_qs}
+        << QList<QStringList>{{u"[Outro]"_qs, u""_qs, u""_qs}} << qsizetype(0);
+    QTest::newRow("an absorbed header absorbs nothing")
+        << QStringList{u"[Intro]"_qs, u""_qs, u"[Verse 1]"_qs, u"la"_qs}
+        << QList<QStringList>{{u"[Intro]"_qs, u""_qs, u"[Verse 1]"_qs}, {u"la"_qs}} << qsizetype(0);
+    QTest::newRow("a chord line over a blank line stays alone")
+        << QStringList{u"Am"_qs, u""_qs, u"la"_qs} << single_lines({u"Am"_qs, u""_qs, u"la"_qs})
+        << qsizetype(0);
+    QTest::newRow("a chord line over a header stays alone")
+        << QStringList{u"Am"_qs, u"Chorus"_qs, u"la"_qs}
+        << QList<QStringList>{{u"Am"_qs}, {u"Chorus"_qs, u"la"_qs}} << qsizetype(0);
+    QTest::newRow("a chord line over a line of spaces stays alone")
+        << QStringList{u"Am"_qs, u"   "_qs} << single_lines({u"Am"_qs, u"   "_qs}) << qsizetype(0);
+    QTest::newRow("a chord line at the end stays alone")
+        << QStringList{u"la"_qs, u"x2"_qs} << single_lines({u"la"_qs, u"x2"_qs}) << qsizetype(0);
+    QTest::newRow("only the first run of chord lines merges")
+        << QStringList{u"la"_qs, u"Am  G"_qs, u"C"_qs, u"one"_qs, u"F"_qs, u"G"_qs, u"two"_qs}
+        << QList<QStringList>{{u"la"_qs},
+                              {u"Am    G    C"_qs, u"one"_qs},
+                              {u"F"_qs},
+                              {u"G"_qs, u"two"_qs}}
+        << qsizetype(2);
+    QTest::newRow("a single opening chord line keeps its spacing")
+        << QStringList{u"G  D  Em"_qs, u"la"_qs} << QList<QStringList>{{u"G  D  Em"_qs, u"la"_qs}}
+        << qsizetype(1);
+    // Joined, these two chord lines read as one bracketed header, and act as one.
+    QTest::newRow("a merged block that reads as a header")
+        << QStringList{u"[ A A A A"_qs, u"A A A A ]"_qs, u"la"_qs}
+        << QList<QStringList>{{u"[    A    A    A    A    A    A    A    A    ]"_qs, u"la"_qs}}
+        << qsizetype(0);
+    QTest::newRow("page labels go before chord lines are merged")
+        << QStringList{u"Am"_qs, u"Page 1/2"_qs, u"G"_qs, u"la"_qs}
+        << QList<QStringList>{{u"Am    G"_qs, u"la"_qs}} << qsizetype(1);
+    QTest::newRow("nothing") << QStringList() << QList<QStringList>() << qsizetype(0);
+}
+
+void TestPaginator::units() {
+    QFETCH(QStringList, lines);
+    QFETCH(QList<QStringList>, expected);
+    QFETCH(qsizetype, chord_pairs);
+    const Units result = make_units(lines);
+    QCOMPARE(result.units, expected);
+    QCOMPARE(result.chord_pairs, chord_pairs);
+}
+
+void TestPaginator::layout_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("show_chords");
+    QTest::addColumn<QList<QStringList>>("pages");
+    QTest::addColumn<qsizetype>("padding_lines");
+
+    // Hidden chord lines leave blank lines that are not compacted again; the header takes
+    // them all and becomes longer than a page.
+    const QString long_intro = u"[Intro]\n\nG\n\nC\n\nD\n\nE\n\nla"_qs;
+    const QStringList five_blanks(5, QString());
+    QTest::newRow("a long unit at the top of a page runs on")
+        << long_intro << false
+        << QList<QStringList>{QStringList{u"[Intro]"_qs} + five_blanks, {u"la"_qs}} << qsizetype(0);
+    QTest::newRow("a long unit inside a page moves, then runs on")
+        << u"x\n"_qs + long_intro << false
+        << QList<QStringList>{QStringList{u"x"_qs} + five_blanks,
+                              QStringList{u"[Intro]"_qs} + five_blanks,
+                              {u"la"_qs}}
+        << qsizetype(5);
+    QTest::newRow("a unit that fits exactly is not moved")
+        << u"a\nb\nc\n[Chorus]\nC  G\nla\nnext"_qs << true
+        << QList<QStringList>{{u"a"_qs, u"b"_qs, u"c"_qs, u"[Chorus]"_qs, u"C  G"_qs, u"la"_qs},
+                              {u"next"_qs}}
+        << qsizetype(0);
+    QTest::newRow("blank lines go from the end only")
+        << u"G\n\nla\n\nC\nD"_qs << false << QList<QStringList>{{u""_qs, u"la"_qs}} << qsizetype(0);
+}
+
+void TestPaginator::layout() {
+    QFETCH(QString, text);
+    QFETCH(bool, show_chords);
+    QFETCH(QList<QStringList>, pages);
+    QFETCH(qsizetype, padding_lines);
+    const PaginationResult result = paginate_text(text, 6, 55, true, show_chords);
+    QCOMPARE(result.pages, pages);
+    QCOMPARE(result.lines, joined(pages));
+    QCOMPARE(result.padding_lines, padding_lines);
+}
+
+void TestPaginator::long_lines_count_code_points_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max_characters");
+    QTest::addColumn<QList<qsizetype>>("long_lines");
+
+    const QString emoji = u"\U0001F3B8"_qs;
+    QTest::newRow("55 emoji fit in 55") << emoji.repeated(55) << 55 << QList<qsizetype>();
+    QTest::newRow("56 emoji do not") << emoji.repeated(56) << 55 << QList<qsizetype>{1};
+    QTest::newRow("a combining mark counts")
+        << u"e\u0301"_qs.repeated(28) << 55 << QList<qsizetype>{1};
+    QTest::newRow("exactly the limit is not long")
+        << QString(30, u'a') + u"\n"_qs + QString(31, u'b') << 30 << QList<qsizetype>{2};
+    QTest::newRow("positions count the padding")
+        << u"a\nb\nc\nd\ne\n[Chorus]\nla la la"_qs << 2 << QList<qsizetype>{7, 8};
+    QTest::newRow("zero marks every line that is not empty")
+        << u"a\n\nb"_qs << 0 << QList<qsizetype>{1, 3};
+    QTest::newRow("a negative limit marks every line")
+        << u"a\n\nb"_qs << -1 << QList<qsizetype>{1, 2, 3};
+}
+
+void TestPaginator::long_lines_count_code_points() {
+    QFETCH(QString, text);
+    QFETCH(int, max_characters);
+    QFETCH(QList<qsizetype>, long_lines);
+    QCOMPARE(paginate_text(text, 6, max_characters).long_line_numbers, long_lines);
+}
+
+QTEST_GUILESS_MAIN(TestPaginator)
 #include "test_paginator.moc"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringView>
+
+namespace lirovan {
+
+// Whitespace exactly as the engine's regular expressions see it (\s with Unicode
+// properties), so that hand-written trimming and splitting agree with every pattern.
+// PCRE2 still counts the Mongolian vowel separator, which Unicode no longer does.
+inline bool is_space(QChar c) {
+    return c.isSpace() || c.unicode() == 0x180E;
+}
+
+QStringView trimmed(QStringView text);
+QStringView right_trimmed(QStringView text);
+
+// Calls visit with each piece between runs of whitespace, in order; no empty pieces.
+template <typename Visit> void for_each_word(QStringView text, Visit visit) {
+    qsizetype at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && is_space(text[at])) {
+            ++at;
+        }
+        const qsizetype start = at;
+        while (at < text.size() && !is_space(text[at])) {
+            ++at;
+        }
+        if (at > start) {
+            visit(text.sliced(start, at - start));
+        }
+    }
+}
+
+QList<QStringView> split_at_whitespace(QStringView text);
+
+// Length in Unicode code points: a surrogate pair counts once.
+qsizetype code_point_count(QStringView text);
+
+// A whole-string, Unicode-aware pattern, compiled at once.
+QRegularExpression whole_string_pattern(
+    const QString& pattern,
+    QRegularExpression::PatternOptions extra = QRegularExpression::NoPatternOption);
+
+bool matches_whole(const QRegularExpression& pattern, QStringView text);
+
+} // namespace lirovan

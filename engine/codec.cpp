@@ -1,2 +1,329 @@
 #include "codec.h"
-// Placeholder: being written.
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace lirovan {
+
+namespace {
+
+constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+
+// Where a byte sequence stops being valid, as an offset from the start of the file.
+struct DecodeFault {
+    qsizetype offset = 0;
+    QString reason;
+};
+
+// Bytes 0x80 to 0x9F of Windows-1252; the rest of the code page equals Latin-1.
+// The five bytes the code page leaves undefined read as U+FFFD.
+constexpr std::array<char16_t, 32> CP1252_HIGH = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
+bool is_continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+QString hex_byte(unsigned char byte) {
+    return QStringLiteral("0x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+}
+
+QString code_point_name(char32_t code_point) {
+    return QStringLiteral("U+") + QString::number(code_point, 16).toUpper().rightJustified(4, u'0');
+}
+
+void append_code_point(QString& text, char32_t code_point) {
+    if (QChar::requiresSurrogates(code_point)) {
+        text.append(QChar(QChar::highSurrogate(code_point)));
+        text.append(QChar(QChar::lowSurrogate(code_point)));
+    } else {
+        text.append(QChar(char16_t(code_point)));
+    }
+}
+
+// Length of the sequence a lead byte announces, 0 when the byte cannot lead one.
+int sequence_length(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+QString invalid_lead_reason(unsigned char lead) {
+    if (is_continuation(lead)) {
+        return QStringLiteral("unexpected continuation byte %1").arg(hex_byte(lead));
+    }
+    if (lead == 0xC0 || lead == 0xC1) {
+        return QStringLiteral("overlong form (lead byte %1)").arg(hex_byte(lead));
+    }
+    if (lead <= 0xF7) {
+        return QStringLiteral("code point above U+10FFFF (lead byte %1)").arg(hex_byte(lead));
+    }
+    return QStringLiteral("invalid byte %1").arg(hex_byte(lead));
+}
+
+// Overlong forms, surrogates and values past U+10FFFF are all rejected after assembly.
+std::optional<QString> code_point_fault(char32_t code_point, int length) {
+    static constexpr std::array<char32_t, 5> SMALLEST = {0, 0, 0x80, 0x800, 0x10000};
+    if (code_point < SMALLEST[length]) {
+        return QStringLiteral("overlong form of %1").arg(code_point_name(code_point));
+    }
+    if (code_point >= 0xD800 && code_point <= 0xDFFF) {
+        return QStringLiteral("encoded surrogate %1").arg(code_point_name(code_point));
+    }
+    if (code_point > 0x10FFFF) {
+        return QStringLiteral("code point above U+10FFFF");
+    }
+    return std::nullopt;
+}
+
+// Decodes bytes[begin..] as strict UTF-8 into text, or names the first fault.
+std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin, QString& text) {
+    text.reserve(bytes.size() - begin);
+    qsizetype at = begin;
+    while (at < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        const int length = sequence_length(lead);
+        if (length == 0) {
+            return DecodeFault{at, invalid_lead_reason(lead)};
+        }
+        if (length == 1) {
+            text.append(QChar(lead));
+            ++at;
+            continue;
+        }
+        char32_t code_point = lead & (0xFF >> (length + 1));
+        for (int i = 1; i < length; ++i) {
+            if (at + i >= bytes.size()) {
+                return DecodeFault{at, QStringLiteral("truncated sequence at the end")};
+            }
+            const auto next = static_cast<unsigned char>(bytes[at + i]);
+            if (!is_continuation(next)) {
+                return DecodeFault{
+                    at,
+                    QStringLiteral("truncated sequence (byte %1 at offset %2 does not continue it)")
+                        .arg(hex_byte(next))
+                        .arg(at + i)};
+            }
+            code_point = (code_point << 6) | (next & 0x3F);
+        }
+        if (const auto fault = code_point_fault(code_point, length)) {
+            return DecodeFault{at, *fault};
+        }
+        append_code_point(text, code_point);
+        at += length;
+    }
+    return std::nullopt;
+}
+
+char16_t utf16_unit(const QByteArray& bytes, qsizetype at, bool big_endian) {
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    return big_endian ? char16_t((first << 8) | second) : char16_t((second << 8) | first);
+}
+
+// Decodes bytes[begin..] as UTF-16; a lone surrogate or an odd byte count is a fault.
+std::optional<DecodeFault> decode_utf16(const QByteArray& bytes, qsizetype begin, bool big_endian,
+                                        QString& text) {
+    if ((bytes.size() - begin) % 2 != 0) {
+        return DecodeFault{bytes.size() - 1, QStringLiteral("odd number of bytes")};
+    }
+    text.reserve((bytes.size() - begin) / 2);
+    for (qsizetype at = begin; at < bytes.size(); at += 2) {
+        const char16_t unit = utf16_unit(bytes, at, big_endian);
+        if (QChar::isLowSurrogate(unit)) {
+            return DecodeFault{at, QStringLiteral("low surrogate without a high one")};
+        }
+        if (QChar::isHighSurrogate(unit)) {
+            const bool paired = at + 2 < bytes.size() &&
+                                QChar::isLowSurrogate(utf16_unit(bytes, at + 2, big_endian));
+            if (!paired) {
+                return DecodeFault{at, QStringLiteral("high surrogate without a low one")};
+            }
+            text.append(QChar(unit));
+            at += 2;
+            text.append(QChar(utf16_unit(bytes, at, big_endian)));
+            continue;
+        }
+        text.append(QChar(unit));
+    }
+    return std::nullopt;
+}
+
+QString decode_cp1252(const QByteArray& bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    for (const char raw : bytes) {
+        const auto byte = static_cast<unsigned char>(raw);
+        const bool high = byte >= 0x80 && byte <= 0x9F;
+        text.append(QChar(high ? CP1252_HIGH[byte - 0x80] : char16_t(byte)));
+    }
+    return text;
+}
+
+[[noreturn]] void fail(const QString& what, const DecodeFault& fault) {
+    throw DecodeError(QStringLiteral("%1 at byte offset %2: %3")
+                          .arg(what)
+                          .arg(fault.offset)
+                          .arg(fault.reason)
+                          .toStdString());
+}
+
+// A byte-order mark is a promise: bytes that break it fail rather than fall back.
+DecodedText decode_utf8_after_mark(const QByteArray& bytes) {
+    DecodedText result{QString(), QStringLiteral("UTF-8 met BOM")};
+    if (const auto fault = decode_utf8(bytes, 3, result.text)) {
+        fail(QStringLiteral("invalid UTF-8 after the byte-order mark"), *fault);
+    }
+    return result;
+}
+
+DecodedText decode_utf16_after_mark(const QByteArray& bytes, bool big_endian) {
+    DecodedText result{QString(),
+                       big_endian ? QStringLiteral("UTF-16 BE") : QStringLiteral("UTF-16 LE")};
+    if (const auto fault = decode_utf16(bytes, 2, big_endian, result.text)) {
+        fail(QStringLiteral("invalid %1 after the byte-order mark").arg(result.encoding), *fault);
+    }
+    return result;
+}
+
+std::optional<char> cp1252_byte(char32_t code_point) {
+    if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) {
+        return static_cast<char>(code_point);
+    }
+    for (std::size_t i = 0; i < CP1252_HIGH.size(); ++i) {
+        if (CP1252_HIGH[i] == code_point && code_point != REPLACEMENT_CHARACTER) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return std::nullopt;
+}
+
+void append_utf8(QByteArray& bytes, char32_t code_point) {
+    if (code_point < 0x80) {
+        bytes.append(static_cast<char>(code_point));
+    } else if (code_point < 0x800) {
+        bytes.append(static_cast<char>(0xC0 | (code_point >> 6)));
+        bytes.append(static_cast<char>(0x80 | (code_point & 0x3F)));
+    } else if (code_point < 0x10000) {
+        bytes.append(static_cast<char>(0xE0 | (code_point >> 12)));
+        bytes.append(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+        bytes.append(static_cast<char>(0x80 | (code_point & 0x3F)));
+    } else {
+        bytes.append(static_cast<char>(0xF0 | (code_point >> 18)));
+        bytes.append(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
+        bytes.append(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+        bytes.append(static_cast<char>(0x80 | (code_point & 0x3F)));
+    }
+}
+
+// Appends one code point; false when the encoding cannot hold it and "?" went in its place.
+// A lone surrogate (possible in a QString, never in a decoded file) is held by neither.
+bool append_encoded(QByteArray& bytes, char32_t code_point, bool utf8) {
+    const bool lone_surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+    if (utf8 && !lone_surrogate) {
+        append_utf8(bytes, code_point);
+        return true;
+    }
+    const std::optional<char> byte = lone_surrogate ? std::nullopt : cp1252_byte(code_point);
+    bytes.append(byte.value_or('?'));
+    return byte.has_value();
+}
+
+// Walks a line by code points so that a surrogate pair counts, and is replaced, as one.
+qsizetype append_line(QByteArray& bytes, const QString& line, bool utf8) {
+    qsizetype replaced = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        char32_t code_point = line[i].unicode();
+        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
+            code_point = QChar::surrogateToUcs4(line[i], line[i + 1]);
+            ++i;
+        }
+        if (!append_encoded(bytes, code_point, utf8)) {
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
+// The name part of a path starts after its last separator of either kind, or after a
+// drive such as "C:" when there is no separator.
+qsizetype name_start(const QString& path) {
+    const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    if (separator >= 0) {
+        return separator + 1;
+    }
+    const bool drive =
+        path.size() >= 2 && path[1] == u':' && path[0].isLetter() && path[0].unicode() < 0x80;
+    return drive ? 2 : 0;
+}
+
+} // namespace
+
+DecodedText decode_text(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        return decode_utf8_after_mark(bytes);
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        return decode_utf16_after_mark(bytes, false);
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        return decode_utf16_after_mark(bytes, true);
+    }
+    DecodedText result{QString(), QStringLiteral("UTF-8")};
+    if (!decode_utf8(bytes, 0, result.text)) {
+        return result;
+    }
+    return DecodedText{decode_cp1252(bytes), QStringLiteral("Windows-1252")};
+}
+
+QByteArray encode_output(const QStringList& lines, const QString& encoding) {
+    return encode_output_checked(lines, encoding).bytes;
+}
+
+EncodedOutput encode_output_checked(const QStringList& lines, const QString& encoding) {
+    const bool utf8 = encoding == QStringLiteral("utf-8");
+    EncodedOutput result;
+    for (qsizetype number = 1; const QString& line : lines) {
+        const qsizetype replaced = append_line(result.bytes, line, utf8);
+        if (replaced > 0 && result.replaced == 0) {
+            result.first_replaced_line = number;
+        }
+        result.replaced += replaced;
+        result.bytes.append("\r\n");
+        ++number;
+    }
+    if (lines.isEmpty()) {
+        result.bytes.append("\r\n");
+    }
+    return result;
+}
+
+QString default_output_path(const QString& source_path) {
+    const qsizetype start = name_start(source_path);
+    const QStringView name = QStringView(source_path).mid(start);
+    // Leading dots belong to the stem: ".txt" is a hidden name, not an extension.
+    qsizetype stem_start = 0;
+    while (stem_start < name.size() && name[stem_start] == u'.') {
+        ++stem_start;
+    }
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype stem_end = dot > stem_start ? dot : name.size();
+    return source_path.left(start) + name.left(stem_end).toString() + QStringLiteral("_YAMAHA") +
+           name.mid(stem_end).toString();
+}
+
+} // namespace lirovan

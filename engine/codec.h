@@ -7,7 +7,8 @@
 
 namespace lirovan {
 
-// A song file's bytes that cannot be read as the encoding their mark announces.
+// A song file's bytes that cannot be read as the encoding their mark announces; what()
+// names the encoding, the fault and its byte offset from the start of the file (from 0).
 class DecodeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -32,7 +33,8 @@ QByteArray encode_output(const QStringList& lines, const QString& encoding);
 // The same, with what Windows-1252 could not hold.
 EncodedOutput encode_output_checked(const QStringList& lines, const QString& encoding);
 
-// "song.txt" -> "song_YAMAHA.txt", in the source's folder.
+// "song.txt" -> "song_YAMAHA.txt", in the source's folder. Windows and POSIX paths alike:
+// the name starts after the last "/" or "\", and the folder part is kept as it was written.
 QString default_output_path(const QString& source_path);
 
 } // namespace lirovan

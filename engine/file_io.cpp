@@ -10,7 +10,22 @@ namespace lirovan {
 namespace {
 
 [[noreturn]] void fail(const QString& path, const QString& cause) {
-    throw FileError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), cause).toStdString());
+    throw FileError(
+        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), cause).toStdString());
+}
+
+// A full disk first shows as a short write with no error set; only the next
+// write fails with the cause, so keep writing until done or failed.
+bool write_all(QSaveFile& file, const QByteArray& bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0) {
+            return false;
+        }
+        written += step;
+    }
+    return true;
 }
 
 } // namespace
@@ -39,7 +54,7 @@ void write_file_atomic(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly)) {
         fail(path, file.errorString());
     }
-    if (file.write(bytes) != bytes.size()) {
+    if (!write_all(file, bytes)) {
         const QString cause = file.errorString();
         file.cancelWriting();
         fail(path, cause);

@@ -87,8 +87,8 @@ void TestFileIo::write_failure_keeps_the_earlier_file() {
     put(path, "earlier");
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QString message = error_of([&] { write_file_atomic(path, "later"); });
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY2(message.contains(QStringLiteral("out.txt")), qPrintable(message));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

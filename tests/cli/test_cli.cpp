@@ -1,7 +1,743 @@
-// Placeholder: being written.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
-class Placeholder : public QObject {
-    Q_OBJECT
+#include <filesystem>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+struct Run {
+    int exit_code = -1;
+    QByteArray out;
+    QByteArray err;
 };
-QTEST_GUILESS_MAIN(Placeholder)
+
+QString data_path(const QString& name) {
+    return QDir(qEnvironmentVariable("LIROVAN_TEST_DATA")).filePath(name);
+}
+
+QByteArray fixture(const QString& name) {
+    QFile file(data_path(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("missing fixture %s", qPrintable(name));
+    }
+    return file.readAll();
+}
+
+// The lines of an expected CR LF output file.
+QStringList expected_lines(const QString& name) {
+    QStringList lines = QString::fromUtf8(fixture(name)).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+QByteArray crlf_lines(const QStringList& lines, bool utf8 = true) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += (utf8 ? line.toUtf8() : line.toLatin1()) + "\r\n";
+    }
+    return bytes;
+}
+
+QByteArray calibration_bytes() {
+    QByteArray bytes;
+    for (int n = 1; n <= 40; ++n) {
+        bytes += QByteArray("REGEL ") + QByteArray::number(n).rightJustified(2, '0') +
+                 " - noteer laatste regel van pagina 1\r\n";
+    }
+    return bytes;
+}
+
+QByteArray native_line(const QString& path) {
+    return QDir::toNativeSeparators(path).toUtf8() + '\n';
+}
+
+const QString SONG = QStringLiteral("song.txt");
+const QString SONG_OUTPUT = QStringLiteral("song_YAMAHA.txt");
+const QString MORNING_ROAD = QStringLiteral("morning_road.txt");
+const QString LINES6 = QStringLiteral("expected/morning_road_lines6.txt");
+const QString LINES16 = QStringLiteral("expected/morning_road_lines16.txt");
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void prints_help_and_version();
+    void usage_errors_exit_2_data();
+    void usage_errors_exit_2();
+    void writes_the_yamaha_file_beside_its_source();
+    void replaces_an_existing_output();
+    void converts_with_options_data();
+    void converts_with_options();
+    void json_reports_each_result_data();
+    void json_reports_each_result();
+    void json_prints_one_line_per_file_in_order();
+    void writes_to_standard_output();
+    void reads_standard_input_data();
+    void reads_standard_input();
+    void prints_every_written_path_for_an_output_folder();
+    void refuses_to_write_its_source_data();
+    void refuses_to_write_its_source();
+    void refuses_to_write_another_source_of_the_run();
+    void keeps_an_earlier_output_of_the_same_run();
+    void reports_a_failing_file_and_goes_on_data();
+    void reports_a_failing_file_and_goes_on();
+    void failed_write_leaves_no_file_data();
+    void failed_write_leaves_no_file();
+    void failing_conversion_keeps_the_earlier_output();
+    void failed_replacement_keeps_the_earlier_output();
+    void writes_the_calibration_file_data();
+    void writes_the_calibration_file();
+    void reports_a_failing_calibration_write();
+
+private:
+    Run run(const QStringList& arguments, const QByteArray& input = {});
+    QString path(const QString& relative) const { return dir_->filePath(relative); }
+    void copy_fixture(const QString& name, const QString& as);
+    void write(const QString& relative, const QByteArray& bytes);
+    QByteArray contents(const QString& relative) const;
+    QStringList all_files() const;
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestCli::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+Run TestCli::run(const QStringList& arguments, const QByteArray& input) {
+    QProcess process;
+    process.setWorkingDirectory(dir_->path());
+    process.start(QStringLiteral(LIROVAN_PAGINATE_EXE), arguments);
+    if (!process.waitForStarted()) {
+        qFatal("cannot start the converter");
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    if (process.exitStatus() != QProcess::NormalExit) {
+        qFatal("the converter crashed");
+    }
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+void TestCli::copy_fixture(const QString& name, const QString& as) {
+    write(as, fixture(name));
+}
+
+void TestCli::write(const QString& relative, const QByteArray& bytes) {
+    QDir(dir_->path()).mkpath(QFileInfo(path(relative)).path());
+    QFile file(path(relative));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray TestCli::contents(const QString& relative) const {
+    QFile file(path(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every entry below the folder, relative and sorted, hidden temporary files included.
+QStringList TestCli::all_files() const {
+    QStringList files;
+    QDirIterator it(dir_->path(),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files.append(QDir(dir_->path()).relativeFilePath(it.next()));
+    }
+    files.sort();
+    return files;
+}
+
+void TestCli::prints_help_and_version() {
+    const Run help = run({QStringLiteral("--help")});
+    QCOMPARE(help.exit_code, 0);
+    for (const char* part : {"FILE...", "--lines <N>", "--chars <N>", "--encoding <NAME>",
+                             "--no-smart", "--hide-chords", "--output <PATH>", "--output-dir <DIR>",
+                             "--json", "--calibration <PATH>", "--version"}) {
+        QVERIFY2(help.out.contains(part), part);
+    }
+    QVERIFY(help.err.isEmpty());
+
+    for (const QString& option : {QStringLiteral("--version"), QStringLiteral("-v")}) {
+        const Run version = run({option});
+        QCOMPARE(version.exit_code, 0);
+        QCOMPARE(version.out, QByteArray("lirovan-paginate " LIROVAN_VERSION "\n"));
+    }
+}
+
+void TestCli::usage_errors_exit_2_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    const QString song = SONG;
+    const QString dutch =
+        QStringLiteral("Het aantal regels per pagina moet tussen 6 en 40 liggen.");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--colour"), song}
+                                    << QStringLiteral("Unknown option 'colour'");
+    QTest::newRow("missing value") << QStringList{song, QStringLiteral("--lines")}
+                                   << QStringLiteral("Missing value after '--lines'");
+    QTest::newRow("lines not a number")
+        << QStringList{QStringLiteral("-l"), QStringLiteral("ten"), song}
+        << QStringLiteral("--lines: 'ten' is not a whole number");
+    QTest::newRow("lines 5") << QStringList{QStringLiteral("--lines"), QStringLiteral("5"), song}
+                             << dutch;
+    QTest::newRow("lines 41") << QStringList{QStringLiteral("--lines=41"), song} << dutch;
+    QTest::newRow("chars not a number")
+        << QStringList{QStringLiteral("-c"), QStringLiteral("5x"), song}
+        << QStringLiteral("--chars: '5x' is not a whole number");
+    QTest::newRow("chars 0") << QStringList{QStringLiteral("--chars"), QStringLiteral("0"), song}
+                             << QStringLiteral("--chars: the maximum must be 1 or more");
+    QTest::newRow("unknown encoding")
+        << QStringList{QStringLiteral("-e"), QStringLiteral("latin1"), song}
+        << QStringLiteral("--encoding: 'latin1' is not cp1252 or utf-8");
+    QTest::newRow("no FILE") << QStringList{QStringLiteral("-l"), QStringLiteral("6")}
+                             << QStringLiteral("no FILE given");
+    QTest::newRow("-o with two files")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("out.txt"), song,
+                       QStringLiteral("b.txt")}
+        << QStringLiteral("-o takes one FILE only");
+    QTest::newRow("-o and -d") << QStringList{QStringLiteral("-o"), QStringLiteral("out.txt"),
+                                              QStringLiteral("-d"), QStringLiteral("out"), song}
+                               << QStringLiteral("use either -o or -d, not both");
+    QTest::newRow("--json with -o") << QStringList{QStringLiteral("--json"), QStringLiteral("-o"),
+                                                   QStringLiteral("out.txt"), song}
+                                    << QStringLiteral("--json writes no file");
+    QTest::newRow("empty -o") << QStringList{QStringLiteral("-o"), QString(), song}
+                              << QStringLiteral("--output: the path is empty");
+    QTest::newRow("standard input twice")
+        << QStringList{QStringLiteral("-"), QStringLiteral("-")}
+        << QStringLiteral("standard input (-) can be read only once");
+    QTest::newRow("standard input with -d")
+        << QStringList{QStringLiteral("-d"), QStringLiteral("out"), QStringLiteral("-")}
+        << QStringLiteral("standard input has no file name to use in DIR; use -o");
+    QTest::newRow("calibration with FILE")
+        << QStringList{QStringLiteral("--calibration"), QStringLiteral("cal.txt"), song}
+        << QStringLiteral("--calibration writes only the calibration file");
+}
+
+void TestCli::usage_errors_exit_2() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    copy_fixture(MORNING_ROAD, SONG);
+    const Run result = run(arguments);
+    QCOMPARE(result.exit_code, 2);
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(err.startsWith(QStringLiteral("lirovan-paginate: ") + message), qPrintable(err));
+    QVERIFY(err.contains(QStringLiteral("--help")));
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(all_files(), QStringList{SONG});
+}
+
+void TestCli::writes_the_yamaha_file_beside_its_source() {
+    copy_fixture(MORNING_ROAD, SONG);
+    const Run result = run({SONG});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, native_line(SONG_OUTPUT));
+    QCOMPARE(contents(SONG_OUTPUT), fixture(LINES16));
+    QCOMPARE(contents(SONG), fixture(MORNING_ROAD));
+    QCOMPARE(all_files(), (QStringList{SONG, SONG_OUTPUT}));
+}
+
+void TestCli::replaces_an_existing_output() {
+    copy_fixture(MORNING_ROAD, SONG);
+    write(SONG_OUTPUT,
+          QByteArray("an older and much longer output that must go away\r\n").repeated(20));
+    const Run result = run({QStringLiteral("--lines"), QStringLiteral("6"), SONG});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(contents(SONG_OUTPUT), fixture(LINES6));
+}
+
+void TestCli::converts_with_options_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("warning");
+
+    const QString smart = QStringLiteral("smart_and_foreign.txt");
+    const QString cp1252 = QStringLiteral("cp1252_source.txt");
+    const QString replaced = QStringLiteral(
+        "warning: 2 characters that Windows-1252 cannot hold were written as \"?\", the first on "
+        "output line 3");
+
+    QTest::newRow("worked example, -l 6")
+        << MORNING_ROAD << QStringList{QStringLiteral("-l"), QStringLiteral("6")} << fixture(LINES6)
+        << QString();
+    QTest::newRow("worked example, --lines=6")
+        << MORNING_ROAD << QStringList{QStringLiteral("--lines=6")} << fixture(LINES6) << QString();
+    QTest::newRow("worked example, chords hidden")
+        << MORNING_ROAD
+        << QStringList{QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("--hide-chords")}
+        << crlf_lines({"Morning Road", "", "[Intro]", "", "[Verse 1]",
+                       "Walking down the morning road", "Singing softly on my own", "", "[Chorus]",
+                       "Hold on, hold on", "Till the day is done", "", "[Outro]"})
+        << QString();
+    QTest::newRow("page labels, CR LF source")
+        << QStringLiteral("page_labels_crlf.txt")
+        << QStringList{QStringLiteral("-l"), QStringLiteral("6")}
+        << crlf_lines({"Verse 1:", "Am    Dm    E7", "Words in the first line", "", "", "",
+                       "Chorus", "", "C", "Sing it", "F   G", "Sing it again", "x2"})
+        << QString();
+    QTest::newRow("smart punctuation, cp1252")
+        << smart << QStringList() << QByteArray("Hello there\r\nDon't stop...\r\nSing ? and ?\r\n")
+        << replaced;
+    QTest::newRow("typographic marks kept, cp1252")
+        << smart << QStringList{QStringLiteral("--no-smart")}
+        << QByteArray("Hello there\r\nDon\x92t stop\x85\r\nSing ? and ?\r\n") << replaced;
+    QTest::newRow("utf-8 holds everything")
+        << smart << QStringList{QStringLiteral("-e"), QStringLiteral("utf-8")}
+        << QByteArray("Hello there\r\nDon't stop...\r\nSing \xE4\xB8\xAD and \xF0\x9F\x8E\xB8\r\n")
+        << QString();
+    QTest::newRow("encoding name in capitals")
+        << smart
+        << QStringList{QStringLiteral("--no-smart"), QStringLiteral("--encoding"),
+                       QStringLiteral("UTF-8")}
+        << QByteArray("Hello there\r\nDon\xE2\x80\x99t stop\xE2\x80\xA6\r\nSing \xE4\xB8\xAD and "
+                      "\xF0\x9F\x8E\xB8\r\n")
+        << QString();
+    QTest::newRow("Windows-1252 source to cp1252")
+        << cp1252 << QStringList() << QByteArray("Caf\xE9 \"ol\xE9\"\r\n") << QString();
+    QTest::newRow("Windows-1252 source to utf-8")
+        << cp1252 << QStringList{QStringLiteral("-e"), QStringLiteral("utf-8")}
+        << QByteArray("Caf\xC3\xA9 \"ol\xC3\xA9\"\r\n") << QString();
+    QTest::newRow("UTF-16 source") << QStringLiteral("utf16le_source.txt") << QStringList()
+                                   << QByteArray("Hello there\r\nCaf\xE9\r\n") << QString();
+}
+
+void TestCli::converts_with_options() {
+    QFETCH(QString, source);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, output);
+    QFETCH(QString, warning);
+
+    copy_fixture(source, SONG);
+    const Run result = run(arguments << SONG);
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.out, native_line(SONG_OUTPUT));
+    QCOMPARE(contents(SONG_OUTPUT), output);
+    const QByteArray expected_err =
+        warning.isEmpty()
+            ? QByteArray()
+            : QStringLiteral("lirovan-paginate: song.txt: %1\n").arg(warning).toUtf8();
+    QCOMPARE(result.err, expected_err);
+}
+
+void TestCli::json_reports_each_result_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("page_sizes");
+    QTest::addColumn<int>("chord_pairs");
+    QTest::addColumn<int>("padding_lines");
+    QTest::addColumn<int>("removed_page_labels");
+    QTest::addColumn<QList<int>>("long_line_numbers");
+
+    const QString utf8 = QStringLiteral("UTF-8");
+    QTest::newRow("worked example, 6 lines")
+        << MORNING_ROAD << QStringList{QStringLiteral("--lines"), QStringLiteral("6")} << utf8
+        << expected_lines(LINES6) << QList<int>{6, 6, 6, 2} << 4 << 1 << 0 << QList<int>();
+    QTest::newRow("worked example, 30 characters")
+        << MORNING_ROAD
+        << QStringList{QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("-c"),
+                       QStringLiteral("30")}
+        << utf8 << expected_lines(LINES6) << QList<int>{6, 6, 6, 2} << 4 << 1 << 0 << QList<int>{4};
+    QTest::newRow("worked example, default 16 lines")
+        << MORNING_ROAD << QStringList() << utf8 << expected_lines(LINES16) << QList<int>{16, 3}
+        << 4 << 0 << 0 << QList<int>();
+    QTest::newRow("page labels, CR LF source")
+        << QStringLiteral("page_labels_crlf.txt")
+        << QStringList{QStringLiteral("-l"), QStringLiteral("6")} << utf8
+        << QStringList{"Verse 1:",
+                       "Am    Dm    E7",
+                       "Words in the first line",
+                       "",
+                       "",
+                       "",
+                       "Chorus",
+                       "",
+                       "C",
+                       "Sing it",
+                       "F   G",
+                       "Sing it again",
+                       "x2"}
+        << QList<int>{6, 6, 1} << 3 << 2 << 2 << QList<int>();
+    QTest::newRow("Windows-1252 source")
+        << QStringLiteral("cp1252_source.txt") << QStringList() << QStringLiteral("Windows-1252")
+        << QStringList{QStringLiteral("Café \"olé\"")} << QList<int>{1} << 0 << 0 << 0
+        << QList<int>();
+    QTest::newRow("UTF-16 source")
+        << QStringLiteral("utf16le_source.txt")
+        << QStringList{QStringLiteral("-c"), QStringLiteral("4")} << QStringLiteral("UTF-16 LE")
+        << QStringList{QStringLiteral("Hello there"), QStringLiteral("Café")} << QList<int>{2} << 0
+        << 0 << 0 << QList<int>{1};
+}
+
+void TestCli::json_reports_each_result() {
+    QFETCH(QString, source);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, encoding);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, page_sizes);
+    QFETCH(int, chord_pairs);
+    QFETCH(int, padding_lines);
+    QFETCH(int, removed_page_labels);
+    QFETCH(QList<int>, long_line_numbers);
+
+    copy_fixture(source, QStringLiteral("songs/") + SONG);
+    const QString given = QStringLiteral("songs/./") + SONG;
+    const Run result = run(arguments << QStringLiteral("--json") << given);
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, QByteArray());
+    QVERIFY(result.out.endsWith('\n'));
+    QCOMPARE(result.out.count('\n'), 1);
+
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(result.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QStringList keys{"chord_pairs",         "lines",  "long_line_numbers", "padding_lines", "pages",
+                     "removed_page_labels", "source", "source_encoding"};
+    QCOMPARE(object.keys(), keys);
+    QCOMPARE(object.value("source").toString(), given);
+    QCOMPARE(object.value("source_encoding").toString(), encoding);
+    QCOMPARE(object.value("lines").toVariant().toStringList(), lines);
+    QStringList joined;
+    QList<int> sizes;
+    for (const QJsonValue& page : object.value("pages").toArray()) {
+        const QStringList page_lines = page.toVariant().toStringList();
+        sizes.append(int(page_lines.size()));
+        joined += page_lines;
+    }
+    QCOMPARE(sizes, page_sizes);
+    QCOMPARE(joined, lines);
+    QCOMPARE(object.value("chord_pairs").toInt(-1), chord_pairs);
+    QCOMPARE(object.value("padding_lines").toInt(-1), padding_lines);
+    QCOMPARE(object.value("removed_page_labels").toInt(-1), removed_page_labels);
+    QList<int> numbers;
+    for (const QJsonValue& number : object.value("long_line_numbers").toArray()) {
+        numbers.append(number.toInt(-1));
+    }
+    QCOMPARE(numbers, long_line_numbers);
+    QCOMPARE(all_files(), (QStringList{QStringLiteral("songs"), QStringLiteral("songs/song.txt")}));
+}
+
+void TestCli::json_prints_one_line_per_file_in_order() {
+    copy_fixture(QStringLiteral("cp1252_source.txt"), QStringLiteral("b.txt"));
+    copy_fixture(MORNING_ROAD, QStringLiteral("a.txt"));
+    const Run result = run({QStringLiteral("--json"), QStringLiteral("b.txt"),
+                            QStringLiteral("missing.txt"), QStringLiteral("a.txt")});
+    QCOMPARE(result.exit_code, 1);
+    const QList<QByteArray> rows = result.out.split('\n');
+    QCOMPARE(rows.size(), 3);
+    QVERIFY(rows.at(2).isEmpty());
+    // Written as UTF-8, not escaped.
+    QVERIFY(rows.at(0).contains("\"Caf\xC3\xA9 \\\"ol\xC3\xA9\\\"\""));
+    QCOMPARE(QJsonDocument::fromJson(rows.at(0)).object().value("source").toString(),
+             QStringLiteral("b.txt"));
+    QCOMPARE(QJsonDocument::fromJson(rows.at(1)).object().value("source").toString(),
+             QStringLiteral("a.txt"));
+    QVERIFY(result.err.startsWith("lirovan-paginate: missing.txt: "));
+    QCOMPARE(result.err.count('\n'), 1);
+}
+
+void TestCli::writes_to_standard_output() {
+    copy_fixture(MORNING_ROAD, SONG);
+    const Run result = run({QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("-o"),
+                            QStringLiteral("-"), SONG});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.out, fixture(LINES6));
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(all_files(), QStringList{SONG});
+}
+
+void TestCli::reads_standard_input_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("to standard output") << QStringList{QStringLiteral("-")} << QString();
+    QTest::newRow("to standard output with -o -")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("-")} << QString();
+    QTest::newRow("to a file with -o")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("out.txt"), QStringLiteral("-")}
+        << QStringLiteral("out.txt");
+}
+
+void TestCli::reads_standard_input() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, written);
+
+    const Run result = run(QStringList{QStringLiteral("-l"), QStringLiteral("6")} + arguments,
+                           fixture(MORNING_ROAD));
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, QByteArray());
+    if (written.isEmpty()) {
+        QCOMPARE(result.out, fixture(LINES6));
+        QCOMPARE(all_files(), QStringList());
+    } else {
+        QCOMPARE(result.out, native_line(written));
+        QCOMPARE(contents(written), fixture(LINES6));
+    }
+
+    const Run json = run({QStringLiteral("--json"), QStringLiteral("-")}, fixture(MORNING_ROAD));
+    QCOMPARE(json.exit_code, 0);
+    QCOMPARE(QJsonDocument::fromJson(json.out).object().value("source").toString(),
+             QStringLiteral("-"));
+}
+
+void TestCli::prints_every_written_path_for_an_output_folder() {
+    copy_fixture(MORNING_ROAD, QStringLiteral("songs/a.txt"));
+    copy_fixture(QStringLiteral("cp1252_source.txt"), QStringLiteral("b.song"));
+    const Run result =
+        run({QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("-d"),
+             QStringLiteral("out/new/"), QStringLiteral("songs/a.txt"), QStringLiteral("b.song")});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.out, native_line(QStringLiteral("out/new/a_YAMAHA.txt")) +
+                             native_line(QStringLiteral("out/new/b_YAMAHA.song")));
+    QCOMPARE(contents(QStringLiteral("out/new/a_YAMAHA.txt")), fixture(LINES6));
+    QCOMPARE(contents(QStringLiteral("out/new/b_YAMAHA.song")),
+             QByteArray("Caf\xE9 \"ol\xE9\"\r\n"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("songs/a_YAMAHA.txt"))));
+}
+
+void TestCli::refuses_to_write_its_source_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("same path") << QString() << QStringList{QStringLiteral("-o"), SONG, SONG};
+    QTest::newRow("different spelling")
+        << QStringLiteral("folder")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("./x/../song.txt"), SONG};
+    QTest::newRow("source spelled differently")
+        << QStringLiteral("folder")
+        << QStringList{QStringLiteral("-o"), SONG, QStringLiteral("x/.././song.txt")};
+    QTest::newRow("absolute path") << QStringLiteral("absolute") << QStringList{SONG};
+    QTest::newRow("symbolic link as -o")
+        << QStringLiteral("symlink")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("link.txt"), SONG};
+    QTest::newRow("hard link as -o")
+        << QStringLiteral("hardlink")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("hard.txt"), SONG};
+    QTest::newRow("default output is a link to the source")
+        << QStringLiteral("output-link") << QStringList{SONG};
+    QTest::newRow("output folder holds a link to the source")
+        << QStringLiteral("folder-link")
+        << QStringList{QStringLiteral("-d"), QStringLiteral("x"), SONG};
+}
+
+void TestCli::refuses_to_write_its_source() {
+    QFETCH(QString, setup);
+    QFETCH(QStringList, arguments);
+
+    copy_fixture(MORNING_ROAD, SONG);
+    const QString source = path(SONG);
+    if (setup == "folder") {
+        QVERIFY(QDir(dir_->path()).mkdir("x"));
+    } else if (setup == "absolute") {
+        arguments.prepend(path(SONG));
+        arguments.prepend(QStringLiteral("-o"));
+    } else if (setup == "symlink") {
+        QVERIFY(QFile::link(source, path("link.txt")));
+    } else if (setup == "hardlink") {
+        std::filesystem::create_hard_link(QFile::encodeName(source).toStdString(),
+                                          QFile::encodeName(path("hard.txt")).toStdString());
+    } else if (setup == "output-link") {
+        QVERIFY(QFile::link(SONG, path(SONG_OUTPUT)));
+    } else if (setup == "folder-link") {
+        QVERIFY(QDir(dir_->path()).mkdir("x"));
+        QVERIFY(QFile::link(source, path(QStringLiteral("x/") + SONG_OUTPUT)));
+    }
+    const Run result = run(arguments);
+    QCOMPARE(result.exit_code, 1);
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(err.contains(QStringLiteral(": refusing to write ")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("it is the source file")), qPrintable(err));
+    QVERIFY2(err.startsWith(QStringLiteral("lirovan-paginate: ") + arguments.constLast() + ": "),
+             qPrintable(err));
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(contents(SONG), fixture(MORNING_ROAD));
+}
+
+void TestCli::refuses_to_write_another_source_of_the_run() {
+    copy_fixture(MORNING_ROAD, SONG);
+    copy_fixture(QStringLiteral("cp1252_source.txt"), SONG_OUTPUT);
+    const Run result = run({SONG, SONG_OUTPUT});
+    QCOMPARE(result.exit_code, 1);
+    QVERIFY(result.err.startsWith(
+        "lirovan-paginate: song.txt: refusing to write song_YAMAHA.txt: it is the "
+        "source file song_YAMAHA.txt"));
+    QCOMPARE(contents(SONG_OUTPUT), fixture(QStringLiteral("cp1252_source.txt")));
+    QCOMPARE(result.out, native_line(QStringLiteral("song_YAMAHA_YAMAHA.txt")));
+    QCOMPARE(contents(QStringLiteral("song_YAMAHA_YAMAHA.txt")),
+             QByteArray("Caf\xE9 \"ol\xE9\"\r\n"));
+}
+
+void TestCli::keeps_an_earlier_output_of_the_same_run() {
+    copy_fixture(MORNING_ROAD, QStringLiteral("a/song.txt"));
+    copy_fixture(QStringLiteral("cp1252_source.txt"), QStringLiteral("b/song.txt"));
+    const Run result =
+        run({QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("-d"), QStringLiteral("out"),
+             QStringLiteral("a/song.txt"), QStringLiteral("b/song.txt")});
+    QCOMPARE(result.exit_code, 1);
+    QCOMPARE(result.out, native_line(QStringLiteral("out/song_YAMAHA.txt")));
+    QVERIFY(result.err.startsWith(
+        "lirovan-paginate: b/song.txt: refusing to write out/song_YAMAHA.txt: it "
+        "was written for a/song.txt earlier in this run"));
+    QCOMPARE(contents(QStringLiteral("out/song_YAMAHA.txt")), fixture(LINES6));
+}
+
+void TestCli::reports_a_failing_file_and_goes_on_data() {
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing file") << QStringLiteral("no_such.txt")
+                                  << QStringLiteral("No such file");
+    QTest::newRow("a folder") << QStringLiteral("folder.txt") << QStringLiteral("is a directory");
+    QTest::newRow("invalid UTF-8 after the mark")
+        << QStringLiteral("invalid_after_bom.txt")
+        << QStringLiteral("invalid UTF-8 after the byte-order mark at byte offset 9: overlong");
+    QTest::newRow("odd UTF-16")
+        << QStringLiteral("odd_utf16.txt")
+        << QStringLiteral("invalid UTF-16 LE after the byte-order mark at byte offset 4");
+}
+
+void TestCli::reports_a_failing_file_and_goes_on() {
+    QFETCH(QString, failing);
+    QFETCH(QString, reason);
+
+    copy_fixture(QStringLiteral("invalid_after_bom.txt"), QStringLiteral("invalid_after_bom.txt"));
+    write(QStringLiteral("odd_utf16.txt"), QByteArray("\xFF\xFE"
+                                                      "A\0B",
+                                                      5));
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.txt")));
+    copy_fixture(MORNING_ROAD, SONG);
+    const QStringList before = all_files();
+
+    const Run result = run({failing, SONG});
+    QCOMPARE(result.exit_code, 1);
+    const QString err = QString::fromUtf8(result.err);
+    const QString lead = QStringLiteral("lirovan-paginate: %1: ").arg(failing);
+    QVERIFY2(err.startsWith(lead + reason), qPrintable(err));
+    QVERIFY2(!err.contains(failing + QStringLiteral(": ") + failing), qPrintable(err));
+    QCOMPARE(err.count(u'\n'), 1);
+    QCOMPARE(result.out, native_line(SONG_OUTPUT));
+    QCOMPARE(all_files(), QStringList(before) << SONG_OUTPUT);
+}
+
+void TestCli::failed_write_leaves_no_file_data() {
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("-o below a regular file")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("blocker/out.txt"), SONG};
+    QTest::newRow("-d below a regular file")
+        << QStringList{QStringLiteral("-d"), QStringLiteral("blocker/out"), SONG};
+    QTest::newRow("-o names a folder")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("folder"), SONG};
+}
+
+void TestCli::failed_write_leaves_no_file() {
+    QFETCH(QStringList, arguments);
+
+    copy_fixture(MORNING_ROAD, SONG);
+    write(QStringLiteral("blocker"), "a file where a folder would be\n");
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
+    const QStringList before = all_files();
+
+    const Run result = run(arguments);
+    QCOMPARE(result.exit_code, 1);
+    QVERIFY2(result.err.startsWith("lirovan-paginate: song.txt: "), result.err.constData());
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(all_files(), before);
+}
+
+void TestCli::failing_conversion_keeps_the_earlier_output() {
+    copy_fixture(QStringLiteral("invalid_after_bom.txt"), SONG);
+    write(SONG_OUTPUT, "earlier output\r\n");
+    const Run result = run({SONG});
+    QCOMPARE(result.exit_code, 1);
+    QCOMPARE(contents(SONG_OUTPUT), QByteArray("earlier output\r\n"));
+    QCOMPARE(all_files(), (QStringList{SONG, SONG_OUTPUT}));
+}
+
+void TestCli::failed_replacement_keeps_the_earlier_output() {
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0) {
+        QSKIP("root writes into read-only folders");
+    }
+    copy_fixture(MORNING_ROAD, SONG);
+    write(QStringLiteral("locked/") + SONG_OUTPUT, "earlier output\r\n");
+    const QString locked = path(QStringLiteral("locked"));
+    QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0555) == 0);
+    const Run result = run({QStringLiteral("-d"), QStringLiteral("locked"), SONG});
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    QCOMPARE(result.exit_code, 1);
+    QVERIFY(result.err.startsWith("lirovan-paginate: song.txt: "));
+    QCOMPARE(contents(QStringLiteral("locked/") + SONG_OUTPUT), QByteArray("earlier output\r\n"));
+    QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{SONG_OUTPUT});
+#else
+    QSKIP("needs POSIX permissions");
+#endif
+}
+
+void TestCli::writes_the_calibration_file_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("to a file") << QStringList{QStringLiteral("--calibration"),
+                                              QStringLiteral("cal.txt")}
+                               << QStringLiteral("cal.txt");
+    QTest::newRow("always Windows-1252")
+        << QStringList{QStringLiteral("-e"), QStringLiteral("utf-8"),
+                       QStringLiteral("--calibration"), QStringLiteral("cal.txt")}
+        << QStringLiteral("cal.txt");
+    QTest::newRow("to standard output")
+        << QStringList{QStringLiteral("--calibration"), QStringLiteral("-")} << QString();
+}
+
+void TestCli::writes_the_calibration_file() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, written);
+
+    write(QStringLiteral("cal.txt"), "an older calibration file\r\n");
+    const Run result = run(arguments);
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, QByteArray());
+    const QByteArray expected = calibration_bytes();
+    QCOMPARE(expected.size(), 1840);
+    if (written.isEmpty()) {
+        QCOMPARE(result.out, expected);
+    } else {
+        QCOMPARE(result.out, native_line(written));
+        QCOMPARE(contents(written), expected);
+    }
+}
+
+void TestCli::reports_a_failing_calibration_write() {
+    write(QStringLiteral("blocker"), "a file where a folder would be\n");
+    const Run result = run({QStringLiteral("--calibration"), QStringLiteral("blocker/cal.txt")});
+    QCOMPARE(result.exit_code, 1);
+    QVERIFY2(result.err.startsWith("lirovan-paginate: --calibration: "), result.err.constData());
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(all_files(), QStringList{QStringLiteral("blocker")});
+}
+
+QTEST_GUILESS_MAIN(TestCli)
 #include "test_cli.moc"

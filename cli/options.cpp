@@ -1,0 +1,186 @@
+#include "options.h"
+
+#include "paginator.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <optional>
+#include <stdexcept>
+
+namespace lirovan {
+
+namespace {
+
+struct OptionSet {
+    QCommandLineOption lines{{QStringLiteral("l"), QStringLiteral("lines")},
+                             QStringLiteral("Lines per page, 6 to 40 (default 16)."),
+                             QStringLiteral("N"),
+                             QStringLiteral("16")};
+    QCommandLineOption chars{{QStringLiteral("c"), QStringLiteral("chars")},
+                             QStringLiteral("Maximum characters per line (default 55)."),
+                             QStringLiteral("N"),
+                             QStringLiteral("55")};
+    QCommandLineOption encoding{{QStringLiteral("e"), QStringLiteral("encoding")},
+                                QStringLiteral("cp1252 (default) or utf-8."),
+                                QStringLiteral("NAME"),
+                                QStringLiteral("cp1252")};
+    QCommandLineOption no_smart{QStringLiteral("no-smart"),
+                                QStringLiteral("Keep typographic quotation marks and dashes.")};
+    QCommandLineOption hide_chords{QStringLiteral("hide-chords"),
+                                   QStringLiteral("Leave chord lines out.")};
+    QCommandLineOption output{
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("Where to write (one FILE only); - writes to standard output."),
+        QStringLiteral("PATH")};
+    QCommandLineOption output_dir{
+        {QStringLiteral("d"), QStringLiteral("output-dir")},
+        QStringLiteral("Write every output into DIR instead of beside its source."),
+        QStringLiteral("DIR")};
+    QCommandLineOption json{
+        QStringLiteral("json"),
+        QStringLiteral("Print each result as one JSON object per line; write no file.")};
+    QCommandLineOption calibration{
+        QStringLiteral("calibration"),
+        QStringLiteral("Write the calibration file (40 numbered lines, always Windows-1252) "
+                       "and exit."),
+        QStringLiteral("PATH")};
+};
+
+struct UsageError : std::runtime_error {
+    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+int whole_number(const QCommandLineParser& parser, const QCommandLineOption& option) {
+    const QString value = parser.value(option);
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok) {
+        throw UsageError(QStringLiteral("--%1: '%2' is not a whole number")
+                             .arg(option.names().constLast(), value));
+    }
+    return number;
+}
+
+// The engine owns the range and its message; asking it with an empty text costs nothing.
+void check_lines_per_page(int lines_per_page) {
+    try {
+        paginate_text(QString(), lines_per_page);
+    } catch (const PaginationError& error) {
+        throw UsageError(QString::fromUtf8(error.what()));
+    }
+}
+
+QString encoding_name(const QString& value) {
+    const QString name = value.toLower();
+    if (name != QStringLiteral("cp1252") && name != QStringLiteral("utf-8")) {
+        throw UsageError(QStringLiteral("--encoding: '%1' is not cp1252 or utf-8").arg(value));
+    }
+    return name;
+}
+
+// An empty PATH would silently mean "not given"; say so instead.
+QString path_value(const QCommandLineParser& parser, const QCommandLineOption& option) {
+    const QString value = parser.value(option);
+    if (parser.isSet(option) && value.isEmpty()) {
+        throw UsageError(QStringLiteral("--%1: the path is empty").arg(option.names().constLast()));
+    }
+    return value;
+}
+
+ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet& set) {
+    ConverterOptions options;
+    options.lines_per_page = whole_number(parser, set.lines);
+    check_lines_per_page(options.lines_per_page);
+    options.max_characters = whole_number(parser, set.chars);
+    if (options.max_characters < 1) {
+        throw UsageError(QStringLiteral("--chars: the maximum must be 1 or more"));
+    }
+    options.encoding = encoding_name(parser.value(set.encoding));
+    options.normalize_smart = !parser.isSet(set.no_smart);
+    options.show_chords = !parser.isSet(set.hide_chords);
+    options.output = path_value(parser, set.output);
+    options.output_dir = path_value(parser, set.output_dir);
+    options.json = parser.isSet(set.json);
+    options.calibration = path_value(parser, set.calibration);
+    options.files = parser.positionalArguments();
+    return options;
+}
+
+std::optional<QString> calibration_conflict(const ConverterOptions& options) {
+    if (!options.files.isEmpty()) {
+        return QStringLiteral("--calibration writes only the calibration file; leave out FILE");
+    }
+    if (options.json || !options.output.isEmpty() || !options.output_dir.isEmpty()) {
+        return QStringLiteral("--calibration takes its own PATH; leave out --json, -o and -d");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> conversion_conflict(const ConverterOptions& options) {
+    if (options.files.isEmpty()) {
+        return QStringLiteral("no FILE given");
+    }
+    if (options.json && (!options.output.isEmpty() || !options.output_dir.isEmpty())) {
+        return QStringLiteral("--json writes no file; leave out -o and -d");
+    }
+    if (!options.output.isEmpty() && !options.output_dir.isEmpty()) {
+        return QStringLiteral("use either -o or -d, not both");
+    }
+    if (!options.output.isEmpty() && options.files.size() > 1) {
+        return QStringLiteral("-o takes one FILE only; use -d for several");
+    }
+    const qsizetype from_stdin = options.files.count(STANDARD_STREAM);
+    if (from_stdin > 1) {
+        return QStringLiteral("standard input (-) can be read only once");
+    }
+    if (from_stdin == 1 && !options.output_dir.isEmpty()) {
+        return QStringLiteral("standard input has no file name to use in DIR; use -o");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+CommandLine parse_command_line(const QStringList& arguments, const QString& version) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Lays song texts out for the lyrics display of a Yamaha keyboard: "
+                       "chord lines stay with their lyrics, headers with what follows them."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version_option = parser.addVersionOption();
+    const OptionSet set;
+    parser.addOptions({set.lines, set.chars, set.encoding, set.no_smart, set.hide_chords,
+                       set.output, set.output_dir, set.json, set.calibration});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Song text files; - reads standard input."),
+                                 QStringLiteral("FILE..."));
+
+    CommandLine command;
+    if (!parser.parse(arguments)) {
+        command.text = parser.errorText();
+        return command;
+    }
+    if (parser.isSet(help)) {
+        return {Action::ShowHelp, {}, parser.helpText()};
+    }
+    if (parser.isSet(version_option)) {
+        return {Action::ShowVersion, {}, PROGRAM_NAME + u' ' + version};
+    }
+    try {
+        command.options = read_options(parser, set);
+    } catch (const UsageError& error) {
+        command.text = QString::fromUtf8(error.what());
+        return command;
+    }
+    const bool calibrate = parser.isSet(set.calibration);
+    const std::optional<QString> conflict =
+        calibrate ? calibration_conflict(command.options) : conversion_conflict(command.options);
+    if (conflict) {
+        command.text = *conflict;
+        return command;
+    }
+    command.action = calibrate ? Action::Calibrate : Action::Convert;
+    return command;
+}
+
+} // namespace lirovan

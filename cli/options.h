@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lirovan {
+
+inline const QString PROGRAM_NAME = QStringLiteral("lirovan-paginate");
+
+// What stands for standard input as FILE and for standard output as -o PATH.
+inline const QString STANDARD_STREAM = QStringLiteral("-");
+
+struct ConverterOptions {
+    int lines_per_page = 16;
+    int max_characters = 55;
+    QString encoding = QStringLiteral("cp1252");
+    bool normalize_smart = true;
+    bool show_chords = true;
+    QString output;     // empty: beside each source, or in output_dir
+    QString output_dir; // empty: beside each source
+    bool json = false;
+    QString calibration; // non-empty: write the calibration file there and nothing else
+    QStringList files;
+};
+
+enum class Action { Convert, Calibrate, ShowHelp, ShowVersion, UsageError };
+
+struct CommandLine {
+    Action action = Action::UsageError;
+    ConverterOptions options;
+    QString text; // the help text, the version line or what is wrong with the usage
+};
+
+// arguments includes the program name first, as QCoreApplication::arguments() gives it.
+CommandLine parse_command_line(const QStringList& arguments, const QString& version);
+
+} // namespace lirovan

@@ -1,0 +1,31 @@
+#include "run.h"
+
+#include "calibrate.h"
+#include "converter.h"
+#include "options.h"
+
+namespace lirovan {
+
+int run_command_line(const QStringList& arguments, const QString& version, Console& console) {
+    const CommandLine command = parse_command_line(arguments, version);
+    switch (command.action) {
+    case Action::ShowHelp:
+        console.out.write(command.text.toUtf8());
+        return EXIT_ALL_CONVERTED;
+    case Action::ShowVersion:
+        print_line(console.out, command.text);
+        return EXIT_ALL_CONVERTED;
+    case Action::UsageError:
+        print_line(console.err, PROGRAM_NAME + QStringLiteral(": ") + command.text);
+        print_line(console.err,
+                   QStringLiteral("Try '%1 --help' for more information.").arg(PROGRAM_NAME));
+        return EXIT_USAGE;
+    case Action::Calibrate:
+        return write_calibration(command.options.calibration, console);
+    case Action::Convert:
+        break;
+    }
+    return convert_files(command.options, console);
+}
+
+} // namespace lirovan

@@ -1,2 +1,224 @@
 #include "settings.h"
-// Placeholder: being written.
+
+#include "file_io.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+#include <QtGlobal>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace lirovan {
+
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr char LINE_END[] = "\r\n";
+#else
+constexpr char LINE_END[] = "\n";
+#endif
+
+const QString FOLDER_NAME = QStringLiteral("LirovanPaginator");
+const QString FILE_NAME = QStringLiteral("settings.json");
+const QString CP1252 = QStringLiteral("cp1252");
+const QString UTF8 = QStringLiteral("utf-8");
+
+QString settings_folder() {
+    // An empty LOCALAPPDATA would put the folder in whatever the working directory is.
+    const QString base = qEnvironmentVariable("LOCALAPPDATA");
+    const QString root = base.isEmpty() ? QDir::homePath() : QDir::fromNativeSeparators(base);
+    return QDir(root).filePath(FOLDER_NAME);
+}
+
+QJsonValue default_record() {
+    const Settings defaults;
+    return QJsonObject{
+        {QStringLiteral("lines_per_page"), defaults.lines_per_page},
+        {QStringLiteral("max_characters"), defaults.max_characters},
+        {QStringLiteral("encoding"), defaults.encoding},
+        {QStringLiteral("language"), language_code(defaults.language)},
+    };
+}
+
+bool is_valid_utf8(const QByteArray& bytes) {
+    // Stateless, so that a sequence cut off at the end counts as an error too.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString ignored = decoder(bytes);
+    return !decoder.hasError();
+}
+
+bool starts_with_bom(const QByteArray& bytes) {
+    return bytes.startsWith("\xEF\xBB\xBF");
+}
+
+std::optional<int> int_from_number(double value) {
+    constexpr double low = std::numeric_limits<int>::min();
+    constexpr double high = std::numeric_limits<int>::max();
+    if (!std::isfinite(value) || value != std::trunc(value) || value < low || value > high) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+// Whitespace around the number and one leading sign are tolerated; otherwise ASCII digits only.
+std::optional<int> int_from_text(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const qsizetype first_digit = trimmed.startsWith(u'+') || trimmed.startsWith(u'-') ? 1 : 0;
+    if (trimmed.size() == first_digit) {
+        return std::nullopt;
+    }
+    for (qsizetype i = first_digit; i < trimmed.size(); ++i) {
+        if (trimmed[i] < u'0' || trimmed[i] > u'9') {
+            return std::nullopt;
+        }
+    }
+    bool ok = false;
+    const int value = trimmed.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int read_int(const QJsonObject& record, const QString& key, int fallback) {
+    const QJsonValue value = record.value(key);
+    std::optional<int> result;
+    if (value.isDouble()) {
+        result = int_from_number(value.toDouble());
+    } else if (value.isString()) {
+        result = int_from_text(value.toString());
+    }
+    return result.value_or(fallback);
+}
+
+QString read_encoding(const QJsonObject& record) {
+    const QString value = record.value(QStringLiteral("encoding")).toString();
+    return value == UTF8 ? UTF8 : CP1252;
+}
+
+Language read_language(const QJsonObject& record, Language fallback) {
+    const QJsonValue value = record.value(QStringLiteral("language"));
+    return value.isString() ? language_from_code(value.toString()).value_or(fallback) : fallback;
+}
+
+QByteArray key_line(const char* key, const QByteArray& value, bool last) {
+    return QByteArray("  \"") + key + "\": " + value + (last ? "" : ",") + LINE_END;
+}
+
+// JSON's two-character escapes; nullptr where it has none.
+const char* short_escape(char16_t c) {
+    switch (c) {
+    case u'"':
+        return "\\\"";
+    case u'\\':
+        return "\\\\";
+    case u'\b':
+        return "\\b";
+    case u'\f':
+        return "\\f";
+    case u'\n':
+        return "\\n";
+    case u'\r':
+        return "\\r";
+    case u'\t':
+        return "\\t";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QString settings_path() {
+    const QString folder = settings_folder();
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(FILE_NAME);
+}
+
+QJsonValue load_settings() {
+    QByteArray bytes;
+    try {
+        bytes = read_file(settings_path());
+    } catch (const FileError&) {
+        return default_record();
+    }
+    // Qt's reader skips a byte-order mark; this file must not have one.
+    if (starts_with_bom(bytes) || !is_valid_utf8(bytes)) {
+        return default_record();
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return default_record();
+    }
+    if (document.isObject()) {
+        return document.object();
+    }
+    if (document.isArray()) {
+        return document.array();
+    }
+    return default_record();
+}
+
+Settings settings_from_json(const QJsonValue& content) {
+    Settings settings;
+    if (!content.isObject()) {
+        return settings;
+    }
+    const QJsonObject record = content.toObject();
+    settings.lines_per_page =
+        read_int(record, QStringLiteral("lines_per_page"), settings.lines_per_page);
+    settings.max_characters =
+        read_int(record, QStringLiteral("max_characters"), settings.max_characters);
+    settings.encoding = read_encoding(record);
+    settings.language = read_language(record, settings.language);
+    return settings;
+}
+
+QByteArray json_string_literal(QStringView text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    // UTF-16 units, so a character beyond U+FFFF comes out as its two surrogate escapes.
+    for (const QChar unit : text) {
+        const char16_t c = unit.unicode();
+        if (const char* escape = short_escape(c)) {
+            out += escape;
+        } else if (c >= 0x20 && c < 0x7F) { // DEL is escaped too: the file stays printable
+            out += static_cast<char>(c);
+        } else {
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) {
+                out += hex[(c >> shift) & 0xF];
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+QByteArray serialize_settings(const Settings& settings) {
+    QByteArray out = QByteArray("{") + LINE_END;
+    out += key_line("lines_per_page", QByteArray::number(settings.lines_per_page), false);
+    out += key_line("max_characters", QByteArray::number(settings.max_characters), false);
+    out += key_line("encoding", json_string_literal(settings.encoding), false);
+    out += key_line("language", json_string_literal(language_code(settings.language)), true);
+    out += '}';
+    return out;
+}
+
+void write_settings(const Settings& settings) {
+    const QString path = settings_path();
+    const QString folder = QFileInfo(path).path();
+    if (!QFileInfo(folder).isDir()) {
+        throw FileError(QStringLiteral("%1: the folder could not be created")
+                            .arg(QDir::toNativeSeparators(folder))
+                            .toStdString());
+    }
+    write_file_atomic(path, serialize_settings(settings));
+}
+
+} // namespace lirovan

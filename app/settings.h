@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QString>
+#include <QStringView>
 
 namespace lirovan {
 
@@ -26,6 +27,10 @@ QJsonValue load_settings();
 
 // The four values out of whatever load_settings gave, each falling back to its default.
 Settings settings_from_json(const QJsonValue& content);
+
+// The text as a quoted JSON string in pure ASCII: short escapes where JSON has them, \u00XX for
+// other controls, \uXXXX (lowercase) for everything beyond ASCII.
+QByteArray json_string_literal(QStringView text);
 
 // The file's exact bytes: four keys in a fixed order, two-space indent, ASCII only.
 QByteArray serialize_settings(const Settings& settings);

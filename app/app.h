@@ -1,14 +1,119 @@
 #pragma once
 
+#include "colours.h"
+#include "dialogs.h"
+#include "paginator.h"
+#include "preview.h"
+#include "settings.h"
+#include "texts.h"
+
+#include <QString>
+#include <QUrl>
 #include <QWidget>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
 
 namespace lirovan {
 
-// Placeholder: the main window is being written.
+class LinesSpinBox;
+
+// The address behind the footer button, fixed when the program is built.
+QUrl website_url();
+
+// The program's one window: the source beside its Yamaha pages, and the commands.
 class LirovanApp : public QWidget {
     Q_OBJECT
 public:
-    explicit LirovanApp(QWidget* parent = nullptr);
+    static constexpr const char* BG = colours::BG;
+    static constexpr const char* CARD = colours::CARD;
+    static constexpr const char* FIELD = colours::FIELD;
+    static constexpr const char* FG = colours::FG;
+    static constexpr const char* MUTED = colours::MUTED;
+    static constexpr const char* GOLD = colours::GOLD;
+    static constexpr const char* GOLD_HOVER = colours::GOLD_HOVER;
+
+    static constexpr int MIN_CHARACTERS = 30;
+    static constexpr int MAX_CHARACTERS = 100;
+
+    // The window asks the user through dialogs, and nothing else.
+    explicit LirovanApp(Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // State for the life of the window.
+    std::optional<QString> source_path;
+    QString source_text;
+    QString source_encoding;
+    std::optional<PaginationResult> result;
+    Settings settings;
+    Language language = Language::nl;
+    bool show_chords = true;
+
+    // Control values, read from their widgets.
+    int lines_var() const;
+    int chars_var() const;
+    QString encoding_var() const;
+    bool smart_var() const;
+    QString language_var() const;
+
+    // Widgets; each one's objectName is its handle's name.
+    QLabel* title_label = nullptr;
+    QLabel* subtitle_label = nullptr;
+    QLabel* language_label = nullptr;
+    QComboBox* language_combo = nullptr;
+    QPushButton* open_button = nullptr;
+    QLabel* file_label = nullptr;
+    QLabel* lines_label = nullptr;
+    LinesSpinBox* lines_spin = nullptr;
+    QLabel* chars_label = nullptr;
+    QSpinBox* chars_spin = nullptr;
+    QLabel* format_label = nullptr;
+    QComboBox* encoding_combo = nullptr;
+    QCheckBox* smart_check = nullptr;
+    QPushButton* toggle_button = nullptr;
+    QPushButton* save_button = nullptr;
+    QPushButton* calibrate_button = nullptr;
+    QLabel* original_label = nullptr;
+    QLabel* preview_label = nullptr;
+    QPlainTextEdit* original = nullptr;
+    QPlainTextEdit* preview = nullptr;
+    QPushButton* website_button = nullptr;
+
+    // The text of key in the current language.
+    QString tr(TextKey key) const;
+
+    void save_settings();
+    void refresh_preview();
+    void toggle_chords();
+    void open_file();
+    void save_file();
+    void create_calibration();
+    void change_language();
+    void open_website();
+
+    QPushButton* _button(QWidget* parent, const QString& caption, void (LirovanApp::*command)(),
+                         bool secondary = false);
+    void _build_ui();
+
+private:
+    QWidget* _build_header();
+    QWidget* _build_panel();
+    QWidget* _build_content();
+    QWidget* _build_footer();
+    QPlainTextEdit* _pane(const char* name);
+
+    // Every caption and accessible name that follows the language.
+    void _apply_texts();
+
+    void _show_error(TextKey lead, const QString& reason);
+    void _show_information(const QString& text);
+
+    Dialogs& dialogs_;
+    PreviewFormats preview_formats_;
 };
 
 } // namespace lirovan

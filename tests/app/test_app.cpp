@@ -1,7 +1,933 @@
-// Placeholder: being written.
+#include "app.h"
+#include "calibration.h"
+#include "fake_dialogs.h"
+#include "file_io.h"
+#include "lines_spin_box.h"
+#include "preview.h"
+#include "settings.h"
+#include "texts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
-class Placeholder : public QObject {
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QWheelEvent>
+#include <memory>
+
+using namespace lirovan;
+
+namespace {
+
+QString data_path(const QString& name) {
+    return QDir(qEnvironmentVariable("LIROVAN_TEST_DATA")).filePath(name);
+}
+
+QByteArray data_bytes(const QString& name) {
+    return read_file(data_path(name));
+}
+
+QString lines_text(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines) {
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+// The first worked example at 6 lines per page, as the pane shows it in Dutch.
+QString example_preview(const QString& word) {
+    const QString header = QStringLiteral("===== ") + word + QStringLiteral(" %1/4 =====");
+    return lines_text({
+        header.arg(1),
+        QStringLiteral("01  Morning Road"),
+        QStringLiteral("02  "),
+        QStringLiteral("03  [Intro]"),
+        QStringLiteral("04  G    D    Em    C    G    D    C"),
+        QStringLiteral("05  "),
+        QStringLiteral("06  "),
+        QString(),
+        header.arg(2),
+        QStringLiteral("01  [Verse 1]"),
+        QStringLiteral("02  G              D"),
+        QStringLiteral("03  Walking down the morning road"),
+        QStringLiteral("04  Em             C"),
+        QStringLiteral("05  Singing softly on my own"),
+        QStringLiteral("06  "),
+        QString(),
+        header.arg(3),
+        QStringLiteral("01  [Chorus]"),
+        QStringLiteral("02  C       G"),
+        QStringLiteral("03  Hold on, hold on"),
+        QStringLiteral("04  Am          D"),
+        QStringLiteral("05  Till the day is done"),
+        QStringLiteral("06  "),
+        QString(),
+        header.arg(4),
+        QStringLiteral("01  [Outro]"),
+        QStringLiteral("02  G"),
+        QString(),
+    });
+}
+
+QString example_preview_without_chords() {
+    return lines_text({
+        QStringLiteral("===== PAGINA 1/3 ====="),
+        QStringLiteral("01  Morning Road"),
+        QStringLiteral("02  "),
+        QStringLiteral("03  [Intro]"),
+        QStringLiteral("04  "),
+        QStringLiteral("05  [Verse 1]"),
+        QStringLiteral("06  Walking down the morning road"),
+        QString(),
+        QStringLiteral("===== PAGINA 2/3 ====="),
+        QStringLiteral("01  Singing softly on my own"),
+        QStringLiteral("02  "),
+        QStringLiteral("03  [Chorus]"),
+        QStringLiteral("04  Hold on, hold on"),
+        QStringLiteral("05  Till the day is done"),
+        QStringLiteral("06  "),
+        QString(),
+        QStringLiteral("===== PAGINA 3/3 ====="),
+        QStringLiteral("01  [Outro]"),
+        QString(),
+    });
+}
+
+qsizetype header_count(const QString& preview) {
+    return preview.count(QStringLiteral("====="));
+}
+
+void choose_language(LirovanApp& window, const QString& code) {
+    const int index = window.language_combo->findText(code);
+    QVERIFY2(index >= 0, qPrintable(code));
+    window.language_combo->setCurrentIndex(index);
+    emit window.language_combo->activated(index);
+}
+
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void wheel(QWidget* widget, int angle) {
+    const QPointF centre = QRectF(widget->rect()).center();
+    QWheelEvent event(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+void click_spin_arrow(QSpinBox* spin, QStyle::SubControl arrow) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect rect = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
+// The text colour of every block of a document, one entry per block.
+QList<QColor> block_colours(const QTextDocument& document) {
+    QList<QColor> colours;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextCharFormat format =
+            block.begin().atEnd() ? block.charFormat() : block.begin().fragment().charFormat();
+        colours.append(format.foreground().style() == Qt::NoBrush ? QColor()
+                                                                  : format.foreground().color());
+    }
+    return colours;
+}
+
+} // namespace
+
+class TestApp : public QObject {
     Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+    FakeDialogs dialogs_;
+
+    QString settings_file() const {
+        return QDir(home_->path()).filePath(QStringLiteral("LirovanPaginator/settings.json"));
+    }
+
+    void store_settings(const QByteArray& json) {
+        QVERIFY(QDir(home_->path()).mkpath(QStringLiteral("LirovanPaginator")));
+        write_file_atomic(settings_file(), json);
+    }
+
+    // A copy of a fixture in the test's own folder, so that saving next to it is harmless.
+    QString copy_fixture(const QString& name) {
+        const QString path = QDir(home_->path()).filePath(name);
+        write_file_atomic(path, data_bytes(name));
+        return path;
+    }
+
+    std::unique_ptr<LirovanApp> make_window() { return std::make_unique<LirovanApp>(dialogs_); }
+
+    void open(LirovanApp& window, const QString& path) {
+        dialogs_.answers.push_back(path);
+        click(window.open_button);
+    }
+
+    // The example loaded at 6 lines per page, the layout of its worked example.
+    std::unique_ptr<LirovanApp> window_with_example() {
+        auto window = make_window();
+        window->lines_spin->setValue(6);
+        open(*window, copy_fixture(QStringLiteral("morning_road.txt")));
+        return window;
+    }
+
+    QString preview_of(const LirovanApp& window) const {
+        return window.preview->document()->toPlainText();
+    }
+
+private slots:
+    void init() {
+        home_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(home_->isValid());
+        qputenv("LOCALAPPDATA", home_->path().toLocal8Bit());
+        dialogs_ = FakeDialogs();
+    }
+
+    void starts_from_the_settings_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("chars");
+        QTest::addColumn<QString>("encoding");
+
+        QTest::newRow("no settings file") << QByteArray() << "nl" << 16 << 55 << "cp1252";
+        QTest::newRow("unknown language xx")
+            << QByteArray(R"({"language": "xx"})") << "nl" << 16 << 55 << "cp1252";
+        QTest::newRow("only the language de")
+            << QByteArray(R"({"language": "de"})") << "de" << 16 << 55 << "cp1252";
+        QTest::newRow("all four stored")
+            << QByteArray(R"({"lines_per_page": 20, "max_characters": 70, "encoding": "utf-8",)"
+                          R"( "language": "fr"})")
+            << "fr" << 20 << 70 << "utf-8";
+        QTest::newRow("values above the ranges shown at the top")
+            << QByteArray(R"({"lines_per_page": 50, "max_characters": 120})") << "nl" << 40 << 100
+            << "cp1252";
+        QTest::newRow("values below the ranges shown at the bottom")
+            << QByteArray(R"({"lines_per_page": 3, "max_characters": 10})") << "nl" << 6 << 30
+            << "cp1252";
+        // The settings store reads any other name as the Windows code page.
+        QTest::newRow("unknown encoding name")
+            << QByteArray(R"({"encoding": "latin-1"})") << "nl" << 16 << 55 << "cp1252";
+    }
+
+    void starts_from_the_settings() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, language);
+        QFETCH(int, lines);
+        QFETCH(int, chars);
+        QFETCH(QString, encoding);
+        if (!json.isEmpty()) {
+            store_settings(json);
+        }
+
+        auto window = make_window();
+        const Language expected = *language_from_code(language);
+        QCOMPARE(window->language, expected);
+        QCOMPARE(window->language_var(), language);
+        QCOMPARE(window->windowTitle(), text(expected, TextKey::title));
+        QCOMPARE(window->title_label->text(), text(expected, TextKey::title));
+        QCOMPARE(window->file_label->text(), text(expected, TextKey::none));
+        QCOMPARE(window->lines_var(), lines);
+        QCOMPARE(window->chars_var(), chars);
+        QCOMPARE(window->encoding_var(), encoding);
+        QVERIFY(window->smart_var());
+        QVERIFY(window->show_chords);
+        QCOMPARE(window->toggle_button->text(), text(expected, TextKey::hide));
+        QVERIFY(!window->source_path);
+        QVERIFY(!window->result);
+        QVERIFY(window->preview->document()->isEmpty());
+        QCOMPARE(window->lines_spin->minimum(), 6);
+        QCOMPARE(window->lines_spin->maximum(), 40);
+        QCOMPARE(window->chars_spin->minimum(), 30);
+        QCOMPARE(window->chars_spin->maximum(), 100);
+        // Starting writes nothing: the stored file, or its absence, stays as it was.
+        QCOMPARE(QFile::exists(settings_file()), !json.isEmpty());
+        if (!json.isEmpty()) {
+            QCOMPARE(read_file(settings_file()), json);
+        }
+    }
+
+    void widgets_carry_their_handle_names() {
+        auto window = make_window();
+        const QList<QWidget*> handles = {
+            window->title_label,      window->subtitle_label, window->language_label,
+            window->language_combo,   window->open_button,    window->file_label,
+            window->lines_label,      window->lines_spin,     window->chars_label,
+            window->chars_spin,       window->format_label,   window->encoding_combo,
+            window->smart_check,      window->toggle_button,  window->save_button,
+            window->calibrate_button, window->original_label, window->preview_label,
+            window->original,         window->preview,        window->website_button};
+        for (QWidget* handle : handles) {
+            QVERIFY(handle);
+            QCOMPARE(window->findChild<QWidget*>(handle->objectName()), handle);
+        }
+        QCOMPARE(window->language_combo->count(), 7);
+        QStringList codes;
+        for (int i = 0; i < window->language_combo->count(); ++i) {
+            codes.append(window->language_combo->itemText(i));
+        }
+        QCOMPARE(codes, QStringList({"en", "nl", "de", "fr", "es", "it", "pt_BR"}));
+        QCOMPARE(window->original->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(window->preview->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(window->preview->lineWrapMode(), QPlainTextEdit::NoWrap);
+    }
+
+    void language_change_rewrites_the_captions_data() {
+        QTest::addColumn<QString>("code");
+        for (Language language : language_list_order()) {
+            const QString code = language_code(language);
+            QTest::newRow(qPrintable(code)) << code;
+        }
+    }
+
+    void language_change_rewrites_the_captions() {
+        QFETCH(QString, code);
+        auto window = make_window();
+        const QString website = window->website_button->text();
+        window->lines_spin->setValue(20);
+
+        choose_language(*window, code);
+
+        const Language language = *language_from_code(code);
+        auto t = [&](TextKey key) { return text(language, key); };
+        QCOMPARE(window->language, language);
+        QCOMPARE(window->windowTitle(), t(TextKey::title));
+        QCOMPARE(window->title_label->text(), t(TextKey::title));
+        QCOMPARE(window->subtitle_label->text(), t(TextKey::subtitle));
+        QCOMPARE(window->language_label->text(), t(TextKey::language) + ":");
+        QCOMPARE(window->open_button->text(), t(TextKey::open));
+        QCOMPARE(window->file_label->text(), t(TextKey::none));
+        QCOMPARE(window->lines_label->text(), t(TextKey::lines));
+        QCOMPARE(window->chars_label->text(), t(TextKey::chars));
+        QCOMPARE(window->format_label->text(), t(TextKey::format));
+        QCOMPARE(window->smart_check->text(), t(TextKey::smart));
+        QCOMPARE(window->toggle_button->text(), t(TextKey::hide));
+        QCOMPARE(window->save_button->text(), t(TextKey::save));
+        QCOMPARE(window->calibrate_button->text(), t(TextKey::calibrate));
+        QCOMPARE(window->original_label->text(), t(TextKey::original));
+        QCOMPARE(window->preview_label->text(), t(TextKey::preview));
+        QCOMPARE(window->website_button->text(), website);
+
+        // Choosing a language, the current one included, stores the four values.
+        Settings expected;
+        expected.lines_per_page = 20;
+        expected.language = language;
+        QCOMPARE(read_file(settings_file()), serialize_settings(expected));
+        QVERIFY(dialogs_.messages.isEmpty());
+    }
+
+    void accessible_names_follow_the_language_data() {
+        QTest::addColumn<QString>("code");
+        for (Language language : language_list_order()) {
+            const QString code = language_code(language);
+            QTest::newRow(qPrintable(code)) << code;
+        }
+    }
+
+    void accessible_names_follow_the_language() {
+        QFETCH(QString, code);
+        auto window = make_window();
+        window->toggle_chords();
+        choose_language(*window, code);
+
+        const Language language = *language_from_code(code);
+        auto t = [&](TextKey key) { return text(language, key); };
+        QCOMPARE(window->open_button->accessibleName(), t(TextKey::open));
+        QCOMPARE(window->smart_check->accessibleName(), t(TextKey::smart));
+        QCOMPARE(window->toggle_button->accessibleName(), t(TextKey::show));
+        QCOMPARE(window->save_button->accessibleName(), t(TextKey::save));
+        QCOMPARE(window->calibrate_button->accessibleName(), t(TextKey::calibrate));
+        QCOMPARE(window->original->accessibleName(), t(TextKey::original));
+        QCOMPARE(window->preview->accessibleName(), t(TextKey::preview));
+        QCOMPARE(window->language_combo->accessibleName(), t(TextKey::language));
+        QCOMPARE(window->website_button->accessibleName(), window->website_button->text());
+        for (QWidget* control :
+             {static_cast<QWidget*>(window->lines_spin), static_cast<QWidget*>(window->chars_spin),
+              static_cast<QWidget*>(window->encoding_combo)}) {
+            const QString name = control->accessibleName();
+            QVERIFY2(!name.isEmpty() && !name.endsWith(':') && name == name.trimmed(),
+                     qPrintable(name));
+        }
+        QVERIFY(t(TextKey::lines).startsWith(window->lines_spin->accessibleName()));
+        QVERIFY(t(TextKey::chars).startsWith(window->chars_spin->accessibleName()));
+        QVERIFY(t(TextKey::format).startsWith(window->encoding_combo->accessibleName()));
+    }
+
+    void accessible_names_drop_the_colon_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("chars");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("nl") << "nl"
+                            << "Regels"
+                            << "Tekens"
+                            << "Formaat";
+        QTest::newRow("fr, colon after a space") << "fr"
+                                                 << "Lignes"
+                                                 << "Caractères"
+                                                 << "Format";
+    }
+
+    void accessible_names_drop_the_colon() {
+        QFETCH(QString, code);
+        QFETCH(QString, lines);
+        QFETCH(QString, chars);
+        QFETCH(QString, format);
+        auto window = make_window();
+        choose_language(*window, code);
+        QCOMPARE(window->lines_spin->accessibleName(), lines);
+        QCOMPARE(window->chars_spin->accessibleName(), chars);
+        QCOMPARE(window->encoding_combo->accessibleName(), format);
+    }
+
+    void language_change_keeps_a_loaded_file() {
+        auto window = window_with_example();
+        const QString path = window->file_label->text();
+        window->toggle_chords();
+        window->toggle_chords();
+
+        choose_language(*window, QStringLiteral("en"));
+
+        QCOMPARE(window->file_label->text(), path);
+        QCOMPARE(preview_of(*window), example_preview(QStringLiteral("PAGE")));
+        QVERIFY(QFile::exists(settings_file()));
+
+        choose_language(*window, QStringLiteral("de"));
+        QCOMPARE(preview_of(*window), example_preview(QStringLiteral("SEITE")));
+        QCOMPARE(window->file_label->text(), path);
+    }
+
+    void open_fills_both_panes() {
+        auto window = make_window();
+        window->lines_spin->setValue(6);
+        const QString path = copy_fixture(QStringLiteral("morning_road.txt"));
+        open(*window, path);
+
+        QCOMPARE(dialogs_.file_asks.size(), 1);
+        const FileRequest& request = dialogs_.file_asks[0].request;
+        QCOMPARE(dialogs_.file_asks[0].kind, FakeDialogs::FileKind::open);
+        QCOMPARE(request.title, text(Language::nl, TextKey::choose));
+        const QList<FileFilter> filters = {
+            {text(Language::nl, TextKey::text_files), QStringLiteral("*.txt")},
+            {text(Language::nl, TextKey::all_files), QStringLiteral("*.*")}};
+        QCOMPARE(request.filters, filters);
+        QVERIFY(request.directory.isEmpty());
+        QVERIFY(request.file_name.isEmpty());
+
+        QVERIFY(dialogs_.messages.isEmpty());
+        QCOMPARE(window->source_path, std::optional<QString>(path));
+        QCOMPARE(window->source_encoding, QStringLiteral("UTF-8"));
+        QCOMPARE(window->file_label->text(), QDir::toNativeSeparators(path));
+        QCOMPARE(window->original->toPlainText(),
+                 QString::fromUtf8(data_bytes(QStringLiteral("morning_road.txt"))));
+        QCOMPARE(preview_of(*window), example_preview(QStringLiteral("PAGINA")));
+        QVERIFY(window->result);
+        QCOMPARE(window->result->lines.size(), 20);
+    }
+
+    void source_pane_shows_lines_of_any_line_end() {
+        auto window = make_window();
+        const QString path = QDir(home_->path()).filePath(QStringLiteral("windows.txt"));
+        write_file_atomic(path, QByteArray("[Verse]\r\nHello\r\nold\rfriend\r\n"));
+        open(*window, path);
+        QCOMPARE(window->original->toPlainText(), QStringLiteral("[Verse]\nHello\nold\nfriend\n"));
+        // What is paged is the decoded text itself, not the pane.
+        QCOMPARE(window->source_text, QStringLiteral("[Verse]\r\nHello\r\nold\rfriend\r\n"));
+    }
+
+    void preview_text_matches_the_pane() {
+        auto window = window_with_example();
+        QVERIFY(window->result);
+        const QString expected = preview_text(preview_lines(*window->result, 6, "PAGINA"));
+        QCOMPARE(expected, example_preview(QStringLiteral("PAGINA")));
+        QCOMPARE(preview_of(*window), expected);
+    }
+
+    // Every refresh replaces the pane; none may leave the earlier pages behind to undo.
+    void refreshes_keep_no_earlier_preview() {
+        auto window = window_with_example();
+        window->lines_spin->stepBy(1);
+        window->lines_spin->stepBy(1);
+        const QString latest = preview_of(*window);
+        QVERIFY(latest.startsWith(QStringLiteral("===== PAGINA 1/3 =====")));
+        QCOMPARE(window->preview->document()->availableUndoSteps(), 0);
+        window->preview->undo();
+        QCOMPARE(preview_of(*window), latest);
+    }
+
+    void preview_numbers_lines_per_page() {
+        PaginationResult result;
+        for (int i = 1; i <= 20; ++i) {
+            result.lines.append(QStringLiteral("line %1").arg(i));
+        }
+        result.pages = {result.lines.mid(0, 16), result.lines.mid(16)};
+        result.long_line_numbers = {3, 19};
+
+        const QList<PreviewLine> lines = preview_lines(result, 16, QStringLiteral("PAGINA"));
+
+        QCOMPARE(lines.size(), 1 + 16 + 1 + 1 + 4 + 1);
+        QCOMPARE(lines[0].text, QStringLiteral("===== PAGINA 1/2 ====="));
+        QCOMPARE(lines[0].kind, PreviewKind::page);
+        QCOMPARE(lines[16].text, QStringLiteral("16  line 16"));
+        QCOMPARE(lines[17].text, QString());
+        QCOMPARE(lines[18].text, QStringLiteral("===== PAGINA 2/2 ====="));
+        QCOMPARE(lines[21].text, QStringLiteral("03  line 19"));
+        QCOMPARE(lines[22].text, QStringLiteral("04  line 20"));
+        QCOMPARE(lines[23].text, QString());
+        QList<qsizetype> warnings;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].kind == PreviewKind::warning) {
+                warnings.append(i);
+            }
+        }
+        // Page 1 line 03 and page 2 line 03 (position 19), nothing else.
+        QCOMPARE(warnings, QList<qsizetype>({3, 21}));
+    }
+
+    void preview_of_an_empty_result_is_empty() {
+        QVERIFY(preview_lines(PaginationResult(), 16, QStringLiteral("PAGE")).isEmpty());
+    }
+
+    void long_line_drawn_in_the_warning_colour() {
+        auto window = make_window();
+        window->lines_spin->setValue(6);
+        window->chars_spin->setValue(30);
+        open(*window, copy_fixture(QStringLiteral("morning_road.txt")));
+        QCOMPARE(window->result->long_line_numbers, QList<qsizetype>({4}));
+
+        const QList<QColor> colours = block_colours(*window->preview->document());
+        const QStringList blocks = preview_of(*window).split('\n');
+        QCOMPARE(colours.size(), blocks.size());
+        for (qsizetype i = 0; i < blocks.size(); ++i) {
+            const QString& block = blocks[i];
+            if (block.startsWith(QStringLiteral("====="))) {
+                QCOMPARE(colours[i], QColor(LirovanApp::GOLD));
+            } else if (i == 4) {
+                QCOMPARE(block, QStringLiteral("04  G    D    Em    C    G    D    C"));
+                QCOMPARE(colours[i], QColor("#ff9f43"));
+            } else {
+                QVERIFY2(!colours[i].isValid(), qPrintable(block));
+            }
+        }
+        const QTextCharFormat header =
+            window->preview->document()->begin().begin().fragment().charFormat();
+        QCOMPARE(header.fontWeight(), int(QFont::Bold));
+        QCOMPARE(header.fontPointSize(), 11.0);
+    }
+
+    void chord_toggle_changes_caption_and_content() {
+        auto window = window_with_example();
+
+        click(window->toggle_button);
+        QVERIFY(!window->show_chords);
+        QCOMPARE(window->toggle_button->text(), text(Language::nl, TextKey::show));
+        QCOMPARE(preview_of(*window), example_preview_without_chords());
+        QCOMPARE(window->result->lines.size(), 13);
+
+        click(window->toggle_button);
+        QVERIFY(window->show_chords);
+        QCOMPARE(window->toggle_button->text(), text(Language::nl, TextKey::hide));
+        QCOMPARE(preview_of(*window), example_preview(QStringLiteral("PAGINA")));
+    }
+
+    void controls_before_an_open_change_nothing() {
+        auto window = make_window();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QSignalSpy refills(window->preview->document(), &QTextDocument::contentsChanged);
+
+        QTest::keyClick(window->lines_spin, Qt::Key_Up);
+        wheel(window->lines_spin, 120);
+        click_spin_arrow(window->lines_spin, QStyle::SC_SpinBoxUp);
+        click(window->smart_check);
+        click(window->toggle_button);
+
+        QCOMPARE(window->lines_var(), 19);
+        QVERIFY(!window->smart_var());
+        QCOMPARE(refills.count(), 0);
+        QVERIFY(window->preview->document()->isEmpty());
+        QVERIFY(!window->result);
+        QVERIFY(dialogs_.messages.isEmpty());
+        // The caption still follows the switch.
+        QCOMPARE(window->toggle_button->text(), text(Language::nl, TextKey::show));
+    }
+
+    void a_lines_step_refreshes_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<qsizetype>("output_lines");
+        QTest::addColumn<qsizetype>("pages");
+        // From 7 lines per page (23 output lines on 4 pages) one step either way.
+        QTest::newRow("arrow key up") << "key up" << 8 << qsizetype(19) << qsizetype(3);
+        QTest::newRow("arrow key down") << "key down" << 6 << qsizetype(20) << qsizetype(4);
+        QTest::newRow("wheel up") << "wheel up" << 8 << qsizetype(19) << qsizetype(3);
+        QTest::newRow("wheel down") << "wheel down" << 6 << qsizetype(20) << qsizetype(4);
+        QTest::newRow("up arrow clicked") << "click up" << 8 << qsizetype(19) << qsizetype(3);
+        QTest::newRow("down arrow clicked") << "click down" << 6 << qsizetype(20) << qsizetype(4);
+        QTest::newRow("stepBy") << "step" << 8 << qsizetype(19) << qsizetype(3);
+    }
+
+    void a_lines_step_refreshes() {
+        QFETCH(QString, action);
+        QFETCH(int, lines);
+        QFETCH(qsizetype, output_lines);
+        QFETCH(qsizetype, pages);
+        auto window = make_window();
+        window->lines_spin->setValue(7);
+        open(*window, copy_fixture(QStringLiteral("morning_road.txt")));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->result->lines.size(), qsizetype(23));
+        QSignalSpy refills(window->preview->document(), &QTextDocument::contentsChanged);
+
+        if (action == "key up") {
+            QTest::keyClick(window->lines_spin, Qt::Key_Up);
+        } else if (action == "key down") {
+            QTest::keyClick(window->lines_spin, Qt::Key_Down);
+        } else if (action == "wheel up") {
+            wheel(window->lines_spin, 120);
+        } else if (action == "wheel down") {
+            wheel(window->lines_spin, -120);
+        } else if (action == "click up") {
+            click_spin_arrow(window->lines_spin, QStyle::SC_SpinBoxUp);
+        } else if (action == "click down") {
+            click_spin_arrow(window->lines_spin, QStyle::SC_SpinBoxDown);
+        } else {
+            window->lines_spin->stepBy(1);
+        }
+
+        QCOMPARE(window->lines_var(), lines);
+        QVERIFY(refills.count() > 0);
+        QCOMPARE(window->result->lines.size(), output_lines);
+        QCOMPARE(window->result->pages.size(), pages);
+        QCOMPARE(header_count(preview_of(*window)), 2 * pages);
+        QVERIFY(
+            preview_of(*window).startsWith(QStringLiteral("===== PAGINA 1/%1 =====").arg(pages)));
+    }
+
+    void other_controls_do_not_refresh_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("lines value typed") << "type lines";
+        QTest::newRow("characters value typed") << "type chars";
+        QTest::newRow("characters arrow key") << "step chars";
+        QTest::newRow("characters wheel") << "wheel chars";
+        QTest::newRow("format chosen") << "format";
+    }
+
+    void other_controls_do_not_refresh() {
+        QFETCH(QString, action);
+        auto window = window_with_example();
+        const QString before = preview_of(*window);
+        QSignalSpy refills(window->preview->document(), &QTextDocument::contentsChanged);
+
+        if (action == "type lines") {
+            window->lines_spin->selectAll();
+            QTest::keyClicks(window->lines_spin, "8");
+            QCOMPARE(window->lines_var(), 8);
+        } else if (action == "type chars") {
+            window->chars_spin->selectAll();
+            QTest::keyClicks(window->chars_spin, "30");
+            QCOMPARE(window->chars_var(), 30);
+        } else if (action == "step chars") {
+            QTest::keyClick(window->chars_spin, Qt::Key_Down);
+            QCOMPARE(window->chars_var(), 54);
+        } else if (action == "wheel chars") {
+            wheel(window->chars_spin, -120);
+            QCOMPARE(window->chars_var(), 54);
+        } else {
+            window->encoding_combo->setCurrentText(QStringLiteral("utf-8"));
+            emit window->encoding_combo->activated(window->encoding_combo->currentIndex());
+            QCOMPARE(window->encoding_var(), QStringLiteral("utf-8"));
+        }
+
+        QCOMPARE(refills.count(), 0);
+        QCOMPARE(preview_of(*window), before);
+        QVERIFY(!QFile::exists(settings_file()));
+    }
+
+    void typed_values_apply_at_the_next_refresh() {
+        auto window = window_with_example();
+        window->lines_spin->selectAll();
+        QTest::keyClicks(window->lines_spin, "8");
+        window->chars_spin->selectAll();
+        QTest::keyClicks(window->chars_spin, "30");
+        QCOMPARE(window->result->pages.size(), qsizetype(4));
+
+        QSignalSpy refills(window->preview->document(), &QTextDocument::contentsChanged);
+        click(window->smart_check);
+
+        QVERIFY(refills.count() > 0);
+        QCOMPARE(window->result->pages.size(), qsizetype(3));
+        QCOMPARE(window->result->long_line_numbers, QList<qsizetype>({4}));
+        QVERIFY(preview_of(*window).startsWith(QStringLiteral("===== PAGINA 1/3 =====")));
+    }
+
+    void save_writes_the_exact_bytes_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QByteArray example = data_bytes(QStringLiteral("morning_road_YAMAHA.txt"));
+        QTest::newRow("first example, Windows-1252")
+            << QByteArray() << "morning_road.txt" << 6 << "cp1252" << example;
+        QTest::newRow("first example, UTF-8")
+            << QByteArray() << "morning_road.txt" << 6 << "utf-8" << example;
+        QTest::newRow("accent in Windows-1252") << QByteArray() << "cafe.txt" << 16 << "cp1252"
+                                                << QByteArray("[Verse]\r\nCaf\xE9 au lait\r\n");
+        QTest::newRow("accent in UTF-8") << QByteArray() << "cafe.txt" << 16 << "utf-8"
+                                         << QByteArray("[Verse]\r\nCaf\xC3\xA9 au lait\r\n");
+        QTest::newRow("stored unknown name writes Windows-1252")
+            << QByteArray(R"({"encoding": "latin-1"})") << "cafe.txt" << 16 << "cp1252"
+            << QByteArray("[Verse]\r\nCaf\xE9 au lait\r\n");
+    }
+
+    void save_writes_the_exact_bytes() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, fixture);
+        QFETCH(int, lines);
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, expected);
+        if (!json.isEmpty()) {
+            store_settings(json);
+        }
+        auto window = make_window();
+        window->lines_spin->setValue(lines);
+        window->encoding_combo->setCurrentText(encoding);
+        QCOMPARE(window->encoding_var(), encoding);
+        const QString source = copy_fixture(fixture);
+        const QByteArray source_bytes = read_file(source);
+        open(*window, source);
+
+        const QString target = QDir(home_->path()).filePath(QStringLiteral("chosen.txt"));
+        dialogs_.answers.push_back(target);
+        click(window->save_button);
+
+        QCOMPARE(read_file(target), expected);
+        QCOMPARE(read_file(source), source_bytes);
+
+        QCOMPARE(dialogs_.file_asks.size(), 2);
+        const FileRequest& request = dialogs_.file_asks[1].request;
+        QCOMPARE(dialogs_.file_asks[1].kind, FakeDialogs::FileKind::save);
+        QCOMPARE(request.title, text(Language::nl, TextKey::save_title));
+        QCOMPARE(QDir(request.directory), QDir(home_->path()));
+        QCOMPARE(request.file_name, QFileInfo(fixture).completeBaseName() + "_YAMAHA.txt");
+        QCOMPARE(request.default_suffix, QStringLiteral("txt"));
+        const QList<FileFilter> filters = {
+            {text(Language::nl, TextKey::text_files), QStringLiteral("*.txt")}};
+        QCOMPARE(request.filters, filters);
+
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(!dialogs_.messages[0].is_error);
+        QCOMPARE(dialogs_.messages[0].title, text(Language::nl, TextKey::title));
+        QCOMPARE(dialogs_.messages[0].text, text(Language::nl, TextKey::saved) + "\n" +
+                                                QDir::toNativeSeparators(target) + "\n\n" +
+                                                text(Language::nl, TextKey::unchanged));
+
+        Settings stored;
+        stored.lines_per_page = lines;
+        stored.encoding = encoding;
+        QCOMPARE(read_file(settings_file()), serialize_settings(stored));
+    }
+
+    void save_cancelled_writes_nothing() {
+        auto window = window_with_example();
+        click(window->save_button);
+        QCOMPARE(dialogs_.file_asks.size(), 2);
+        QVERIFY(dialogs_.messages.isEmpty());
+        QVERIFY(!QFile::exists(settings_file()));
+    }
+
+    void save_before_an_open_asks_for_a_file() {
+        auto window = make_window();
+        click(window->save_button);
+        QVERIFY(dialogs_.file_asks.isEmpty());
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(!dialogs_.messages[0].is_error);
+        QCOMPARE(dialogs_.messages[0].title, text(Language::nl, TextKey::title));
+        QCOMPARE(dialogs_.messages[0].text, text(Language::nl, TextKey::open_first));
+        QVERIFY(!QFile::exists(settings_file()));
+    }
+
+    void save_failure_is_shown() {
+        auto window = window_with_example();
+        const QString target =
+            QDir(home_->path()).filePath(QStringLiteral("missing folder/out.txt"));
+        dialogs_.answers.push_back(target);
+        click(window->save_button);
+
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(dialogs_.messages[0].is_error);
+        const QString lead = text(Language::nl, TextKey::save_error) + "\n";
+        QVERIFY(dialogs_.messages[0].text.startsWith(lead));
+        QVERIFY(dialogs_.messages[0].text.size() > lead.size());
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(settings_file()));
+    }
+
+    void empty_file_replaces_the_earlier_song() {
+        auto window = window_with_example();
+        const QString empty = copy_fixture(QStringLiteral("empty.txt"));
+        open(*window, empty);
+
+        QVERIFY(dialogs_.messages.isEmpty());
+        QCOMPARE(window->file_label->text(), QDir::toNativeSeparators(empty));
+        QVERIFY(window->original->toPlainText().isEmpty());
+        QVERIFY(window->preview->document()->isEmpty());
+        QVERIFY(window->result);
+        QVERIFY(window->result->lines.isEmpty());
+
+        const QString target = QDir(home_->path()).filePath(QStringLiteral("empty_out.txt"));
+        dialogs_.answers.push_back(target);
+        click(window->save_button);
+        QCOMPARE(read_file(target), QByteArray("\r\n"));
+    }
+
+    void failed_open_keeps_the_earlier_file_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("shows_error");
+        QTest::newRow("missing file") << "missing.txt" << true;
+        QTest::newRow("byte-order mark before invalid UTF-8") << "bad_bom.txt" << true;
+        QTest::newRow("dialog cancelled") << QString() << false;
+    }
+
+    void failed_open_keeps_the_earlier_file() {
+        QFETCH(QString, path);
+        QFETCH(bool, shows_error);
+        auto window = window_with_example();
+        const std::optional<QString> source = window->source_path;
+        const QString label = window->file_label->text();
+        const QString original = window->original->toPlainText();
+        const QString preview = preview_of(*window);
+        const QStringList lines = window->result->lines;
+
+        if (path.isEmpty()) {
+            click(window->open_button);
+        } else if (path == "bad_bom.txt") {
+            open(*window, copy_fixture(path));
+        } else {
+            open(*window, QDir(home_->path()).filePath(path));
+        }
+
+        QCOMPARE(dialogs_.messages.size(), shows_error ? 1 : 0);
+        if (shows_error) {
+            QVERIFY(dialogs_.messages[0].is_error);
+            QCOMPARE(dialogs_.messages[0].title, text(Language::nl, TextKey::title));
+            const QString lead = text(Language::nl, TextKey::open_error) + "\n";
+            QVERIFY(dialogs_.messages[0].text.startsWith(lead));
+            QVERIFY(dialogs_.messages[0].text.size() > lead.size());
+        }
+        QCOMPARE(window->source_path, source);
+        QCOMPARE(window->file_label->text(), label);
+        QCOMPARE(window->original->toPlainText(), original);
+        QCOMPARE(preview_of(*window), preview);
+        QCOMPARE(window->result->lines, lines);
+    }
+
+    void failed_first_open_leaves_no_file() {
+        auto window = make_window();
+        open(*window, QDir(home_->path()).filePath(QStringLiteral("missing.txt")));
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(!window->source_path);
+
+        choose_language(*window, QStringLiteral("en"));
+        QCOMPARE(window->file_label->text(), text(Language::en, TextKey::none));
+        click(window->save_button);
+        QCOMPARE(dialogs_.messages.last().text, text(Language::en, TextKey::open_first));
+    }
+
+    void calibration_file_is_windows_1252() {
+        auto window = make_window();
+        window->encoding_combo->setCurrentText(QStringLiteral("utf-8"));
+        const QString target = QDir(home_->path()).filePath(QStringLiteral("cal.txt"));
+        dialogs_.answers.push_back(target);
+        click(window->calibrate_button);
+
+        QByteArray expected;
+        for (int n = 1; n <= 40; ++n) {
+            expected += QStringLiteral("REGEL %1 - noteer laatste regel van pagina 1\r\n")
+                            .arg(n, 2, 10, QLatin1Char('0'))
+                            .toLatin1();
+        }
+        const QByteArray written = read_file(target);
+        QCOMPARE(written.size(), 1840);
+        QCOMPARE(written, expected);
+
+        QCOMPARE(dialogs_.file_asks.size(), 1);
+        const FileRequest& request = dialogs_.file_asks[0].request;
+        QCOMPARE(request.title, text(Language::nl, TextKey::cal_title));
+        QCOMPARE(request.file_name, CALIBRATION_FILE_NAME);
+        QCOMPARE(request.file_name, QStringLiteral("Yamaha_Regels_Kalibratie.txt"));
+        QCOMPARE(request.default_suffix, QStringLiteral("txt"));
+        QVERIFY(request.directory.isEmpty());
+
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(!dialogs_.messages[0].is_error);
+        QCOMPARE(dialogs_.messages[0].text, text(Language::nl, TextKey::cal_done) + "\n\n" +
+                                                text(Language::nl, TextKey::cal_help));
+        // Needs no file and changes no state.
+        QVERIFY(!window->source_path);
+        QVERIFY(!QFile::exists(settings_file()));
+    }
+
+    void calibration_write_failure_is_shown() {
+        auto window = make_window();
+        const QString target =
+            QDir(home_->path()).filePath(QStringLiteral("missing folder/cal.txt"));
+        dialogs_.answers.push_back(target);
+        click(window->calibrate_button);
+
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(dialogs_.messages[0].is_error);
+        QCOMPARE(dialogs_.messages[0].title, text(Language::nl, TextKey::title));
+        const QString lead = text(Language::nl, TextKey::save_error) + "\n";
+        QVERIFY(dialogs_.messages[0].text.startsWith(lead));
+        QVERIFY(dialogs_.messages[0].text.size() > lead.size());
+    }
+
+    void settings_write_failure_on_a_language_change_is_shown() {
+        // A folder where the settings file belongs cannot be replaced by a file.
+        QVERIFY(QDir(home_->path()).mkpath(QStringLiteral("LirovanPaginator/settings.json")));
+        auto window = window_with_example();
+
+        choose_language(*window, QStringLiteral("en"));
+
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(dialogs_.messages[0].is_error);
+        const QString lead = text(Language::en, TextKey::save_error) + "\n";
+        QVERIFY(dialogs_.messages[0].text.startsWith(lead));
+        QVERIFY(dialogs_.messages[0].text.size() > lead.size());
+        QCOMPARE(window->language, Language::en);
+        QCOMPARE(window->title_label->text(), text(Language::en, TextKey::title));
+        QCOMPARE(preview_of(*window), example_preview(QStringLiteral("PAGE")));
+    }
+
+    void website_button_opens_the_address() {
+        auto window = make_window();
+        const QUrl address(QStringLiteral(LIROVAN_WEBSITE_URL));
+        QCOMPARE(window->website_button->text(), address.host().toUpper());
+        click(window->website_button);
+        QCOMPARE(dialogs_.opened_urls, QList<QUrl>({address}));
+    }
 };
-QTEST_GUILESS_MAIN(Placeholder)
+
+QTEST_MAIN(TestApp)
 #include "test_app.moc"

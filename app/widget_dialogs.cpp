@@ -1,0 +1,72 @@
+#include "widget_dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace lirovan {
+
+namespace {
+
+QString name_filter(const FileFilter& filter) {
+    QString pattern = filter.pattern;
+#ifndef Q_OS_WIN
+    // Outside Windows "*.*" hides files without a dot; "*" means every file there.
+    if (pattern == QStringLiteral("*.*")) {
+        pattern = QStringLiteral("*");
+    }
+#endif
+    return filter.name + QStringLiteral(" (") + pattern + QLatin1Char(')');
+}
+
+// The static QFileDialog helpers cannot set a default suffix, hence the object.
+std::optional<QString> run_file_dialog(QWidget* parent, const FileRequest& request,
+                                       QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    QStringList filters;
+    for (const FileFilter& filter : request.filters) {
+        filters.append(name_filter(filter));
+    }
+    dialog.setNameFilters(filters);
+    if (!request.directory.isEmpty()) {
+        dialog.setDirectory(request.directory);
+    }
+    if (!request.file_name.isEmpty()) {
+        dialog.selectFile(request.file_name);
+    }
+    if (!request.default_suffix.isEmpty()) {
+        dialog.setDefaultSuffix(request.default_suffix);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+std::optional<QString> WidgetDialogs::open_file_name(QWidget* parent, const FileRequest& request) {
+    return run_file_dialog(parent, request, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> WidgetDialogs::save_file_name(QWidget* parent, const FileRequest& request) {
+    return run_file_dialog(parent, request, QFileDialog::AcceptSave);
+}
+
+void WidgetDialogs::information(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::information(parent, title, text);
+}
+
+void WidgetDialogs::error(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::critical(parent, title, text);
+}
+
+void WidgetDialogs::open_url(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
+
+} // namespace lirovan

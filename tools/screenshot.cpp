@@ -1,0 +1,88 @@
+// Draws the main window offscreen with a song loaded and writes it as a PNG, so that the
+// picture in the README can be made again on any machine, without a desktop.
+//
+// Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG
+
+#include "app.h"
+#include "dialogs.h"
+#include "lines_spin_box.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Answers the open dialog with the song; any message box means the picture is wrong.
+class ScriptedDialogs : public lirovan::Dialogs {
+public:
+    explicit ScriptedDialogs(QString song) : song_(std::move(song)) {}
+
+    bool failed = false;
+
+    std::optional<QString> open_file_name(QWidget*, const lirovan::FileRequest&) override {
+        return song_;
+    }
+    std::optional<QString> save_file_name(QWidget*, const lirovan::FileRequest&) override {
+        return std::nullopt;
+    }
+    void information(QWidget*, const QString&, const QString& text) override { report(text); }
+    void error(QWidget*, const QString&, const QString& text) override { report(text); }
+    void open_url(const QUrl&) override {}
+
+private:
+    void report(const QString& text) {
+        failed = true;
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+
+    QString song_;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG\n");
+        return 2;
+    }
+    // A settings folder of its own: the picture shows the defaults, not this user's choices.
+    QTemporaryDir settings_home;
+    if (!settings_home.isValid()) {
+        std::fprintf(stderr, "No temporary folder for the settings\n");
+        return 1;
+    }
+    qputenv("LOCALAPPDATA", QFile::encodeName(settings_home.path()));
+
+    // Opened by its bare name, so that the picture shows no folder of this machine.
+    const QFileInfo song(arguments.at(1));
+    const QString output = QFileInfo(arguments.at(2)).absoluteFilePath();
+    QDir::setCurrent(song.absolutePath());
+    ScriptedDialogs dialogs(song.fileName());
+    lirovan::LirovanApp window(dialogs);
+    // Six lines per page: the worked example's layout, with a gold header on every page.
+    window.lines_spin->setValue(6);
+    window.open_file();
+    window.show();
+    QApplication::processEvents();
+    if (dialogs.failed || !window.result) {
+        return 1;
+    }
+
+    QDir().mkpath(QFileInfo(output).absolutePath());
+    if (!window.grab().save(output, "PNG")) {
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(output));
+        return 1;
+    }
+    return 0;
+}

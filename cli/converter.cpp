@@ -4,6 +4,7 @@
 #include "file_io.h"
 #include "paginator.h"
 #include "same_file.h"
+#include "song_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ public:
 
 private:
     void convert_or_throw(const QString& file);
-    QByteArray read_source(const QString& file);
+    DecodedText read_source(const QString& file);
     QString output_target(const QString& file) const;
     void check_target(const QString& target) const;
     void prepare_output_dir() const;
@@ -94,7 +95,7 @@ bool Conversion::convert(const QString& file) {
 }
 
 void Conversion::convert_or_throw(const QString& file) {
-    const DecodedText decoded = decode_text(read_source(file));
+    const DecodedText decoded = read_source(file);
     const PaginationResult result =
         paginate_text(decoded.text, options_.lines_per_page, options_.max_characters,
                       options_.normalize_smart, options_.show_chords);
@@ -114,11 +115,20 @@ void Conversion::convert_or_throw(const QString& file) {
     }
 }
 
-QByteArray Conversion::read_source(const QString& file) {
+// Never more than one byte past the size limit, so that an endless stream cannot fill memory.
+DecodedText Conversion::read_source(const QString& file) {
     if (file != STANDARD_STREAM) {
-        return read_file(file);
+        return read_song_file(file);
     }
-    return console_.in.readAll();
+    QByteArray bytes;
+    while (bytes.size() <= MAX_SONG_FILE_BYTES) {
+        const QByteArray chunk = console_.in.read(MAX_SONG_FILE_BYTES + 1 - bytes.size());
+        if (chunk.isEmpty()) {
+            break;
+        }
+        bytes += chunk;
+    }
+    return decode_song_bytes(bytes, file);
 }
 
 // Standard input has no name to derive an output from, so it goes to standard output.

@@ -1,0 +1,475 @@
+// What the window does with files a user may pick by mistake, places it cannot write
+// and settings files that are broken. It must show the file and the cause, keep what
+// was loaded before, leave the source alone and never leave half a file behind.
+
+#include "app.h"
+#include "fake_dialogs.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <unistd.h>
+
+using namespace lirovan;
+
+namespace {
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray bytes_of(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every entry below a folder with a digest of its bytes: what a failure must not change.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        QByteArray digest = QByteArrayLiteral("folder");
+        if (it.fileInfo().isFile() && file.open(QIODevice::ReadOnly)) {
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            hash.addData(&file);
+            digest = hash.result();
+        }
+        files.insert(QDir(folder).relativeFilePath(path), digest);
+    }
+    return files;
+}
+
+const QByteArray SONG("[Verse]\nAm        G\nHello there, old friend\n");
+const QByteArray EARLIER_OUTPUT("an earlier output\r\n");
+
+void put_log(const QString& path, qsizetype megabytes) {
+    QByteArray block;
+    while (block.size() < 1024 * 1024) {
+        block += "2024-05-01 12:00:00 INFO request served in 12 ms from the cache\n";
+    }
+    block.truncate(1024 * 1024);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    for (qsizetype i = 0; i < megabytes; ++i) {
+        QCOMPARE(file.write(block), block.size());
+    }
+}
+
+QByteArray binary_bytes() {
+    QByteArray bytes;
+    for (int i = 0; i < 4096; ++i) {
+        bytes += static_cast<char>((i * 7919) % 256);
+    }
+    return bytes;
+}
+
+// What a user sees of the loaded song; a failed command must leave all of it.
+struct Loaded {
+    std::optional<QString> path;
+    QString text;
+    QString encoding;
+    QString original;
+    QString preview;
+    QStringList lines;
+
+    friend bool operator==(const Loaded&, const Loaded&) = default;
+};
+
+Loaded loaded(const LirovanApp& window) {
+    return {window.source_path,
+            window.source_text,
+            window.source_encoding,
+            window.original->toPlainText(),
+            window.preview->toPlainText(),
+            window.result ? window.result->lines : QStringList()};
+}
+
+class SmallDisk {
+public:
+    SmallDisk() {
+        if (geteuid() != 0 || !dir_.isValid()) {
+            return;
+        }
+        mounted_ = QProcess::execute(QStringLiteral("mount"),
+                                     {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                      QStringLiteral("-o"), QStringLiteral("size=64k"),
+                                      QStringLiteral("tmpfs"), dir_.path()}) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+class TestAppBadInputs : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void refused_open_data();
+    void refused_open();
+    void unreadable_open();
+    void utf16_file_opens();
+    void refused_save_data();
+    void refused_save();
+    void save_without_write_permission();
+    void full_disk_keeps_the_earlier_output();
+    void refused_calibration();
+    void broken_settings_file_data();
+    void broken_settings_file();
+    void unwritable_settings_folder();
+
+private:
+    // A window with a song loaded, as the user has it before the mistake.
+    void open_song();
+    void check_error(TextKey lead, const QString& file, const QString& cause) const;
+    QString settings_file() const;
+
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FakeDialogs> dialogs_;
+    std::unique_ptr<LirovanApp> window_;
+    QString song_;
+};
+
+void TestAppBadInputs::init() {
+    home_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(home_->isValid() && dir_->isValid());
+    qputenv("LOCALAPPDATA", QFile::encodeName(home_->path()));
+    dialogs_ = std::make_unique<FakeDialogs>();
+}
+
+void TestAppBadInputs::cleanup() {
+    window_.reset();
+    dialogs_.reset();
+    dir_.reset();
+    home_.reset();
+}
+
+void TestAppBadInputs::open_song() {
+    window_ = std::make_unique<LirovanApp>(*dialogs_);
+    song_ = dir_->filePath(QStringLiteral("song.txt"));
+    put(song_, SONG);
+    dialogs_->answers.push_back(song_);
+    window_->open_file();
+    QVERIFY(dialogs_->messages.isEmpty());
+    QVERIFY(window_->result.has_value());
+}
+
+// One error box: the lead line of the command, then the reason naming the file and cause.
+void TestAppBadInputs::check_error(TextKey lead, const QString& file, const QString& cause) const {
+    QCOMPARE(dialogs_->messages.size(), 1);
+    const FakeDialogs::Message& message = dialogs_->messages.first();
+    QVERIFY(message.is_error);
+    QCOMPARE(message.title, window_->tr(TextKey::title));
+    const QString head = window_->tr(lead) + u'\n';
+    QVERIFY2(message.text.startsWith(head), qPrintable(message.text));
+    const QString reason = message.text.mid(head.size());
+    QVERIFY2(reason.contains(QDir::toNativeSeparators(file)), qPrintable(reason));
+    QVERIFY2(reason.contains(cause, Qt::CaseInsensitive), qPrintable(reason));
+}
+
+QString TestAppBadInputs::settings_file() const {
+    return home_->filePath(QStringLiteral("LirovanPaginator/settings.json"));
+}
+
+enum class Pick { missing, directory, bytes, log_100_mb };
+
+void TestAppBadInputs::refused_open_data() {
+    QTest::addColumn<Pick>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("missing file") << Pick::missing << QByteArray()
+                                  << QStringLiteral("No such file");
+    QTest::newRow("directory") << Pick::directory << QByteArray() << QStringLiteral("directory");
+    QTest::newRow("binary file") << Pick::bytes << binary_bytes()
+                                 << QStringLiteral("not a text file");
+    QTest::newRow("100 MB log") << Pick::log_100_mb << QByteArray() << QStringLiteral("too large");
+    QTest::newRow("invalid UTF-8 after a byte-order mark")
+        << Pick::bytes << QByteArray("\xEF\xBB\xBFHello \xC3\x28 world\n")
+        << QStringLiteral("UTF-8");
+    QTest::newRow("UTF-16 with an odd number of bytes")
+        << Pick::bytes << QByteArray("\xFF\xFEH\0i\0!", 7) << QStringLiteral("UTF-16");
+}
+
+void TestAppBadInputs::refused_open() {
+    QFETCH(Pick, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, cause);
+    open_song();
+    const QString picked = dir_->filePath(QStringLiteral("picked.txt"));
+    switch (kind) {
+    case Pick::missing:
+        break;
+    case Pick::directory:
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("picked.txt")));
+        break;
+    case Pick::bytes:
+        put(picked, bytes);
+        break;
+    case Pick::log_100_mb:
+        put_log(picked, 100);
+        break;
+    }
+    const Loaded before = loaded(*window_);
+    const auto files = snapshot(dir_->path());
+
+    dialogs_->answers.push_back(picked);
+    window_->open_file();
+
+    check_error(TextKey::open_error, picked, cause);
+    QVERIFY(loaded(*window_) == before);
+    QCOMPARE(snapshot(dir_->path()), files);
+}
+
+void TestAppBadInputs::unreadable_open() {
+    if (geteuid() == 0) {
+        QSKIP("root reads every file whatever its permissions");
+    }
+    open_song();
+    const QString picked = dir_->filePath(QStringLiteral("picked.txt"));
+    put(picked, SONG);
+    QVERIFY(QFile::setPermissions(picked, QFileDevice::WriteOwner));
+    const Loaded before = loaded(*window_);
+
+    dialogs_->answers.push_back(picked);
+    window_->open_file();
+
+    check_error(TextKey::open_error, picked, QStringLiteral("Permission denied"));
+    QVERIFY(loaded(*window_) == before);
+}
+
+void TestAppBadInputs::utf16_file_opens() {
+    window_ = std::make_unique<LirovanApp>(*dialogs_);
+    const QString picked = dir_->filePath(QStringLiteral("notepad.txt"));
+    put(picked, QByteArray("\xFF\xFE"
+                           "C\0a\0f\0\xE9\0\n\0",
+                           12));
+
+    dialogs_->answers.push_back(picked);
+    window_->open_file();
+
+    QVERIFY(dialogs_->messages.isEmpty());
+    QCOMPARE(window_->source_encoding, QStringLiteral("UTF-16 LE"));
+    QCOMPARE(window_->original->toPlainText(), QStringLiteral("Caf\u00e9\n"));
+    QVERIFY(window_->result.has_value());
+    QCOMPARE(window_->result->lines, QStringList{QStringLiteral("Caf\u00e9")});
+}
+
+enum class Target { inside_a_file, directory, the_source };
+
+void TestAppBadInputs::refused_save_data() {
+    QTest::addColumn<Target>("kind");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("folder is a regular file") << Target::inside_a_file << QString();
+    QTest::newRow("path is a directory") << Target::directory << QStringLiteral("directory");
+    // The success box would tell the user that the source was not changed.
+    QTest::newRow("path is the source") << Target::the_source << QStringLiteral("source");
+}
+
+void TestAppBadInputs::refused_save() {
+    QFETCH(Target, kind);
+    QFETCH(QString, cause);
+    open_song();
+    const QString blocker = dir_->filePath(QStringLiteral("blocker"));
+    put(blocker, EARLIER_OUTPUT);
+    QString target;
+    switch (kind) {
+    case Target::inside_a_file:
+        target = blocker + QStringLiteral("/song_YAMAHA.txt");
+        break;
+    case Target::directory:
+        target = dir_->filePath(QStringLiteral("out.txt"));
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("out.txt")));
+        break;
+    case Target::the_source:
+        target = song_;
+        break;
+    }
+    const Loaded before = loaded(*window_);
+    const auto files = snapshot(dir_->path());
+
+    dialogs_->answers.push_back(target);
+    window_->save_file();
+
+    check_error(TextKey::save_error, target, cause);
+    QVERIFY(loaded(*window_) == before);
+    QCOMPARE(snapshot(dir_->path()), files);
+    QVERIFY2(!QFile::exists(settings_file()), "settings written after a failed save");
+}
+
+void TestAppBadInputs::save_without_write_permission() {
+    if (geteuid() == 0) {
+        QSKIP("root writes into every folder whatever its permissions");
+    }
+    open_song();
+    const QString out = dir_->filePath(QStringLiteral("out"));
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("out")));
+    const QString target = out + QStringLiteral("/song_YAMAHA.txt");
+    put(target, EARLIER_OUTPUT);
+    QVERIFY(QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    dialogs_->answers.push_back(target);
+    window_->save_file();
+
+    QVERIFY(QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner));
+    check_error(TextKey::save_error, target, QStringLiteral("Permission denied"));
+    QCOMPARE(bytes_of(target), EARLIER_OUTPUT);
+}
+
+void TestAppBadInputs::full_disk_keeps_the_earlier_output() {
+    SmallDisk disk;
+    if (!disk.mounted()) {
+        QSKIP("needs root and the right to mount a tmpfs");
+    }
+    window_ = std::make_unique<LirovanApp>(*dialogs_);
+    song_ = dir_->filePath(QStringLiteral("long.txt"));
+    QByteArray song;
+    for (int i = 0; i < 4000; ++i) {
+        song += "A long enough lyric line to fill the small disk quickly\n";
+    }
+    put(song_, song);
+    dialogs_->answers.push_back(song_);
+    window_->open_file();
+    QVERIFY(dialogs_->messages.isEmpty());
+    const QString target = disk.path() + QStringLiteral("/long_YAMAHA.txt");
+    put(target, EARLIER_OUTPUT);
+    const auto files = snapshot(disk.path());
+
+    dialogs_->answers.push_back(target);
+    window_->save_file();
+
+    check_error(TextKey::save_error, target, QStringLiteral("No space left on device"));
+    QCOMPARE(snapshot(disk.path()), files);
+    QCOMPARE(bytes_of(song_), song);
+}
+
+void TestAppBadInputs::refused_calibration() {
+    window_ = std::make_unique<LirovanApp>(*dialogs_);
+    const QString blocker = dir_->filePath(QStringLiteral("blocker"));
+    put(blocker, EARLIER_OUTPUT);
+    const QString target = blocker + QStringLiteral("/Yamaha_Regels_Kalibratie.txt");
+    const auto files = snapshot(dir_->path());
+
+    dialogs_->answers.push_back(target);
+    window_->create_calibration();
+
+    check_error(TextKey::save_error, target, QString());
+    QCOMPARE(snapshot(dir_->path()), files);
+}
+
+// A broken settings file costs the user the stored values, nothing more: the window
+// starts with the defaults of what it cannot read and leaves the file until it writes.
+void TestAppBadInputs::broken_settings_file_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("chars");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<Language>("language");
+
+    const QByteArray good(R"({"lines_per_page": 20, "max_characters": 60, "encoding": "utf-8",
+                              "language": "en"})");
+    QTest::newRow("garbage") << binary_bytes() << 16 << 55 << QStringLiteral("cp1252")
+                             << Language::nl;
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + good << 16 << 55
+                                     << QStringLiteral("cp1252") << Language::nl;
+    QTest::newRow("array") << QByteArray("[20, 60, \"utf-8\", \"en\"]") << 16 << 55
+                           << QStringLiteral("cp1252") << Language::nl;
+    QTest::newRow("number") << QByteArray("20") << 16 << 55 << QStringLiteral("cp1252")
+                            << Language::nl;
+    QTest::newRow("values of the wrong type")
+        << QByteArray(R"({"lines_per_page": [20], "max_characters": true,
+                          "encoding": 1252, "language": {"code": "en"}})")
+        << 16 << 55 << QStringLiteral("cp1252") << Language::nl;
+    QTest::newRow("numbers out of every range")
+        << QByteArray(R"({"lines_per_page": 1e300, "max_characters": -2147483649,
+                          "encoding": "utf-8", "language": "de"})")
+        << 16 << 55 << QStringLiteral("utf-8") << Language::de;
+    QTest::newRow("invalid UTF-8") << QByteArray(R"({"language": "d)") + "\xC3\x28" + "\"}" << 16
+                                   << 55 << QStringLiteral("cp1252") << Language::nl;
+    QByteArray garbage = binary_bytes().repeated(50 * 256);
+    QTest::newRow("50 MB of garbage")
+        << garbage << 16 << 55 << QStringLiteral("cp1252") << Language::nl;
+    // Valid JSON all the same: nothing to refuse, the values are the user's.
+    QByteArray padded = good;
+    padded.append(50 * 1024 * 1024, ' ');
+    QTest::newRow("50 MB record padded with spaces")
+        << padded << 20 << 60 << QStringLiteral("utf-8") << Language::en;
+}
+
+void TestAppBadInputs::broken_settings_file() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, lines);
+    QFETCH(int, chars);
+    QFETCH(QString, encoding);
+    QFETCH(Language, language);
+    QVERIFY(QDir().mkpath(home_->filePath(QStringLiteral("LirovanPaginator"))));
+    put(settings_file(), bytes);
+
+    window_ = std::make_unique<LirovanApp>(*dialogs_);
+
+    QVERIFY(dialogs_->messages.isEmpty());
+    QCOMPARE(window_->lines_var(), lines);
+    QCOMPARE(window_->chars_var(), chars);
+    QCOMPARE(window_->encoding_var(), encoding);
+    QCOMPARE(window_->language, language);
+    QVERIFY2(bytes_of(settings_file()) == bytes, "the settings file changed at start-up");
+
+    // The next write replaces it with a record the window reads back whole.
+    window_->change_language();
+    QCOMPARE(settings_from_json(load_settings()),
+             (Settings{lines, chars, encoding, window_->language}));
+}
+
+// The settings folder's name is taken by a regular file: the language changes all the
+// same, and the user learns why it will not be remembered.
+void TestAppBadInputs::unwritable_settings_folder() {
+    const QString folder = home_->filePath(QStringLiteral("LirovanPaginator"));
+    put(folder, EARLIER_OUTPUT);
+    window_ = std::make_unique<LirovanApp>(*dialogs_);
+    QVERIFY(dialogs_->messages.isEmpty());
+
+    window_->change_language();
+
+    QVERIFY(!dialogs_->messages.isEmpty());
+    const FakeDialogs::Message& message = dialogs_->messages.first();
+    QVERIFY(message.is_error);
+    QVERIFY2(message.text.startsWith(window_->tr(TextKey::save_error) + u'\n'),
+             qPrintable(message.text));
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(folder)), qPrintable(message.text));
+    QCOMPARE(bytes_of(folder), EARLIER_OUTPUT);
+}
+
+QTEST_MAIN(TestAppBadInputs)
+#include "test_app_bad_inputs.moc"

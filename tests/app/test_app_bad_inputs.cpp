@@ -3,13 +3,12 @@
 // was loaded before, leave the source alone and never leave half a file behind.
 
 #include "app.h"
+#include "bad_inputs.h"
 #include "fake_dialogs.h"
 #include "settings.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -22,61 +21,9 @@
 
 using namespace lirovan;
 
+using namespace bad_inputs;
+
 namespace {
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray bytes_of(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every entry below a folder with a digest of its bytes: what a failure must not change.
-QMap<QString, QByteArray> snapshot(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        QByteArray digest = QByteArrayLiteral("folder");
-        if (it.fileInfo().isFile() && file.open(QIODevice::ReadOnly)) {
-            QCryptographicHash hash(QCryptographicHash::Sha256);
-            hash.addData(&file);
-            digest = hash.result();
-        }
-        files.insert(QDir(folder).relativeFilePath(path), digest);
-    }
-    return files;
-}
-
-const QByteArray SONG("[Verse]\nAm        G\nHello there, old friend\n");
-const QByteArray EARLIER_OUTPUT("an earlier output\r\n");
-
-void put_log(const QString& path, qsizetype megabytes) {
-    QByteArray block;
-    while (block.size() < 1024 * 1024) {
-        block += "2024-05-01 12:00:00 INFO request served in 12 ms from the cache\n";
-    }
-    block.truncate(1024 * 1024);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    for (qsizetype i = 0; i < megabytes; ++i) {
-        QCOMPARE(file.write(block), block.size());
-    }
-}
-
-QByteArray binary_bytes() {
-    QByteArray bytes;
-    for (int i = 0; i < 4096; ++i) {
-        bytes += static_cast<char>((i * 7919) % 256);
-    }
-    return bytes;
-}
 
 // What a user sees of the loaded song; a failed command must leave all of it.
 struct Loaded {
@@ -98,33 +45,6 @@ Loaded loaded(const LirovanApp& window) {
             window.preview->toPlainText(),
             window.result ? window.result->lines : QStringList()};
 }
-
-class SmallDisk {
-public:
-    SmallDisk() {
-        if (geteuid() != 0 || !dir_.isValid()) {
-            return;
-        }
-        mounted_ = QProcess::execute(QStringLiteral("mount"),
-                                     {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                      QStringLiteral("-o"), QStringLiteral("size=64k"),
-                                      QStringLiteral("tmpfs"), dir_.path()}) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) {
-            QProcess::execute(QStringLiteral("umount"), {dir_.path()});
-        }
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    QString path() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    bool mounted_ = false;
-};
 
 } // namespace
 

@@ -2,15 +2,17 @@
 // goes wrong, the converter names the file and the cause on one line, exits with 1,
 // leaves the source as it was and writes nothing half: an earlier output stays whole.
 
-#include <QCryptographicHash>
+#include "bad_inputs.h"
+
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
+
+using namespace bad_inputs;
 
 namespace {
 
@@ -38,56 +40,6 @@ Run convert(const QStringList& arguments) {
     return run;
 }
 
-void put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Every file below a folder with a digest of its bytes: what a failed run must not change.
-QMap<QString, QByteArray> snapshot(const QString& folder) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        QByteArray digest = QByteArrayLiteral("folder");
-        if (it.fileInfo().isFile() && file.open(QIODevice::ReadOnly)) {
-            QCryptographicHash hash(QCryptographicHash::Sha256);
-            hash.addData(&file);
-            digest = hash.result();
-        }
-        files.insert(QDir(folder).relativeFilePath(path), digest);
-    }
-    return files;
-}
-
-const QByteArray SONG("[Verse]\nAm        G\nHello there, old friend\n");
-const QByteArray EARLIER_OUTPUT("an earlier output\r\n");
-
-// About 100 MB of log lines, written in large blocks so that the test stays quick.
-void put_log(const QString& path, qsizetype megabytes) {
-    QByteArray block;
-    while (block.size() < 1024 * 1024) {
-        block += "2024-05-01 12:00:00 INFO request served in 12 ms from the cache\n";
-    }
-    block.truncate(1024 * 1024);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    for (qsizetype i = 0; i < megabytes; ++i) {
-        QCOMPARE(file.write(block), block.size());
-    }
-}
-
-QByteArray binary_bytes() {
-    QByteArray bytes;
-    for (int i = 0; i < 4096; ++i) {
-        bytes += static_cast<char>((i * 7919) % 256);
-    }
-    return bytes;
-}
-
 // A one-line message that starts with the program and the file it is about.
 void check_message(const Run& run, const QString& file, const QString& cause) {
     QCOMPARE(run.status, QProcess::NormalExit);
@@ -97,34 +49,6 @@ void check_message(const Run& run, const QString& file, const QString& cause) {
     QVERIFY2(run.err.endsWith(u'\n') && run.err.count(u'\n') == 1, qPrintable(run.err));
     QVERIFY2(run.err.contains(cause, Qt::CaseInsensitive), qPrintable(run.err));
 }
-
-// Mounts a tiny tmpfs on a folder of its own; only root may, and only where allowed.
-class SmallDisk {
-public:
-    SmallDisk() {
-        if (geteuid() != 0 || !dir_.isValid()) {
-            return;
-        }
-        mounted_ = QProcess::execute(QStringLiteral("mount"),
-                                     {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                      QStringLiteral("-o"), QStringLiteral("size=64k"),
-                                      QStringLiteral("tmpfs"), dir_.path()}) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) {
-            QProcess::execute(QStringLiteral("umount"), {dir_.path()});
-        }
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    QString path() const { return dir_.path(); }
-
-private:
-    QTemporaryDir dir_;
-    bool mounted_ = false;
-};
 
 } // namespace
 

@@ -157,12 +157,13 @@ bool _token_is_chord(QStringView token) {
 
 bool is_chord_line(QStringView line) {
     const QStringView text = trimmed(line);
-    if (text.isEmpty() || is_section_line(text)) {
-        return false;
-    }
+    return !text.isEmpty() && !is_section_line(text) && _chord_tokens_dominate(text);
+}
+
+bool _chord_tokens_dominate(QStringView line) {
     qsizetype counted = 0;
     qsizetype chords = 0;
-    for_each_word(text, [&](QStringView token) {
+    for_each_word(line, [&](QStringView token) {
         if (!made_of(token, TOKEN_EDGE_CHARACTERS)) {
             ++counted;
             chords += _token_is_chord(token) ? 1 : 0;

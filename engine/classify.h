@@ -21,6 +21,10 @@ const QSet<QString>& FILLER_TOKENS();
 bool is_section_line(QStringView line);
 bool is_chord_line(QStringView line);
 
+// is_chord_line without its header test, for a caller that has just made that test itself:
+// at least one chord token, and chord tokens at least 0.8 of those counted.
+bool _chord_tokens_dominate(QStringView line);
+
 // Judges one whitespace-free token; only is_chord_line needs it.
 bool _token_is_chord(QStringView token);
 

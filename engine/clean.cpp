@@ -235,6 +235,10 @@ const QRegularExpression& SEPARATOR_RE() {
 // leave a longer one. So only run starts need a look, each at a bounded stretch of text.
 std::optional<QString> _title_part(QStringView line) {
     const QStringView text = trimmed(line);
+    // The expression matches no line that holds a lone surrogate, so neither does this.
+    if (!text.isValidUtf16()) {
+        return std::nullopt;
+    }
     for (qsizetype at = 1; at < text.size(); ++at) {
         if (!is_space(text[at])) {
             continue;

@@ -27,7 +27,7 @@ struct Classified {
         section.resize(lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             section[i] = is_section_line(lines[i]);
-            chord[i] = !section[i] && is_chord_line(lines[i]);
+            chord[i] = !section[i] && _chord_tokens_dominate(lines[i]);
         }
     }
 };
@@ -72,7 +72,7 @@ void merge_opening_chord_block(Classified& text) {
     text.section.remove(first + 1, end - first - 1);
     // Judged afresh rather than assumed: the merged tokens could read as a header.
     text.section[first] = is_section_line(merged);
-    text.chord[first] = !text.section[first] && is_chord_line(merged);
+    text.chord[first] = !text.section[first] && _chord_tokens_dominate(merged);
 }
 
 bool forms_chord_pair(const Classified& text, qsizetype at) {

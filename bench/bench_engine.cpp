@@ -1,0 +1,119 @@
+// Each engine stage on generated songs; the per_item counter is the cost of one line.
+#include "bench_support.h"
+#include "codec.h"
+#include "paginator.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace lirovan;
+using lirovan::bench::fastest_of_three;
+using lirovan::bench::report_items;
+using lirovan::bench::song_lines;
+using lirovan::bench::song_text;
+
+void is_chord_line_stage(benchmark::State& state) {
+    const QStringList& lines = song_lines(state.range(0));
+    for (auto _ : state) {
+        qsizetype chords = 0;
+        for (const QString& line : lines)
+            chords += is_chord_line(line) ? 1 : 0;
+        benchmark::DoNotOptimize(chords);
+    }
+    report_items(state, lines.size());
+}
+
+void is_section_line_stage(benchmark::State& state) {
+    const QStringList& lines = song_lines(state.range(0));
+    for (auto _ : state) {
+        qsizetype headers = 0;
+        for (const QString& line : lines)
+            headers += is_section_line(line) ? 1 : 0;
+        benchmark::DoNotOptimize(headers);
+    }
+    report_items(state, lines.size());
+}
+
+void normalize_text_stage(benchmark::State& state) {
+    const QString& text = song_text(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(normalize_text(text, true));
+    report_items(state, state.range(0));
+}
+
+void remove_chord_lines_stage(benchmark::State& state) {
+    const QStringList lines = normalize_text(song_text(state.range(0)), true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(remove_chord_lines(lines));
+    report_items(state, lines.size());
+}
+
+void make_units_stage(benchmark::State& state) {
+    const QStringList lines = normalize_text(song_text(state.range(0)), true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(make_units(lines));
+    report_items(state, lines.size());
+}
+
+void paginate_text_stage(benchmark::State& state) {
+    const QString& text = song_text(state.range(0));
+    const bool show_chords = state.range(1) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(paginate_text(text, 16, 55, true, show_chords));
+    report_items(state, state.range(0));
+}
+
+void decode_text_stage(benchmark::State& state) {
+    QByteArray bytes = song_text(state.range(0)).toUtf8();
+    if (state.range(1) != 0)
+        bytes.append('\xE9'); // one byte that is not UTF-8 sends the whole file to Windows-1252
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decode_text(bytes));
+    report_items(state, state.range(0));
+}
+
+void encode_output_stage(benchmark::State& state) {
+    const QStringList lines = paginate_text(song_text(state.range(0)), 16).lines;
+    const QString encoding =
+        state.range(1) != 0 ? QStringLiteral("utf-8") : QStringLiteral("cp1252");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encode_output(lines, encoding));
+    report_items(state, lines.size());
+}
+
+constexpr int64_t SMALL = 100;
+constexpr int64_t MEDIUM = 10'000;
+constexpr int64_t LARGE = 1'000'000;
+
+} // namespace
+
+BENCHMARK(is_chord_line_stage)->Arg(SMALL)->Arg(MEDIUM)->Arg(LARGE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(is_section_line_stage)
+    ->Arg(SMALL)
+    ->Arg(MEDIUM)
+    ->Arg(LARGE)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(normalize_text_stage)->Arg(SMALL)->Arg(MEDIUM)->Arg(LARGE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(remove_chord_lines_stage)
+    ->Arg(SMALL)
+    ->Arg(MEDIUM)
+    ->Arg(LARGE)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(make_units_stage)->Arg(SMALL)->Arg(MEDIUM)->Arg(LARGE)->Unit(benchmark::kMicrosecond);
+// 1,000 lines as well: the linearity target runs from there.
+BENCHMARK(paginate_text_stage)
+    ->Apply(fastest_of_three)
+    ->ArgNames({"lines", "chords"})
+    ->ArgsProduct({{SMALL, 1'000, MEDIUM, 100'000, LARGE}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(decode_text_stage)
+    ->ArgNames({"lines", "cp1252"})
+    ->ArgsProduct({{SMALL, MEDIUM, LARGE}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(encode_output_stage)
+    ->ArgNames({"lines", "utf8"})
+    ->ArgsProduct({{SMALL, MEDIUM, LARGE}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,91 @@
+// Whole processes as a user starts them: the converter on a long file, and the desktop
+// program from launch until its window is on screen.
+#include "bench_support.h"
+#include "song_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using lirovan::bench::report_items;
+using lirovan::bench::song_text;
+
+bool run_to_end(QProcess& process, const QString& program, const QStringList& arguments) {
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// The converter refuses a song file over its size limit, about 45,000 generated lines, so the
+// 100,000 lines come as files of 20,000 in one run; one file of 40,000 shows a single song.
+void converter_process(benchmark::State& state) {
+    const qsizetype lines_per_file = state.range(0);
+    const qsizetype file_count = state.range(1);
+    const QByteArray song = song_text(lines_per_file).toUtf8();
+    if (song.size() > lirovan::MAX_SONG_FILE_BYTES) {
+        state.SkipWithError("the generated song is over the converter's size limit");
+        return;
+    }
+    QTemporaryDir folder;
+    QStringList arguments = {QStringLiteral("--lines"), QStringLiteral("16"),
+                             QStringLiteral("--output-dir"),
+                             folder.filePath(QStringLiteral("out"))};
+    for (qsizetype i = 0; i < file_count; ++i) {
+        const QString source = folder.filePath(QStringLiteral("song%1.txt").arg(i));
+        QFile file(source);
+        if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size()) {
+            state.SkipWithError("cannot write the song file");
+            return;
+        }
+        arguments.append(source);
+    }
+    QProcess process;
+    for (auto _ : state) {
+        if (!run_to_end(process, QStringLiteral(LIROVAN_PAGINATE_EXE), arguments)) {
+            state.SkipWithError(process.readAllStandardError().constData());
+            return;
+        }
+    }
+    report_items(state, lines_per_file * file_count);
+}
+
+// The probe is the program's own start-up code, ending as soon as the window is exposed.
+void startup_process(benchmark::State& state) {
+    QTemporaryDir settings_folder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LOCALAPPDATA"), settings_folder.path());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    for (auto _ : state) {
+        if (!run_to_end(process, QStringLiteral(LIROVAN_STARTUP_PROBE_EXE), {})) {
+            state.SkipWithError("the start-up probe failed");
+            return;
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(converter_process)
+    ->ArgNames({"lines", "files"})
+    ->Args({40'000, 1})
+    ->Args({20'000, 5})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(startup_process)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,132 @@
+#include "song_generator.h"
+
+#include <array>
+#include <cstdint>
+
+namespace lirovan::bench {
+
+namespace {
+
+// Small, fast and the same on every platform, unlike std::uniform_int_distribution.
+class Random {
+public:
+    explicit Random(quint32 seed) : state_(seed * 2654435761u + 1u) {}
+    quint32 next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    qsizetype below(qsizetype bound) { return static_cast<qsizetype>(next() % bound); }
+
+private:
+    quint32 state_;
+};
+
+const std::array CHORDS = {"Am",  "G",     "C",   "F",  "D",     "Em",  "E7",   "Dsus4",
+                           "G/B", "Cmaj7", "F#m", "Bb", "Asus2", "Dm7", "C#m7", "Em(add9)"};
+const std::array WORDS = {"walking", "down",  "the",   "morning", "road", "singing", "softly",
+                          "on",      "my",    "own",   "hold",    "till", "day",     "is",
+                          "done",    "river", "light", "home",    "we",   "never",   "again",
+                          "heart",   "Don't", "stop",  "yeah",    "ooh",  "love",    "you"};
+const std::array HEADERS = {"[Verse 1]",  "[Verse 2]", "[Chorus]", "Chorus x2", "[Bridge]",
+                            "Pre-Chorus", "(Intro)",   "[Outro]",  "Solo:",     "[Chorus] (x2)"};
+const std::array METADATA = {"Capo: 2nd fret", "Tuning: E A D G B E", "Key: G", "Tabbed by someone",
+                             "Strumming pattern: D DU UDU"};
+const std::array TAB_LINES = {"e|-----0-----|", "B|---1-------|", "(x2)", "------------------",
+                              "PAGINA 1/2"};
+
+QString chord_line(Random& random) {
+    QString line;
+    const qsizetype count = 2 + random.below(4);
+    for (qsizetype i = 0; i < count; ++i) {
+        line += QLatin1String(CHORDS[random.below(CHORDS.size())]);
+        line += QString(2 + random.below(8), QLatin1Char(' '));
+    }
+    return line.trimmed();
+}
+
+QString lyric_line(Random& random) {
+    QString line;
+    const qsizetype count = 4 + random.below(6);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            line += QLatin1Char(' ');
+        line += QLatin1String(WORDS[random.below(WORDS.size())]);
+    }
+    line[0] = line[0].toUpper();
+    return line;
+}
+
+// One section: a header, pairs of chord and lyric lines, now and then a line of its own
+// kind, and a blank line after it.
+void append_section(QStringList& lines, Random& random) {
+    lines.append(QLatin1String(HEADERS[random.below(HEADERS.size())]));
+    const qsizetype pairs = 2 + random.below(3);
+    for (qsizetype i = 0; i < pairs; ++i) {
+        lines.append(chord_line(random));
+        lines.append(lyric_line(random));
+    }
+    if (random.below(4) == 0)
+        lines.append(QLatin1String(TAB_LINES[random.below(TAB_LINES.size())]));
+    if (random.below(6) == 0)
+        lines.append(QLatin1String(METADATA[random.below(METADATA.size())]));
+    lines.append(QString());
+}
+
+} // namespace
+
+QString generate_song(qsizetype line_count, quint32 seed) {
+    Random random(seed);
+    QStringList lines;
+    lines.reserve(line_count + 16);
+    lines.append(QStringLiteral("Morning Road Chords by The Examples"));
+    lines.append(QStringLiteral("Difficulty: novice"));
+    lines.append(QStringLiteral("Capo: 2nd fret"));
+    lines.append(QString());
+    while (lines.size() < line_count)
+        append_section(lines, random);
+    lines.resize(line_count);
+    QString text = lines.join(QLatin1Char('\n'));
+    text += QLatin1Char('\n');
+    return text;
+}
+
+const QList<PathologicalKind>& pathological_kinds() {
+    static const QList<PathologicalKind> kinds = {
+        {"spaces", QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("b")},
+        {"spaces_by", QStringLiteral(" "), QStringLiteral("a"), QStringLiteral(" by")},
+        {"spaces_chord_by", QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("chord by")},
+        {"chord", QStringLiteral("chord "), QStringLiteral("a "), QString()},
+        {"chords_by", QStringLiteral("a chords by "), QString(), QString()},
+        {"by", QStringLiteral("by "), QStringLiteral("a chords "), QString()},
+        {"open_brackets", QStringLiteral("["), QString(), QString()},
+        {"close_brackets", QStringLiteral("]"), QStringLiteral("["), QString()},
+        {"bracket_pairs", QStringLiteral("[a] "), QString(), QStringLiteral("x")},
+        {"open_parens", QStringLiteral("("), QString(), QString()},
+        {"close_parens", QStringLiteral(")"), QStringLiteral("("), QStringLiteral("x")},
+        {"paren_pairs", QStringLiteral("(a) "), QString(), QStringLiteral("(")},
+        {"bars", QStringLiteral("|"), QStringLiteral("Am"), QStringLiteral("x")},
+        {"hyphens", QStringLiteral("-"), QStringLiteral("C"), QStringLiteral("x")},
+        {"digits", QStringLiteral("7"), QStringLiteral("Cmaj"), QStringLiteral("x")},
+        {"chord_tokens", QStringLiteral("Am "), QString(), QString()},
+        {"bar_tokens", QStringLiteral("| Am "), QString(), QStringLiteral("|")},
+        {"page_label", QStringLiteral(" 1"), QStringLiteral("page"), QStringLiteral(" /")},
+        {"mix", QStringLiteral("[( |-1 chord by) ]"), QStringLiteral("C"), QStringLiteral("x")},
+        {"mix_spaced", QStringLiteral("  chords  by  [ ( | - 7 ) ]  "), QStringLiteral("a"),
+         QStringLiteral("b")},
+    };
+    return kinds;
+}
+
+QString pathological_line(const PathologicalKind& kind, qsizetype length) {
+    QString line = kind.head;
+    line.reserve(length);
+    const qsizetype body = length - kind.head.size() - kind.tail.size();
+    while (line.size() + kind.unit.size() <= kind.head.size() + body)
+        line += kind.unit;
+    line += kind.tail;
+    return line;
+}
+
+} // namespace lirovan::bench

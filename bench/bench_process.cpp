@@ -21,13 +21,13 @@ bool run_to_end(QProcess& process, const QString& program, const QStringList& ar
            process.exitCode() == 0;
 }
 
-// The converter refuses a song file over its size limit, about 45,000 generated lines, so the
-// 100,000 lines come as files of 20,000 in one run; one file of 40,000 shows a single song.
+// One long file, and the same lines as five files in one run: the second shows the cost of
+// the files themselves.
 void converter_process(benchmark::State& state) {
     const qsizetype lines_per_file = state.range(0);
     const qsizetype file_count = state.range(1);
     const QByteArray song = song_text(lines_per_file).toUtf8();
-    if (song.size() > lirovan::MAX_SONG_FILE_BYTES) {
+    if (song.size() > lirovan::MAX_CONVERTED_FILE_BYTES) {
         state.SkipWithError("the generated song is over the converter's size limit");
         return;
     }
@@ -74,7 +74,7 @@ void startup_process(benchmark::State& state) {
 
 BENCHMARK(converter_process)
     ->ArgNames({"lines", "files"})
-    ->Args({40'000, 1})
+    ->Args({100'000, 1})
     ->Args({20'000, 5})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

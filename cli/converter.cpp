@@ -118,17 +118,17 @@ void Conversion::convert_or_throw(const QString& file) {
 // Never more than one byte past the size limit, so that an endless stream cannot fill memory.
 DecodedText Conversion::read_source(const QString& file) {
     if (file != STANDARD_STREAM) {
-        return read_song_file(file);
+        return read_song_file(file, MAX_CONVERTED_FILE_BYTES);
     }
     QByteArray bytes;
-    while (bytes.size() <= MAX_SONG_FILE_BYTES) {
-        const QByteArray chunk = console_.in.read(MAX_SONG_FILE_BYTES + 1 - bytes.size());
+    while (bytes.size() <= MAX_CONVERTED_FILE_BYTES) {
+        const QByteArray chunk = console_.in.read(MAX_CONVERTED_FILE_BYTES + 1 - bytes.size());
         if (chunk.isEmpty()) {
             break;
         }
         bytes += chunk;
     }
-    return decode_song_bytes(bytes, file);
+    return decode_song_bytes(bytes, file, MAX_CONVERTED_FILE_BYTES);
 }
 
 // Standard input has no name to derive an output from, so it goes to standard output.

@@ -19,9 +19,9 @@ QString prefix(const QString& name) {
 }
 
 // size is 0 when only the first bytes past the limit were read.
-[[noreturn]] void too_large(const QString& name, qint64 size) {
+[[noreturn]] void too_large(const QString& name, qint64 size, qint64 limit_bytes) {
     constexpr qint64 mebibyte = 1024 * 1024;
-    const QString limit = QStringLiteral("%1 MB").arg(MAX_SONG_FILE_BYTES / mebibyte);
+    const QString limit = QStringLiteral("%1 MB").arg(limit_bytes / mebibyte);
     const QString cause =
         size > 0 ? QStringLiteral("is too large for a song text (%1 MB; the limit is %2)")
                        .arg(double(size) / mebibyte, 0, 'f', 1)
@@ -32,19 +32,19 @@ QString prefix(const QString& name) {
 
 // Never more than one byte past the limit, whatever the size the file system reports:
 // a pipe or a device has none.
-QByteArray read_bounded(const QString& path) {
+QByteArray read_bounded(const QString& path, qint64 limit) {
     const QFileInfo info(path);
     if (info.isDir()) {
         fail(path, QStringLiteral("is a directory"));
     }
-    if (info.size() > MAX_SONG_FILE_BYTES) {
-        too_large(path, info.size());
+    if (info.size() > limit) {
+        too_large(path, info.size(), limit);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         fail(path, file.errorString());
     }
-    QByteArray bytes = file.read(MAX_SONG_FILE_BYTES + 1);
+    QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError) {
         fail(path, file.errorString());
     }
@@ -53,9 +53,9 @@ QByteArray read_bounded(const QString& path) {
 
 } // namespace
 
-DecodedText decode_song_bytes(const QByteArray& bytes, const QString& name) {
-    if (bytes.size() > MAX_SONG_FILE_BYTES) {
-        too_large(name, 0);
+DecodedText decode_song_bytes(const QByteArray& bytes, const QString& name, qint64 limit) {
+    if (bytes.size() > limit) {
+        too_large(name, 0, limit);
     }
     DecodedText decoded;
     try {
@@ -70,8 +70,8 @@ DecodedText decode_song_bytes(const QByteArray& bytes, const QString& name) {
     return decoded;
 }
 
-DecodedText read_song_file(const QString& path) {
-    return decode_song_bytes(read_bounded(path), path);
+DecodedText read_song_file(const QString& path, qint64 limit) {
+    return decode_song_bytes(read_bounded(path, limit), path, limit);
 }
 
 } // namespace lirovan

@@ -11,12 +11,18 @@ namespace lirovan {
 // the window shows it at once. A log or a disk image picked by mistake stays out.
 constexpr qint64 MAX_SONG_FILE_BYTES = 1024 * 1024;
 
+// The converter shows nothing and costs time and memory in proportion to its input, so
+// it takes far larger files (a million generated lines among them) and still refuses a
+// stray disk image before it fills memory.
+constexpr qint64 MAX_CONVERTED_FILE_BYTES = 64 * 1024 * 1024;
+
 // Reads and decodes the song file a user picked. Throws FileError, naming the file, when
 // it cannot be read, is too large or holds no text, and DecodeError, naming the file too,
 // when its bytes break the encoding their byte-order mark announces.
-DecodedText read_song_file(const QString& path);
+DecodedText read_song_file(const QString& path, qint64 limit = MAX_SONG_FILE_BYTES);
 
 // The same checks for bytes that came another way; name stands for the file in messages.
-DecodedText decode_song_bytes(const QByteArray& bytes, const QString& name);
+DecodedText decode_song_bytes(const QByteArray& bytes, const QString& name,
+                              qint64 limit = MAX_SONG_FILE_BYTES);
 
 } // namespace lirovan

@@ -60,6 +60,7 @@ private slots:
     void unreadable_source();
     void bad_file_among_good_ones();
     void endless_standard_input();
+    void songbook_past_the_windows_limit_converts();
     void utf16_source_is_read_data();
     void utf16_source_is_read();
     void refused_output_data();
@@ -174,7 +175,7 @@ void TestBadInputs::endless_standard_input() {
                   {QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("-")});
     QVERIFY(process.waitForStarted());
     const QByteArray line("2024-05-01 12:00:00 INFO request served in 12 ms\n");
-    process.write(line.repeated(3 * 1024 * 1024 / line.size()));
+    process.write(line.repeated(66 * 1024 * 1024 / line.size()));
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(120000));
 
@@ -183,7 +184,24 @@ void TestBadInputs::endless_standard_input() {
     QVERIFY(process.readAllStandardOutput().isEmpty());
     QCOMPARE(
         QString::fromUtf8(process.readAllStandardError()),
-        QStringLiteral("lirovan-paginate: -: is too large for a song text (more than 1 MB)\n"));
+        QStringLiteral("lirovan-paginate: -: is too large for a song text (more than 64 MB)\n"));
+}
+
+// The window stops at a size it can show at once; the converter takes far more.
+void TestBadInputs::songbook_past_the_windows_limit_converts() {
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("songbook.txt"));
+    const QByteArray songbook = SONG.repeated(3 * 1024 * 1024 / SONG.size());
+    put(source, songbook);
+
+    const Run run = convert({QStringLiteral("--lines"), QStringLiteral("6"), source});
+
+    QCOMPARE(run.exit_code, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    const QByteArray output = bytes_of(dir.filePath(QStringLiteral("songbook_YAMAHA.txt")));
+    // Each song is a header with its chord pair, then a blank line: four lines of six.
+    const qsizetype songs = songbook.size() / SONG.size();
+    QCOMPARE(output.count("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"), songs);
 }
 
 // Notepad's "Unicode" files: read as the text they hold, not as bytes of Windows-1252.

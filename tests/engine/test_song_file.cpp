@@ -56,28 +56,35 @@ void TestSongFile::reads_a_song() {
 }
 
 void TestSongFile::size_limit_data() {
+    QTest::addColumn<qint64>("limit");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("at the limit") << MAX_SONG_FILE_BYTES << QString();
-    QTest::newRow("one byte more") << MAX_SONG_FILE_BYTES + 1
-                                   << QStringLiteral("is too large for a song text (1.0 MB; "
-                                                     "the limit is 1 MB)");
-    QTest::newRow("100 MB") << qint64(100) * 1024 * 1024
+    QTest::newRow("at the limit") << MAX_SONG_FILE_BYTES << MAX_SONG_FILE_BYTES << QString();
+    QTest::newRow("one byte more")
+        << MAX_SONG_FILE_BYTES << MAX_SONG_FILE_BYTES + 1
+        << QStringLiteral("is too large for a song text (1.0 MB; the limit is 1 MB)");
+    QTest::newRow("100 MB") << MAX_SONG_FILE_BYTES << qint64(100) * 1024 * 1024
                             << QStringLiteral("is too large for a song text (100.0 MB; "
                                               "the limit is 1 MB)");
+    QTest::newRow("converter takes 2 MB")
+        << MAX_CONVERTED_FILE_BYTES << 2 * MAX_SONG_FILE_BYTES << QString();
+    QTest::newRow("converter refuses 100 MB")
+        << MAX_CONVERTED_FILE_BYTES << qint64(100) * 1024 * 1024
+        << QStringLiteral("is too large for a song text (100.0 MB; the limit is 64 MB)");
 }
 
 // Large files are sparse: the size is what counts, and a refused file is never read.
 void TestSongFile::size_limit() {
+    QFETCH(qint64, limit);
     QFETCH(qint64, size);
     QFETCH(QString, failure);
-    const bool sparse = size > 2 * MAX_SONG_FILE_BYTES;
+    const bool sparse = size > limit;
     const QString path = put(sparse ? QByteArray() : QByteArray(size, 'a'));
     if (sparse) {
         QVERIFY(QFile::resize(path, size));
     }
 
-    const QString message = failure_of([&] { read_song_file(path); });
+    const QString message = failure_of([&] { read_song_file(path, limit); });
 
     if (failure.isEmpty()) {
         QVERIFY2(message.isEmpty(), qPrintable(message));

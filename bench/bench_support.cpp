@@ -45,4 +45,14 @@ void fastest_of_five(benchmark::internal::Benchmark* run) {
     run->Repetitions(5)->ComputeStatistics("min", &fastest)->ReportAggregatesOnly(true);
 }
 
+int run_benchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace lirovan::bench

@@ -25,4 +25,7 @@ double fastest(const std::vector<double>& times);
 void fastest_of_three(benchmark::internal::Benchmark* run);
 void fastest_of_five(benchmark::internal::Benchmark* run);
 
+// What BENCHMARK_MAIN does, for programs that must set up Qt or register runs first.
+int run_benchmarks(int argc, char** argv);
+
 } // namespace lirovan::bench

@@ -85,10 +85,5 @@ BENCHMARK(window_startup)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
     lirovan::bench::QuietDesktop desktop;
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lirovan::bench::run_benchmarks(argc, argv);
 }

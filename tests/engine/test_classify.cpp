@@ -1,3 +1,4 @@
+#include "backtracking_patterns.h"
 #include "classify.h"
 #include "unicode_text.h"
 
@@ -18,13 +19,6 @@ void add_rows(const QStringList& lines, bool expected) {
             (expected ? QByteArray("yes: ") : QByteArray("no: ")) + line.toUtf8();
         QTest::newRow(name.constData()) << line << expected;
     }
-}
-
-QRegularExpression plain(const QString& pattern, bool ignore_case) {
-    return QRegularExpression(QRegularExpression::anchoredPattern(pattern),
-                              QRegularExpression::UseUnicodePropertiesOption |
-                                  (ignore_case ? QRegularExpression::CaseInsensitiveOption
-                                               : QRegularExpression::NoPatternOption));
 }
 
 } // namespace
@@ -57,7 +51,7 @@ void TestClassify::patterns_compile() {
 
 // Trimming and splitting are written by hand; they must cut where the patterns' \s does.
 void TestClassify::whitespace_is_what_the_patterns_call_whitespace() {
-    const QRegularExpression space = plain(QStringLiteral(R"(\s)"), false);
+    const QRegularExpression space = whole_string_pattern(QStringLiteral(R"(\s)"));
     for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
         const QChar c{char16_t(unit)};
         if (c.isSurrogate()) {
@@ -174,20 +168,11 @@ void TestClassify::patterns_equal_their_backtracking_forms_data() {
 
 void TestClassify::patterns_equal_their_backtracking_forms() {
     QFETCH(QString, line);
-    static const QRegularExpression section =
-        plain(QStringLiteral(R"(\s*\[[^\]]+\](?:\s+\([^)]*\))?\s*)"), false);
-    static const QRegularExpression label =
-        plain(QStringLiteral(R"(\s*[\[(<]?\s*(?:verse|chorus|refrain|bridge|intro|outro|solo|)"
-                             R"(instrumental|interlude|pre(?:-| )?chorus|post(?:-| )?chorus|)"
-                             R"(ending|lead|riff|tab|tabs)(?:\s+\d+|\s+x\d+)?\s*[\])>:]?\s*)"),
-              true);
-    static const QRegularExpression chord =
-        plain(QStringLiteral(R"([A-G](?:#|b)?(?:m|min|maj|dim|aug|sus|add)?(?:\d+)?)"
-                             R"((?:[#b]\d+)?(?:[-+]\d+)?(?:/[A-G][#b]?)?(?:\([^)]*\))?)"),
-              true);
-    QCOMPARE(SECTION_RE().match(line).hasMatch(), section.match(line).hasMatch());
-    QCOMPARE(CHORD_RE().match(line).hasMatch(), chord.match(line).hasMatch());
-    QCOMPARE(SECTION_LABEL_RE().match(line).hasMatch(), label.match(line).hasMatch());
+    QCOMPARE(SECTION_RE().match(line).hasMatch(),
+             backtracking::section_re().match(line).hasMatch());
+    QCOMPARE(CHORD_RE().match(line).hasMatch(), backtracking::chord_re().match(line).hasMatch());
+    QCOMPARE(SECTION_LABEL_RE().match(line).hasMatch(),
+             backtracking::section_label_re().match(line).hasMatch());
 }
 
 void TestClassify::token_is_chord_data() {

@@ -2,6 +2,7 @@
 // they cannot backtrack without bound. Each must give the answer of the expression it
 // stands for on every input; these tests compare the two on cases chosen by hand, on every
 // short line over a small alphabet and on many generated lines.
+#include "backtracking_patterns.h"
 #include "classify.h"
 #include "clean.h"
 #include "paginator.h"
@@ -106,24 +107,6 @@ const QStringList TITLE_PIECES = {
     QStringLiteral(" BY "),   QStringLiteral("y"),      QStringLiteral(" chords"),
     QString(QChar(0xD800)),
 };
-
-// The header patterns as they read before their quantifiers were made possessive; the
-// engine's must accept exactly the same lines.
-const QRegularExpression& backtracking_section_re() {
-    static const QRegularExpression pattern =
-        whole_string_pattern(QStringLiteral(R"(\s*\[[^\]]+\](?:\s+\([^)]*\))?\s*)"));
-    return pattern;
-}
-
-const QRegularExpression& backtracking_section_label_re() {
-    static const QRegularExpression pattern = whole_string_pattern(
-        QStringLiteral(R"(\s*[\[(<]?\s*)"
-                       R"((?:verse|chorus|refrain|bridge|intro|outro|solo|instrumental|interlude)"
-                       R"(|pre(?:-| )?chorus|post(?:-| )?chorus|ending|lead|riff|tab|tabs))"
-                       R"((?:\s+\d+|\s+x\d+)?\s*[\])>:]?\s*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern;
-}
 
 // Marks, whitespace, numbers and words of headers, and whole little headers to build on.
 const QStringList SECTION_PIECES = {
@@ -270,10 +253,10 @@ void TestMatchers::title_agrees_with_expression_on_generated_lines() {
 
 void TestMatchers::section_patterns_accept_what_backtracking_forms_accept() {
     Comparison<bool> bracketed{
-        [](const QString& line) { return matches(backtracking_section_re(), line); },
+        [](const QString& line) { return matches(backtracking::section_re(), line); },
         [](const QString& line) { return matches(SECTION_RE(), line); }};
     Comparison<bool> worded{
-        [](const QString& line) { return matches(backtracking_section_label_re(), line); },
+        [](const QString& line) { return matches(backtracking::section_label_re(), line); },
         [](const QString& line) { return matches(SECTION_LABEL_RE(), line); }};
     const auto both = [&](const QString& line) {
         bracketed(line);

@@ -5,6 +5,7 @@
 #include "app.h"
 #include "bad_inputs.h"
 #include "fake_dialogs.h"
+#include "privileges.h"
 #include "settings.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-#include <unistd.h>
 
 using namespace lirovan;
 
@@ -173,8 +173,8 @@ void TestAppBadInputs::refused_open() {
 }
 
 void TestAppBadInputs::unreadable_open() {
-    if (geteuid() == 0) {
-        QSKIP("root reads every file whatever its permissions");
+    if (!privileges::permission_bits_apply()) {
+        QSKIP("permission bits do not stop this user (root, or a Windows folder)");
     }
     open_song();
     const QString picked = dir_->filePath(QStringLiteral("picked.txt"));
@@ -249,8 +249,8 @@ void TestAppBadInputs::refused_save() {
 }
 
 void TestAppBadInputs::save_without_write_permission() {
-    if (geteuid() == 0) {
-        QSKIP("root writes into every folder whatever its permissions");
+    if (!privileges::permission_bits_apply()) {
+        QSKIP("permission bits do not stop this user (root, or a Windows folder)");
     }
     open_song();
     const QString out = dir_->filePath(QStringLiteral("out"));

@@ -1,4 +1,5 @@
 #include "file_io.h"
+#include "privileges.h"
 #include "settings.h"
 
 #include <QDir>
@@ -11,9 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
 
 using namespace lirovan;
 
@@ -483,11 +481,8 @@ void TestSettings::failing_write_reports_its_reason() {
 }
 
 void TestSettings::failing_write_keeps_the_earlier_file() {
-#ifdef Q_OS_WIN
-    QSKIP("Windows folders have no write permission to take away");
-#else
-    if (geteuid() == 0) {
-        QSKIP("root writes into read-only folders");
+    if (!privileges::permission_bits_apply()) {
+        QSKIP("permission bits do not stop this user (root, or a Windows folder)");
     }
     const QByteArray earlier = R"({"language": "de"})";
     put(earlier);
@@ -500,7 +495,6 @@ void TestSettings::failing_write_keeps_the_earlier_file() {
     QCOMPARE(written(), earlier);
     QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{u"settings.json"_qs});
-#endif
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

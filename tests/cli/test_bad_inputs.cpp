@@ -3,6 +3,7 @@
 // leaves the source as it was and writes nothing half: an earlier output stays whole.
 
 #include "bad_inputs.h"
+#include "privileges.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 using namespace bad_inputs;
 
@@ -134,8 +134,8 @@ void TestBadInputs::refused_source() {
 }
 
 void TestBadInputs::unreadable_source() {
-    if (geteuid() == 0) {
-        QSKIP("root reads every file whatever its permissions");
+    if (!privileges::permission_bits_apply()) {
+        QSKIP("permission bits do not stop this user (root, or a Windows folder)");
     }
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("song.txt"));
@@ -295,8 +295,8 @@ void TestBadInputs::refused_output() {
 }
 
 void TestBadInputs::output_folder_without_write_permission() {
-    if (geteuid() == 0) {
-        QSKIP("root writes into every folder whatever its permissions");
+    if (!privileges::permission_bits_apply()) {
+        QSKIP("permission bits do not stop this user (root, or a Windows folder)");
     }
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("song.txt"));

@@ -1,3 +1,5 @@
+#include "privileges.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,8 +13,6 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -677,24 +677,21 @@ void TestCli::failing_conversion_keeps_the_earlier_output() {
 }
 
 void TestCli::failed_replacement_keeps_the_earlier_output() {
-#ifdef Q_OS_UNIX
-    if (geteuid() == 0) {
-        QSKIP("root writes into read-only folders");
+    if (!privileges::permission_bits_apply()) {
+        QSKIP("permission bits do not stop this user (root, or a Windows folder)");
     }
     copy_fixture(MORNING_ROAD, SONG);
     write(QStringLiteral("locked/") + SONG_OUTPUT, "earlier output\r\n");
     const QString locked = path(QStringLiteral("locked"));
-    QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0555) == 0);
+    const QFileDevice::Permissions open = QFile::permissions(locked);
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const Run result = run({QStringLiteral("-d"), QStringLiteral("locked"), SONG});
-    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    QFile::setPermissions(locked, open);
     QCOMPARE(result.exit_code, 1);
     QVERIFY(result.err.startsWith("lirovan-paginate: song.txt: "));
     QCOMPARE(contents(QStringLiteral("locked/") + SONG_OUTPUT), QByteArray("earlier output\r\n"));
     QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{SONG_OUTPUT});
-#else
-    QSKIP("needs POSIX permissions");
-#endif
 }
 
 void TestCli::writes_the_calibration_file_data() {

@@ -1,11 +1,11 @@
 #include "file_io.h"
+#include "privileges.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 using namespace lirovan;
 
@@ -78,8 +78,8 @@ void TestFileIo::write_replaces_an_existing_file() {
 }
 
 void TestFileIo::write_failure_keeps_the_earlier_file() {
-    if (geteuid() == 0) {
-        QSKIP("root writes into read-only folders");
+    if (!privileges::permission_bits_apply()) {
+        QSKIP("permission bits do not stop this user (root, or a Windows folder)");
     }
     const QString folder = dir_.filePath(QStringLiteral("locked"));
     QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("locked")));

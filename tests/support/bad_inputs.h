@@ -2,6 +2,8 @@
 
 // Files and folders that the bad-input suites of both programs build their cases from.
 
+#include "privileges.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,7 +14,6 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 namespace bad_inputs {
 
@@ -75,7 +76,7 @@ inline QByteArray binary_bytes() {
 class SmallDisk {
 public:
     SmallDisk() {
-        if (geteuid() != 0 || !dir_.isValid()) {
+        if (!privileges::running_as_root() || !dir_.isValid()) {
             return;
         }
         mounted_ = QProcess::execute(QStringLiteral("mount"),

@@ -139,6 +139,17 @@ std::optional<QString> conversion_conflict(const ConverterOptions& options) {
     return std::nullopt;
 }
 
+// Qt names the program as it was started, often a long path; the usage line names it plainly.
+QString help_text(const QCommandLineParser& parser) {
+    QString text = parser.helpText();
+    const qsizetype end_of_usage = text.indexOf(u'\n');
+    const qsizetype options = text.lastIndexOf(QStringLiteral(" [options]"), end_of_usage);
+    if (text.startsWith(QStringLiteral("Usage: ")) && options > 0) {
+        text.replace(7, options - 7, PROGRAM_NAME);
+    }
+    return text;
+}
+
 } // namespace
 
 CommandLine parse_command_line(const QStringList& arguments, const QString& version) {
@@ -161,7 +172,7 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& vers
         return command;
     }
     if (parser.isSet(help)) {
-        return {Action::ShowHelp, {}, parser.helpText()};
+        return {Action::ShowHelp, {}, help_text(parser)};
     }
     if (parser.isSet(version_option)) {
         return {Action::ShowVersion, {}, PROGRAM_NAME + u' ' + version};

@@ -168,6 +168,8 @@ QStringList TestCli::all_files() const {
 void TestCli::prints_help_and_version() {
     const Run help = run({QStringLiteral("--help")});
     QCOMPARE(help.exit_code, 0);
+    QVERIFY2(help.out.startsWith("Usage: lirovan-paginate [options] FILE...\n"),
+             help.out.left(80).constData());
     for (const char* part : {"FILE...", "--lines <N>", "--chars <N>", "--encoding <NAME>",
                              "--no-smart", "--hide-chords", "--output <PATH>", "--output-dir <DIR>",
                              "--json", "--calibration <PATH>", "--version"}) {

@@ -3,6 +3,8 @@
 #include "classify.h"
 #include "unicode_text.h"
 
+#include <algorithm>
+
 namespace lirovan {
 
 namespace {
@@ -67,18 +69,53 @@ bool is_tablature_string_line(QStringView trimmed_line) {
            trimmed_line[1] == u'|';
 }
 
+// One pass each, and no copy at all for a text without what they replace: a long line is
+// scanned many times already, and each scan of a line too large for the cache costs more.
 QString unify_line_ends(const QString& text) {
-    QString unified = text;
-    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    unified.replace(u'\r', u'\n');
-    unified.replace(u'\f', u'\n');
+    const auto is_line_end = [](QChar c) { return c == u'\r' || c == u'\f'; };
+    if (std::none_of(text.cbegin(), text.cend(), is_line_end)) {
+        return text;
+    }
+    QString unified;
+    unified.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            continue; // the LF that follows ends the line
+        }
+        unified.append(is_line_end(c) ? QChar(u'\n') : c);
+    }
     return unified;
 }
 
-void replace_smart_characters(QString& text) {
+const QString* smart_replacement(QChar c) {
     for (const auto& [character, replacement] : SMART_REPLACEMENTS()) {
-        text.replace(character, replacement);
+        if (character == c) {
+            return &replacement;
+        }
     }
+    return nullptr;
+}
+
+void replace_smart_characters(QString& text) {
+    // Every character the table replaces lies at or above U+00A0: most text is skipped at once.
+    const auto is_smart = [](QChar c) { return c.unicode() >= 0xA0 && smart_replacement(c); };
+    const auto first = std::find_if(text.cbegin(), text.cend(), is_smart);
+    if (first == text.cend()) {
+        return;
+    }
+    QString replaced;
+    replaced.reserve(text.size() + 16);
+    replaced.append(QStringView(text.cbegin(), first));
+    for (auto it = first; it != text.cend(); ++it) {
+        const QString* replacement = it->unicode() >= 0xA0 ? smart_replacement(*it) : nullptr;
+        if (replacement) {
+            replaced.append(*replacement);
+        } else {
+            replaced.append(*it);
+        }
+    }
+    text = std::move(replaced);
 }
 
 // One cleaned line, or nothing when the line is dropped. The order of the tests decides

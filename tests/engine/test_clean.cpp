@@ -35,6 +35,7 @@ class TestClean : public QObject {
     Q_OBJECT
 private slots:
     void tables_hold_their_entries();
+    void replacements_equal_replacing_one_after_another();
 
     void line_ends_tabs_and_blank_lines_data();
     void line_ends_tabs_and_blank_lines();
@@ -336,6 +337,34 @@ void TestClean::smart_switch_decides_what_is_a_chord_line() {
     QCOMPARE(lirovan::remove_chord_lines(normalize_text(text, true)), QStringList{u"la la"_qs});
     QCOMPARE(lirovan::remove_chord_lines(normalize_text(text, false)),
              (QStringList{u"Am \u2013 G"_qs, u"la la"_qs}));
+}
+
+// Line ends and typographic characters are replaced in one pass each; the result must be
+// that of replacing one table entry after another, on every short mix of them.
+void TestClean::replacements_equal_replacing_one_after_another() {
+    const QString alphabet = QStringLiteral("\r\n\fa \u2019\u2026\u2014\u00A0\u201C");
+    const auto one_after_another = [](QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+        text.replace(u'\f', u'\n');
+        for (const auto& [character, replacement] : SMART_REPLACEMENTS()) {
+            text.replace(character, replacement);
+        }
+        return text;
+    };
+    const qsizetype length = 5;
+    qsizetype combinations = 1;
+    for (qsizetype i = 0; i < length; ++i) {
+        combinations *= alphabet.size();
+    }
+    for (qsizetype n = 0; n < combinations; ++n) {
+        QString text;
+        for (qsizetype rest = n, i = 0; i < length; ++i, rest /= alphabet.size()) {
+            text.append(alphabet[rest % alphabet.size()]);
+        }
+        QCOMPARE(normalize_text(text, true), normalize_text(one_after_another(text), false));
+        QCOMPARE(normalize_text(text + u'\r', false), normalize_text(text + u'\n', false));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestClean)

@@ -116,4 +116,6 @@ BENCHMARK(encode_output_stage)
     ->ArgsProduct({{SMALL, MEDIUM, LARGE}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return lirovan::bench::run_benchmarks(argc, argv);
+}

@@ -212,12 +212,8 @@ QByteArray serialize_settings(const Settings& settings) {
 
 void write_settings(const Settings& settings) {
     const QString path = settings_path();
-    const QString folder = QFileInfo(path).path();
-    if (!QFileInfo(folder).isDir()) {
-        throw FileError(QStringLiteral("%1: the folder could not be created")
-                            .arg(QDir::toNativeSeparators(folder))
-                            .toStdString());
-    }
+    // settings_path made the folder if it could; here a failure to has to be told, with why.
+    make_folder(QFileInfo(path).path());
     write_file_atomic(path, serialize_settings(settings));
 }
 

@@ -169,11 +169,9 @@ void Conversion::check_target(const QString& target) const {
 }
 
 void Conversion::prepare_output_dir() const {
-    if (options_.output_dir.isEmpty() || QDir().mkpath(options_.output_dir)) {
-        return;
+    if (!options_.output_dir.isEmpty()) {
+        make_folder(options_.output_dir);
     }
-    throw FileFailure(
-        QStringLiteral("cannot create the output folder %1").arg(native(options_.output_dir)));
 }
 
 void Conversion::warn_replaced(const QString& file, const EncodedOutput& encoded) const {

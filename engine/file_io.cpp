@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <filesystem>
+#include <system_error>
 
 namespace lirovan {
 
@@ -44,6 +46,15 @@ QByteArray read_file(const QString& path) {
         fail(path, file.errorString());
     }
     return bytes;
+}
+
+void make_folder(const QString& path) {
+    // QDir::mkpath only says that it failed; the file system says why.
+    std::error_code error;
+    std::filesystem::create_directories(QFileInfo(path).filesystemAbsoluteFilePath(), error);
+    if (error && !QFileInfo(path).isDir()) {
+        fail(path, QString::fromLocal8Bit(error.message()));
+    }
 }
 
 void write_file_atomic(const QString& path, const QByteArray& bytes) {

@@ -14,6 +14,9 @@ public:
 
 QByteArray read_file(const QString& path);
 
+// Creates the folder and any missing parents; a folder that is already there is fine.
+void make_folder(const QString& path);
+
 // Replaces path with bytes atomically: on failure the earlier file stays whole.
 void write_file_atomic(const QString& path, const QByteArray& bytes);
 

@@ -240,7 +240,7 @@ void TestBadInputs::refused_output_data() {
     QTest::newRow("output path below a regular file")
         << Output::inside_a_file << QStringLiteral("Not a directory");
     QTest::newRow("output folder below a regular file")
-        << Output::folder_inside_a_file << QStringLiteral("cannot create the output folder");
+        << Output::folder_inside_a_file << QStringLiteral("blocker/out: Not a directory");
     QTest::newRow("output path equal to the source")
         << Output::the_source << QStringLiteral("source");
     QTest::newRow("output path a link to the source")

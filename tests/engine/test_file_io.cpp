@@ -17,6 +17,8 @@ private slots:
     void read_failure_names_the_file();
     void write_replaces_an_existing_file();
     void write_failure_keeps_the_earlier_file();
+    void make_folder_creates_parents_and_keeps_what_is_there();
+    void make_folder_failure_names_folder_and_cause();
     void write_to_an_impossible_path_fails_data();
     void write_to_an_impossible_path_fails();
 
@@ -111,6 +113,26 @@ void TestFileIo::write_to_an_impossible_path_fails() {
     QFile plain(dir_.filePath(QStringLiteral("plain.txt")));
     QVERIFY(plain.open(QIODevice::ReadOnly));
     QCOMPARE(plain.readAll(), QByteArray("plain"));
+}
+
+void TestFileIo::make_folder_creates_parents_and_keeps_what_is_there() {
+    const QString nested = dir_.filePath(QStringLiteral("a/b/c"));
+    make_folder(nested);
+    QVERIFY(QFileInfo(nested).isDir());
+    put(nested + QStringLiteral("/kept.txt"), "kept");
+    make_folder(nested);
+    QFile kept(nested + QStringLiteral("/kept.txt"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+}
+
+void TestFileIo::make_folder_failure_names_folder_and_cause() {
+    put(dir_.filePath(QStringLiteral("plain.txt")), "plain");
+    const QString folder = dir_.filePath(QStringLiteral("plain.txt/inner"));
+    const QString message = error_of([&] { make_folder(folder); });
+    QVERIFY2(message.startsWith(QDir::toNativeSeparators(folder) + QStringLiteral(": ")),
+             qPrintable(message));
+    QVERIFY2(message.size() > QDir::toNativeSeparators(folder).size() + 2, qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestFileIo)

@@ -1,3 +1,4 @@
+#include "file_error.h"
 #include "file_io.h"
 #include "privileges.h"
 #include "settings.h"
@@ -23,14 +24,7 @@ const QByteArray EOL = "\r\n";
 const QByteArray EOL = "\n";
 #endif
 
-QString error_of(const auto& call) {
-    try {
-        call();
-    } catch (const FileError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
-}
+using file_error::message_of;
 
 QByteArray lines(const QList<QByteArray>& parts) {
     QByteArray joined;
@@ -470,7 +464,7 @@ void TestSettings::failing_write_reports_its_reason() {
         write_file_atomic(path, "earlier");
     }
     const QString message =
-        error_of([] { write_settings(make(20, 55, u"cp1252"_qs, Language::en)); });
+        message_of([] { write_settings(make(20, 55, u"cp1252"_qs, Language::en)); });
     QVERIFY2(message.contains(QFileInfo(blocker).fileName()), qPrintable(message));
     QVERIFY2(message.size() > QDir::toNativeSeparators(path).size() + 2, qPrintable(message));
     if (blocker_is_folder) {
@@ -488,7 +482,7 @@ void TestSettings::failing_write_keeps_the_earlier_file() {
     put(earlier);
     QVERIFY(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QString message =
-        error_of([] { write_settings(make(20, 55, u"cp1252"_qs, Language::en)); });
+        message_of([] { write_settings(make(20, 55, u"cp1252"_qs, Language::en)); });
     QFile::setPermissions(folder(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY2(message.contains(u"settings.json"_qs), qPrintable(message));

@@ -1,3 +1,4 @@
+#include "file_error.h"
 #include "file_io.h"
 #include "privileges.h"
 
@@ -28,14 +29,7 @@ private:
 
 namespace {
 
-QString error_of(const auto& call) {
-    try {
-        call();
-    } catch (const FileError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
-}
+using file_error::message_of;
 
 void put(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -65,7 +59,7 @@ void TestFileIo::read_failure_names_the_file() {
     if (make_directory) {
         QVERIFY(QDir(dir_.path()).mkdir(name));
     }
-    const QString message = error_of([&] { read_file(path); });
+    const QString message = message_of([&] { read_file(path); });
     QVERIFY2(message.contains(name), qPrintable(message));
     QVERIFY(message.size() > name.size() + 2);
 }
@@ -88,7 +82,7 @@ void TestFileIo::write_failure_keeps_the_earlier_file() {
     const QString path = folder + QStringLiteral("/out.txt");
     put(path, "earlier");
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const QString message = error_of([&] { write_file_atomic(path, "later"); });
+    const QString message = message_of([&] { write_file_atomic(path, "later"); });
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY2(message.contains(QStringLiteral("out.txt")), qPrintable(message));
@@ -108,7 +102,7 @@ void TestFileIo::write_to_an_impossible_path_fails() {
     QFETCH(QString, target);
     QDir(dir_.path()).mkdir(QStringLiteral("taken"));
     put(dir_.filePath(QStringLiteral("plain.txt")), "plain");
-    const QString message = error_of([&] { write_file_atomic(dir_.filePath(target), "x"); });
+    const QString message = message_of([&] { write_file_atomic(dir_.filePath(target), "x"); });
     QVERIFY2(message.contains(QFileInfo(target).fileName()), qPrintable(message));
     QFile plain(dir_.filePath(QStringLiteral("plain.txt")));
     QVERIFY(plain.open(QIODevice::ReadOnly));
@@ -129,7 +123,7 @@ void TestFileIo::make_folder_creates_parents_and_keeps_what_is_there() {
 void TestFileIo::make_folder_failure_names_folder_and_cause() {
     put(dir_.filePath(QStringLiteral("plain.txt")), "plain");
     const QString folder = dir_.filePath(QStringLiteral("plain.txt/inner"));
-    const QString message = error_of([&] { make_folder(folder); });
+    const QString message = message_of([&] { make_folder(folder); });
     QVERIFY2(message.startsWith(QDir::toNativeSeparators(folder) + QStringLiteral(": ")),
              qPrintable(message));
     QVERIFY2(message.size() > QDir::toNativeSeparators(folder).size() + 2, qPrintable(message));

@@ -3,9 +3,6 @@
 #include "song_generator.h"
 
 #include <algorithm>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <map>
 
 namespace lirovan::bench {
@@ -48,24 +45,7 @@ void fastest_of_five(benchmark::internal::Benchmark* run) {
     run->Repetitions(5)->ComputeStatistics("min", &fastest)->ReportAggregatesOnly(true);
 }
 
-namespace {
-
-// glibc hands buffers above 128 KB back to the system on every free and maps them afresh,
-// zeroed, on the next call; in a virtual machine each of those page faults costs
-// microseconds. A 100,000-character line needs such buffers and a 10,000-character one does
-// not, so without this the long-line figures measure the allocator, not the code. Keeping
-// freed memory in the process makes both sizes pay the same way.
-void keep_freed_memory() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-#endif
-}
-
-} // namespace
-
 int run_benchmarks(int argc, char** argv) {
-    keep_freed_memory();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -13,12 +13,20 @@ constexpr QStringView TABLATURE_STRINGS = u"eBGDAE";
 const QString TAB_AS_SPACES = QStringLiteral("    ");
 
 // Case-insensitive as the expressions compare: by case folding, so that U+017F matches "s".
+// ASCII folds to ASCII lowercase, which spares the table lookup for most characters.
+bool folds_to(QChar c, QChar lowercase_letter) {
+    if (c.unicode() < 0x80) {
+        return (c.unicode() | 0x20) == lowercase_letter.unicode();
+    }
+    return c.toCaseFolded() == lowercase_letter;
+}
+
 bool word_at(QStringView text, qsizetype at, QStringView lowercase_word) {
     if (text.size() - at < lowercase_word.size()) {
         return false;
     }
     for (qsizetype i = 0; i < lowercase_word.size(); ++i) {
-        if (text[at + i].toCaseFolded() != lowercase_word[i]) {
+        if (!folds_to(text[at + i], lowercase_word[i])) {
             return false;
         }
     }
@@ -55,13 +63,13 @@ bool is_separator_line(QStringView trimmed_line) {
     return matches_whole(SEPARATOR_RE(), trimmed_line);
 }
 
-bool has_remove_prefix(const QString& lowercase) {
-    for (const QString& prefix : REMOVE_PREFIXES()) {
-        if (lowercase.startsWith(prefix)) {
-            return true;
-        }
-    }
-    return false;
+// Lowercasing goes character by character and never shortens a text, so the lowercase form
+// of the line's first characters, as many as the longest prefix has, decides.
+bool has_remove_prefix(QStringView text) {
+    static const qsizetype longest = std::ranges::max(REMOVE_PREFIXES(), {}, &QString::size).size();
+    const QString head = text.first(std::min(text.size(), longest)).toString().toLower();
+    return std::ranges::any_of(REMOVE_PREFIXES(),
+                               [&head](const QString& prefix) { return head.startsWith(prefix); });
 }
 
 bool is_tablature_string_line(QStringView trimmed_line) {
@@ -118,15 +126,34 @@ void replace_smart_characters(QString& text) {
     text = std::move(replaced);
 }
 
+// The line as it is kept: without trailing whitespace and with each tab as four spaces.
+// Only a line with a tab needs a copy to be judged; the others are copied once kept.
+class KeptForm {
+public:
+    explicit KeptForm(QStringView raw) : view_(right_trimmed(raw)) {
+        if (view_.contains(u'\t')) {
+            expanded_ = view_.toString().replace(u'\t', TAB_AS_SPACES);
+            view_ = expanded_;
+        }
+    }
+    KeptForm(const KeptForm&) = delete;
+    KeptForm& operator=(const KeptForm&) = delete;
+
+    QStringView view() const { return view_; }
+    QString take() { return expanded_.isNull() ? view_.toString() : std::move(expanded_); }
+
+private:
+    QString expanded_;
+    QStringView view_;
+};
+
 // One cleaned line, or nothing when the line is dropped. The order of the tests decides
 // which rule wins, so it must not change.
 std::optional<QString> clean_line(QStringView raw, bool& inside_notice) {
-    QString kept = right_trimmed(raw).toString();
-    kept.replace(u'\t', TAB_AS_SPACES);
-    const QStringView text = trimmed(kept);
-    const QString lowercase = text.toString().toLower();
+    KeptForm kept(raw);
+    const QStringView text = trimmed(kept.view());
 
-    if (lowercase.contains(u"please note")) {
+    if (lowercase_contains(text, u"please note")) {
         inside_notice = true;
         return std::nullopt;
     }
@@ -139,20 +166,20 @@ std::optional<QString> clean_line(QStringView raw, bool& inside_notice) {
     if (std::optional<QString> title = _title_part(text)) {
         return title;
     }
-    if (!text.isEmpty() && has_remove_prefix(lowercase)) {
+    if (!text.isEmpty() && has_remove_prefix(text)) {
         return std::nullopt;
     }
     if (is_section_line(text)) {
-        return kept;
+        return kept.take();
     }
     const bool dropped = is_tablature_string_line(text) ||
                          (text.contains(u'|') && text.contains(u'-')) ||
-                         lowercase.contains(u"riff") ||
+                         lowercase_contains(text, u"riff") ||
                          (text.startsWith(u'(') && text.endsWith(u')')) || is_separator_line(text);
     if (dropped) {
         return std::nullopt;
     }
-    return kept;
+    return kept.take();
 }
 
 bool is_blank(QStringView line) {
@@ -272,15 +299,16 @@ const QRegularExpression& SEPARATOR_RE() {
 // leave a longer one. So only run starts need a look, each at a bounded stretch of text.
 std::optional<QString> _title_part(QStringView line) {
     const QStringView text = trimmed(line);
-    // The expression matches no line that holds a lone surrogate, so neither does this.
-    if (!text.isValidUtf16()) {
-        return std::nullopt;
-    }
     for (qsizetype at = 1; at < text.size(); ++at) {
         if (!is_space(text[at])) {
             continue;
         }
         if (chords_by_follows(text, at)) {
+            // The expression matches no line that holds a lone surrogate, so neither does
+            // this; checked only here, as most lines are no title.
+            if (!text.isValidUtf16()) {
+                return std::nullopt;
+            }
             return trimmed(text.first(at)).toString();
         }
         at = skip_spaces(text, at);

@@ -25,6 +25,44 @@ QList<QStringView> split_at_whitespace(QStringView text) {
     return pieces;
 }
 
+namespace {
+
+constexpr char16_t NO_ASCII_LETTER = 0;
+constexpr char16_t KELVIN_SIGN = 0x212A;
+constexpr char16_t DOTTED_CAPITAL_I = 0x0130;
+
+// What a character's lowercase form is when that is one ASCII character. Apart from ASCII,
+// only the Kelvin sign lowercases to ASCII; U+0130 lowercases to "i" and a combining dot.
+char16_t lowercase_ascii(char16_t c) {
+    if (c < 0x80) {
+        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return c == KELVIN_SIGN ? u'k' : NO_ASCII_LETTER;
+}
+
+bool lowercase_matches_at(QStringView text, qsizetype at, QStringView word) {
+    const qsizetype last = word.size() - 1;
+    for (qsizetype j = 0; j < last; ++j) {
+        if (lowercase_ascii(text[at + j].unicode()) != word[j]) {
+            return false;
+        }
+    }
+    // The "i" of U+0130 is followed by its dot, so it can only end a match.
+    const char16_t c = text[at + last].unicode();
+    return lowercase_ascii(c) == word[last] || (c == DOTTED_CAPITAL_I && word[last] == u'i');
+}
+
+} // namespace
+
+bool lowercase_contains(QStringView text, QStringView word) {
+    for (qsizetype at = 0; at + word.size() <= text.size(); ++at) {
+        if (lowercase_matches_at(text, at, word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 qsizetype code_point_count(QStringView text) {
     qsizetype count = text.size();
     for (qsizetype i = 1; i < text.size(); ++i) {

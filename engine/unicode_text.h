@@ -37,6 +37,10 @@ template <typename Visit> void for_each_word(QStringView text, Visit visit) {
 
 QList<QStringView> split_at_whitespace(QStringView text);
 
+// Whether text.toLower() holds word, a lowercase ASCII word, without a lowercase copy of
+// what may be a very long line.
+bool lowercase_contains(QStringView text, QStringView word);
+
 // Length in Unicode code points: a surrogate pair counts once.
 qsizetype code_point_count(QStringView text);
 

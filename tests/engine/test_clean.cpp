@@ -141,12 +141,15 @@ void TestClean::metadata_tablature_remarks_and_separators_data() {
                       u"====="_qs,
                       u"****"_qs,
                       u"||||"_qs,
-                      u"  _#_#  "_qs});
+                      u"  _#_#  "_qs,
+                      u"\u212AEY: G"_qs}); // a Kelvin sign lowercases to "k"
     add_kept_rows({u"Keyboard intro"_qs, u"Capo 2"_qs, u"Written  by someone"_qs, u"g|0 2 3"_qs,
                    u"| Am | G |"_qs, u"Am - G"_qs, u"(Ooh) yeah"_qs, u"Yeah (ooh)"_qs,
                    u"(Chorus x2)"_qs, u"(Chorus)"_qs, u"Riff 1"_qs, u"[Riff]"_qs, u"[Solo]"_qs,
                    u"[Capo 2]"_qs, u"[Key: G]"_qs, u"---"_qs, u"- - - -"_qs, u"  indented lyric"_qs,
-                   u"   [Chorus]"_qs});
+                   u"   [Chorus]"_qs,
+                   // Lowercase forms decide: a long s stays itself, U+0130 gains a dot.
+                   u"\u017Ftrumming"_qs, u"D\u0130fficulty: easy"_qs, u"Sher\u0130ff"_qs});
 }
 
 void TestClean::metadata_tablature_remarks_and_separators() {
@@ -179,6 +182,9 @@ void TestClean::notices_data() {
         << u"[Chorus please note]\nx ##\ny"_qs << true << QStringList{u"y"_qs};
     QTest::newRow("it drops a title that says it")
         << u"Please note chords by Someone\nx ##\ny"_qs << true << QStringList{u"y"_qs};
+    QTest::newRow("a long s is no s in lowercase")
+        << u"a\nplea\u017Fe note\nb"_qs << true
+        << QStringList{u"a"_qs, u"plea\u017Fe note"_qs, u"b"_qs};
     QTest::newRow("a no-break space is a space only with smart replacement")
         << u"please\u00A0note\nb ##\nc"_qs << true << QStringList{u"c"_qs};
     QTest::newRow("without smart replacement the no-break space stays")

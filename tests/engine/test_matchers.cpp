@@ -119,6 +119,20 @@ const QStringList SECTION_PIECES = {
     QStringLiteral("[a]"),   QStringLiteral(" (x2)"), QStringLiteral("\u2003"),
 };
 
+// The words the engine looks for in lowercase lines, and look-alikes of their letters:
+// the Kelvin sign lowercases to "k", U+0130 to "i" and a combining dot, the long s folds
+// to "s" but stays itself in lowercase, the dotless i and a surrogate pair lowercase to
+// no ASCII letter.
+const QStringList LOWERCASE_WORDS = {u"please note"_qs, u"riff"_qs, u"key"_qs, u"fi"_qs, u"i"_qs};
+const QStringList LOWERCASE_PIECES = {
+    QStringLiteral("please"), QStringLiteral("PLEASE"),     QStringLiteral(" "),
+    QStringLiteral("note"),   QStringLiteral("NoTe"),       QStringLiteral("r"),
+    QStringLiteral("R"),      QStringLiteral("i"),          QStringLiteral("f"),
+    QStringLiteral("F"),      QStringLiteral("FF"),         QStringLiteral("\u0130"),
+    QStringLiteral("\u0131"), QStringLiteral("\u212A"),     QStringLiteral("ey"),
+    QStringLiteral("\u017F"), QStringLiteral("\U0001D400"),
+};
+
 bool matches(const QRegularExpression& pattern, const QString& line) {
     return pattern.match(line).hasMatch();
 }
@@ -137,6 +151,10 @@ private slots:
     void title_agrees_with_expression_on_generated_lines();
     void section_patterns_accept_what_backtracking_forms_accept();
     void chord_line_splits_into_header_test_and_token_count();
+    void lowercase_search_cases_data();
+    void lowercase_search_cases();
+    void lowercase_search_agrees_with_lowercasing_for_every_character();
+    void lowercase_search_agrees_with_lowercasing_on_generated_lines();
 };
 
 void TestMatchers::whitespace_is_the_pattern_class() {
@@ -286,6 +304,72 @@ void TestMatchers::chord_line_splits_into_header_test_and_token_count() {
     for_each_sequence(pieces, 5, std::ref(compare));
     QVERIFY2(!compare.first_difference, qPrintable(shown(compare.first_difference.value_or(""))));
     QVERIFY(compare.positive > 10'000);
+}
+
+void TestMatchers::lowercase_search_cases_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("as it is") << u"so please note this"_qs << u"please note"_qs << true;
+    QTest::newRow("in capitals") << u"PLEASE NOTE"_qs << u"please note"_qs << true;
+    QTest::newRow("at the very end") << u"sheriff"_qs << u"riff"_qs << true;
+    QTest::newRow("after a false start") << u"rririff"_qs << u"riff"_qs << true;
+    QTest::newRow("cut short") << u"rif"_qs << u"riff"_qs << false;
+    QTest::newRow("empty text") << QString() << u"riff"_qs << false;
+    QTest::newRow("Kelvin sign") << u"\u212AEY: G"_qs << u"key"_qs << true;
+    QTest::newRow("long s is no s") << u"plea\u017Fe note"_qs << u"please note"_qs << false;
+    QTest::newRow("dotted I inside") << u"R\u0130FF"_qs << u"riff"_qs << false;
+    QTest::newRow("dotted I at the end") << u"F\u0130"_qs << u"fi"_qs << true;
+    QTest::newRow("dotless i") << u"R\u0131FF"_qs << u"riff"_qs << false;
+    QTest::newRow("no-break space") << u"please\u00A0note"_qs << u"please note"_qs << false;
+}
+
+void TestMatchers::lowercase_search_cases() {
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(bool, found);
+    QCOMPARE(lowercase_contains(text, word), found);
+    QCOMPARE(text.toLower().contains(word), found);
+}
+
+// Each character alone, and before an "x": at the end of a match and inside one.
+void TestMatchers::lowercase_search_agrees_with_lowercasing_for_every_character() {
+    const QString letters = u" abcdefghijklmnopqrstuvwxyz:"_qs;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        // A lone surrogate stands for itself; the others are whole characters.
+        const QString text =
+            c >= 0xD800 && c <= 0xDFFF ? QString(QChar(char16_t(c))) : QString::fromUcs4(&c, 1);
+        const QString lowered = text.toLower();
+        const QString text_x = text + u'x';
+        const QString lowered_x = lowered + u'x';
+        for (const QChar letter : letters) {
+            const char16_t word_x[] = {letter.unicode(), u'x'};
+            const bool last =
+                lowercase_contains(text, QStringView(&letter, 1)) == lowered.contains(letter);
+            const bool inside =
+                lowercase_contains(text_x, word_x) == lowered_x.contains(QStringView(word_x));
+            if (!last || !inside) {
+                QFAIL(qPrintable(QStringLiteral("U+%1 and \"%2\"")
+                                     .arg(quint32(c), 4, 16, QLatin1Char('0'))
+                                     .arg(letter)));
+            }
+        }
+    }
+}
+
+void TestMatchers::lowercase_search_agrees_with_lowercasing_on_generated_lines() {
+    for (const QString& word : LOWERCASE_WORDS) {
+        Comparison<bool> compare{
+            [&word](const QString& line) { return line.toLower().contains(word); },
+            [&word](const QString& line) { return lowercase_contains(line, word); }};
+        for_each_sequence(LOWERCASE_PIECES, 4, std::ref(compare));
+        for_each_generated(LOWERCASE_PIECES, 12, 50'000, std::ref(compare));
+        QVERIFY2(!compare.first_difference,
+                 qPrintable(word + u": "_qs + shown(compare.first_difference.value_or(""))));
+        QVERIFY2(compare.positive > 100,
+                 qPrintable(word + u": "_qs + QString::number(compare.positive)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMatchers)

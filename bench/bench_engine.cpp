@@ -3,12 +3,14 @@
 #include "codec.h"
 #include "paginator.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
 
 namespace {
 
 using namespace lirovan;
-using lirovan::bench::fastest_of_three;
 using lirovan::bench::report_items;
 using lirovan::bench::song_lines;
 using lirovan::bench::song_text;
@@ -64,6 +66,23 @@ void paginate_text_stage(benchmark::State& state) {
     report_items(state, state.range(0));
 }
 
+// The linearity target: the four sizes take turns, each with about as many lines per turn.
+void paginate_text_linearity(benchmark::State& state) {
+    const bool show_chords = state.range(0) != 0;
+    std::vector<lirovan::bench::Contender> sizes;
+    for (const qsizetype lines : {1'000, 10'000, 100'000, 1'000'000}) {
+        const QString& text = song_text(lines);
+        sizes.push_back({std::to_string(lines),
+                         [&text, show_chords] {
+                             benchmark::DoNotOptimize(
+                                 paginate_text(text, 16, 55, true, show_chords));
+                         },
+                         static_cast<int>(std::max<qsizetype>(1, 100'000 / lines)),
+                         static_cast<double>(lines)});
+    }
+    lirovan::bench::run_in_turns(state, sizes);
+}
+
 void decode_text_stage(benchmark::State& state) {
     QByteArray bytes = song_text(state.range(0)).toUtf8();
     if (state.range(1) != 0)
@@ -101,12 +120,18 @@ BENCHMARK(remove_chord_lines_stage)
     ->Arg(LARGE)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(make_units_stage)->Arg(SMALL)->Arg(MEDIUM)->Arg(LARGE)->Unit(benchmark::kMicrosecond);
-// 1,000 lines as well: the linearity target runs from there.
 BENCHMARK(paginate_text_stage)
-    ->Apply(fastest_of_three)
     ->ArgNames({"lines", "chords"})
-    ->ArgsProduct({{SMALL, 1'000, MEDIUM, 100'000, LARGE}, {1, 0}})
+    ->ArgsProduct({{SMALL, MEDIUM, LARGE}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
+// Five turns: each holds one call on a million lines, two seconds and more.
+BENCHMARK(paginate_text_linearity)
+    ->ArgName("chords")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(decode_text_stage)
     ->ArgNames({"lines", "cp1252"})
     ->ArgsProduct({{SMALL, MEDIUM, LARGE}, {0, 1}})

@@ -12,10 +12,10 @@
 namespace {
 
 using namespace lirovan;
-using lirovan::bench::fastest_of_five;
 using lirovan::bench::pathological_kinds;
 using lirovan::bench::pathological_line;
 using lirovan::bench::PathologicalKind;
+using lirovan::bench::run_in_turns;
 
 using Stage = std::function<void(const QString&)>;
 
@@ -58,10 +58,17 @@ const QList<NamedPattern>& patterns() {
     return list;
 }
 
-void run_stage(benchmark::State& state, const Stage& stage, const QString& line) {
-    for (auto _ : state)
-        stage(line);
-    state.SetItemsProcessed(state.iterations() * line.size());
+constexpr qsizetype SHORT_LINE = 10'000;
+constexpr qsizetype LONG_LINE = 100'000;
+constexpr int LENGTH_FACTOR = LONG_LINE / SHORT_LINE;
+
+// Ten calls of the short line take turns with one of the long line.
+void run_paired(benchmark::State& state, const Stage& stage, const QString& short_line,
+                const QString& long_line) {
+    run_in_turns(state,
+                 {{"short", [&] { stage(short_line); }, LENGTH_FACTOR,
+                   static_cast<double>(short_line.size())},
+                  {"long", [&] { stage(long_line); }, 1, static_cast<double>(long_line.size())}});
 }
 
 void run_pattern(benchmark::State& state, const QRegularExpression& pattern, const QString& line) {
@@ -72,16 +79,14 @@ void run_pattern(benchmark::State& state, const QRegularExpression& pattern, con
 
 void register_all() {
     for (const PathologicalKind& kind : pathological_kinds()) {
-        for (const qsizetype length : {10'000, 100'000}) {
-            const QString line = pathological_line(kind, length);
-            for (const NamedStage& stage : stages()) {
-                const std::string name = std::string("pathological/") + stage.name + "/" +
-                                         kind.name + "/" + std::to_string(length);
-                benchmark::RegisterBenchmark(name.c_str(), run_stage, stage.run, line)
-                    ->Apply(fastest_of_five)
-                    ->Unit(benchmark::kMicrosecond)
-                    ->MinTime(0.1);
-            }
+        const QString short_line = pathological_line(kind, SHORT_LINE);
+        const QString long_line = pathological_line(kind, LONG_LINE);
+        for (const NamedStage& stage : stages()) {
+            const std::string name = std::string("pathological/") + stage.name + "/" + kind.name;
+            benchmark::RegisterBenchmark(name.c_str(), run_paired, stage.run, short_line, long_line)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond)
+                ->MinTime(0.5);
         }
         // Shorter lines here: an expression that backtracks without bound would keep a run
         // busy for minutes at 100,000 characters.

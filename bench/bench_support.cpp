@@ -3,6 +3,7 @@
 #include "song_generator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 namespace lirovan::bench {
@@ -33,16 +34,46 @@ void report_items(benchmark::State& state, qsizetype items_per_iteration) {
                                                         benchmark::Counter::kInvert);
 }
 
-double fastest(const std::vector<double>& times) {
-    return *std::min_element(times.begin(), times.end());
+namespace {
+
+double median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
-void fastest_of_three(benchmark::internal::Benchmark* run) {
-    run->Repetitions(3)->ComputeStatistics("min", &fastest)->ReportAggregatesOnly(true);
+// Seconds for one item, from one turn. A call ahead of the turn, not timed, leaves the
+// caches and the allocator as this contender has them: after a call on a million lines,
+// the first call of another size pays for the memory the big one gave back.
+double turn_cost(const Contender& contender) {
+    using Clock = std::chrono::steady_clock;
+    contender.call();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < contender.calls_per_turn; ++i)
+        contender.call();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return seconds / (contender.calls_per_turn * contender.items_per_call);
 }
 
-void fastest_of_five(benchmark::internal::Benchmark* run) {
-    run->Repetitions(5)->ComputeStatistics("min", &fastest)->ReportAggregatesOnly(true);
+} // namespace
+
+void run_in_turns(benchmark::State& state, const std::vector<Contender>& contenders) {
+    std::vector<std::vector<double>> costs(contenders.size());
+    std::vector<std::vector<double>> relative(contenders.size());
+    for (auto _ : state) {
+        double turns_seconds = 0;
+        for (std::size_t i = 0; i < contenders.size(); ++i) {
+            const double cost = turn_cost(contenders[i]);
+            costs[i].push_back(cost);
+            relative[i].push_back(cost / costs[0].back());
+            turns_seconds += cost * contenders[i].calls_per_turn * contenders[i].items_per_call;
+        }
+        state.SetIterationTime(turns_seconds);
+    }
+    for (std::size_t i = 0; i < contenders.size(); ++i) {
+        state.counters[contenders[i].name + "_item_ns"] = median(costs[i]) * 1e9;
+        state.counters[contenders[i].name + "_relative"] = median(relative[i]);
+    }
 }
 
 int run_benchmarks(int argc, char** argv) {

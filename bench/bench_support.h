@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace lirovan::bench {
@@ -16,14 +18,23 @@ const QStringList& song_lines(qsizetype line_count);
 // Items per second plus the cost of one item, the figure the targets are about.
 void report_items(benchmark::State& state, qsizetype items_per_iteration);
 
-// Other programs on the machine only ever make a run slower, so the fastest of a few
-// repetitions is the figure that tells a cost that grows from a busy machine.
-double fastest(const std::vector<double>& times);
+// One of the runs that take turns in run_in_turns: a call, how many calls make one turn,
+// and how many items (lines, characters) one call handles.
+struct Contender {
+    std::string name;
+    std::function<void()> call;
+    int calls_per_turn = 1;
+    double items_per_call = 1;
+};
 
-// For ->Apply: repeats a run whose figure a target is checked on, and reports the fastest.
-// Short runs suffer most from a busy machine and get more repetitions.
-void fastest_of_three(benchmark::internal::Benchmark* run);
-void fastest_of_five(benchmark::internal::Benchmark* run);
+// Every iteration gives each contender its turn, one after the other (each turn after one
+// call more that is not timed), so that all of them
+// are measured within the same few moments: on a shared machine the speed of a core drifts
+// by more than a target's margin from one minute to the next. Reports for each contender
+// the median cost of one item, "<name>_item_ns", and the median over the turns of its cost
+// per item relative to the first contender's in the same turn, "<name>_relative". Medians,
+// as a few disturbed turns must not move the figure.
+void run_in_turns(benchmark::State& state, const std::vector<Contender>& contenders);
 
 // What BENCHMARK_MAIN does, for programs that must set up Qt or register runs first.
 int run_benchmarks(int argc, char** argv);

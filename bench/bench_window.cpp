@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-using lirovan::bench::fastest_of_three;
 using lirovan::bench::report_items;
 using lirovan::bench::song_text;
 
@@ -59,6 +62,26 @@ void refresh_preview_painted(benchmark::State& state) {
     run_refresh(state, true);
 }
 
+// The target: a short and a long song take turns, each in a window of its own.
+void refresh_preview_linearity(benchmark::State& state) {
+    SilentDialogs dialogs;
+    std::vector<std::unique_ptr<lirovan::LirovanApp>> windows;
+    std::vector<lirovan::bench::Contender> songs;
+    for (const qsizetype lines : {80, 5'000}) {
+        auto& window = windows.emplace_back(std::make_unique<lirovan::LirovanApp>(dialogs));
+        lirovan::bench::show_and_wait_until_exposed(*window);
+        window->source_path = QStringLiteral("song.txt");
+        window->source_text = song_text(lines);
+        songs.push_back({std::to_string(lines), [&window = *window] { window.refresh_preview(); },
+                         static_cast<int>(5'000 / lines), static_cast<double>(lines)});
+    }
+    lirovan::bench::run_in_turns(state, songs);
+    const bool refreshed =
+        std::ranges::all_of(windows, [](const auto& window) { return window->result.has_value(); });
+    if (!dialogs.errors.isEmpty() || !refreshed)
+        state.SkipWithError("the preview was not refreshed");
+}
+
 void window_startup(benchmark::State& state) {
     SilentDialogs dialogs;
     for (auto _ : state) {
@@ -69,17 +92,13 @@ void window_startup(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(refresh_preview)
-    ->Apply(fastest_of_three)
-    ->ArgName("lines")
-    ->Arg(80)
-    ->Arg(5'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(refresh_preview)->ArgName("lines")->Arg(80)->Arg(5'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(refresh_preview_painted)
     ->ArgName("lines")
     ->Arg(80)
     ->Arg(5'000)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(refresh_preview_linearity)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(window_startup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

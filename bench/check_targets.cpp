@@ -17,11 +17,10 @@ namespace {
 constexpr double PAGINATE_LIMIT = 1.5;
 constexpr double PREVIEW_LIMIT = 2;
 constexpr double PATHOLOGICAL_LIMIT = 15;
+constexpr double PATHOLOGICAL_LENGTH_FACTOR = 10; // the long line's length over the short one's
 
-struct Figure {
-    double nanoseconds = 0; // real time of one iteration
-    double per_item = 0;    // seconds per item, when the benchmark counts items
-};
+// The counters of one run, by name; the run's time as "real_time" in nanoseconds.
+using Figure = QMap<QString, double>;
 
 double to_nanoseconds(double value, const QString& unit) {
     if (unit == QLatin1String("us"))
@@ -33,22 +32,19 @@ double to_nanoseconds(double value, const QString& unit) {
     return value;
 }
 
-// Of repeated runs the fastest is the figure: a busy machine only ever adds time. A single
-// run stands for itself; the other statistics are left out.
-int rank_of(const QJsonObject& run) {
-    const QString aggregate = run[u"aggregate_name"].toString();
-    if (aggregate.isEmpty())
-        return 0;
-    if (aggregate == QLatin1String("min"))
-        return 2;
-    if (aggregate == QLatin1String("median"))
-        return 1;
-    return -1;
+Figure figure_of(const QJsonObject& run) {
+    Figure figure;
+    for (auto it = run.begin(); it != run.end(); ++it) {
+        if (it->isDouble())
+            figure[it.key()] = it->toDouble();
+    }
+    figure[QStringLiteral("real_time")] =
+        to_nanoseconds(run[u"real_time"].toDouble(), run[u"time_unit"].toString());
+    return figure;
 }
 
 QMap<QString, Figure> read_reports(const QStringList& paths) {
     QMap<QString, Figure> figures;
-    QMap<QString, int> ranks;
     for (const QString& path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -64,21 +60,14 @@ QMap<QString, Figure> read_reports(const QStringList& paths) {
         if (error.error != QJsonParseError::NoError)
             std::fprintf(stderr, "check_targets: %s: %s\n", qPrintable(path),
                          qPrintable(error.errorString()));
-        const QJsonArray runs = document[u"benchmarks"].toArray();
-        for (const QJsonValue& value : runs) {
+        for (const QJsonValue& value : document[u"benchmarks"].toArray()) {
             const QJsonObject run = value.toObject();
-            const int rank = rank_of(run);
-            // Run settings in the name are not part of what was measured.
-            static const QRegularExpression settings(
-                QStringLiteral("(/min_time:[0-9.]+)?(/repeats:\\d+)?$"));
-            const QString name =
-                run[u"run_name"].toString(run[u"name"].toString()).remove(settings);
-            if (rank < 0 || run[u"error_occurred"].toBool() || ranks.value(name, -1) > rank)
+            if (run[u"error_occurred"].toBool() || run.contains(u"aggregate_name"))
                 continue;
-            ranks[name] = rank;
-            figures[name] = {
-                to_nanoseconds(run[u"real_time"].toDouble(), run[u"time_unit"].toString()),
-                run[u"per_item"].toDouble()};
+            // Run settings in the name are not part of what was measured.
+            static const QRegularExpression settings(QStringLiteral(
+                "(/min_time:[0-9.]+)?(/iterations:\\d+)?(/repeats:\\d+)?(/manual_time)?$"));
+            figures[run[u"name"].toString().remove(settings)] = figure_of(run);
         }
     }
     return figures;
@@ -88,37 +77,46 @@ class Checker {
 public:
     explicit Checker(const QMap<QString, Figure>& figures) : figures_(figures) {}
 
-    // The cost per item of every named run stays within limit times the cheapest of them.
-    void per_item_spread(const QString& title, const QStringList& names, double limit) {
+    // The sizes took turns in one run; the cost per item of each, relative to the first in
+    // the same turn, stays within limit times the cheapest.
+    void spread(const QString& title, const QString& run, const QStringList& sizes, double limit) {
+        if (!figures_.contains(run))
+            return missing(run);
+        const Figure& figure = figures_[run];
         double lowest = 0;
         double highest = 0;
-        for (const QString& name : names) {
-            if (!figures_.contains(name))
-                return missing(name);
-            const double cost = figures_[name].per_item;
+        double cheapest_ns = 0;
+        double dearest_ns = 0;
+        for (const QString& size : sizes) {
+            const QString relative = size + QStringLiteral("_relative");
+            if (!figure.contains(relative))
+                return missing(run + QLatin1Char(' ') + relative);
+            const double cost = figure[relative];
+            const double ns = figure.value(size + QStringLiteral("_item_ns"));
             lowest = lowest == 0 ? cost : std::min(lowest, cost);
             highest = std::max(highest, cost);
+            cheapest_ns = cheapest_ns == 0 ? ns : std::min(cheapest_ns, ns);
+            dearest_ns = std::max(dearest_ns, ns);
         }
         report(title, highest / lowest, limit,
                QStringLiteral("%1 to %2 ns per line")
-                   .arg(lowest * 1e9, 0, 'f', 1)
-                   .arg(highest * 1e9, 0, 'f', 1));
+                   .arg(cheapest_ns, 0, 'f', 1)
+                   .arg(dearest_ns, 0, 'f', 1));
     }
 
-    // How much longer the large run takes than the small one; printed only when too much.
-    double growth(const QString& small, const QString& large, double limit) {
-        if (!figures_.contains(large)) {
-            missing(large);
+    // How much more the long line costs than the short one; printed only when too much.
+    double growth(const QString& name, const Figure& figure, double length_factor, double limit) {
+        if (!figure.contains(QStringLiteral("long_relative"))) {
+            missing(name);
             return 0;
         }
-        const double before = figures_[small].nanoseconds;
-        const double after = figures_[large].nanoseconds;
-        if (after / before > limit)
-            report(large, after / before, limit,
-                   QStringLiteral("%1 -> %2 us")
-                       .arg(before / 1e3, 0, 'f', 1)
-                       .arg(after / 1e3, 0, 'f', 1));
-        return after / before;
+        const double growth = figure[QStringLiteral("long_relative")] * length_factor;
+        if (growth > limit)
+            report(name, growth, limit,
+                   QStringLiteral("%1 -> %2 ns per character")
+                       .arg(figure[QStringLiteral("short_item_ns")], 0, 'f', 2)
+                       .arg(figure[QStringLiteral("long_item_ns")], 0, 'f', 2));
+        return growth;
     }
 
     void summary(const QString& title, double worst, double limit, const QString& where) {
@@ -147,36 +145,34 @@ private:
 
 void check_paginate(Checker& checker) {
     for (const char* chords : {"1", "0"}) {
-        QStringList names;
-        for (const char* lines : {"1000", "10000", "100000", "1000000"})
-            names << QStringLiteral("paginate_text_stage/lines:%1/chords:%2").arg(lines, chords);
-        checker.per_item_spread(
-            QStringLiteral("paginate_text, 1,000..1,000,000 lines, chords:%1").arg(chords), names,
+        checker.spread(
+            QStringLiteral("paginate_text, 1,000..1,000,000 lines, chords:%1").arg(chords),
+            QStringLiteral("paginate_text_linearity/chords:%1").arg(chords),
+            {QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000"),
+             QStringLiteral("1000000")},
             PAGINATE_LIMIT);
     }
 }
 
 void check_preview(Checker& checker) {
-    checker.per_item_spread(
-        QStringLiteral("refresh_preview, 80..5,000 lines"),
-        {QStringLiteral("refresh_preview/lines:80"), QStringLiteral("refresh_preview/lines:5000")},
-        PREVIEW_LIMIT);
+    checker.spread(QStringLiteral("refresh_preview, 80..5,000 lines"),
+                   QStringLiteral("refresh_preview_linearity"),
+                   {QStringLiteral("80"), QStringLiteral("5000")}, PREVIEW_LIMIT);
 }
 
 // One line per stage: the worst growth over all kinds of line.
 void check_pathological(Checker& checker, const QMap<QString, Figure>& figures) {
-    static const QRegularExpression short_line(
-        QStringLiteral("^pathological/([^/]+)/([^/]+)/10000$"));
+    static const QRegularExpression paired(QStringLiteral("^pathological/([^/]+)/([^/]+)$"));
     QMap<QString, std::pair<double, QString>> worst_by_stage;
     for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
-        const QRegularExpressionMatch match = short_line.match(it.key());
+        const QRegularExpressionMatch match = paired.match(it.key());
         if (!match.hasMatch())
             continue;
-        const QString large = it.key().chopped(5) + QStringLiteral("100000");
-        const double ratio = checker.growth(it.key(), large, PATHOLOGICAL_LIMIT);
+        const double growth =
+            checker.growth(it.key(), *it, PATHOLOGICAL_LENGTH_FACTOR, PATHOLOGICAL_LIMIT);
         auto& worst = worst_by_stage[match.captured(1)];
-        if (ratio >= worst.first)
-            worst = {ratio, match.captured(2)};
+        if (growth >= worst.first)
+            worst = {growth, match.captured(2)};
     }
     if (worst_by_stage.isEmpty())
         checker.missing(QStringLiteral("pathological lines"));

@@ -15,6 +15,10 @@ using lirovan::bench::report_items;
 using lirovan::bench::song_lines;
 using lirovan::bench::song_text;
 
+constexpr int64_t SMALL = 100;
+constexpr int64_t MEDIUM = 10'000;
+constexpr int64_t LARGE = 1'000'000;
+
 void is_chord_line_stage(benchmark::State& state) {
     const QStringList& lines = song_lines(state.range(0));
     for (auto _ : state) {
@@ -66,19 +70,19 @@ void paginate_text_stage(benchmark::State& state) {
     report_items(state, state.range(0));
 }
 
-// The linearity target: the four sizes take turns, each with about as many lines per turn.
+// The linearity target: the four sizes take turns, the smaller ones with 100,000 lines a turn.
 void paginate_text_linearity(benchmark::State& state) {
     const bool show_chords = state.range(0) != 0;
     std::vector<lirovan::bench::Contender> sizes;
-    for (const qsizetype lines : {1'000, 10'000, 100'000, 1'000'000}) {
+    for (const int64_t lines : {int64_t{1'000}, MEDIUM, int64_t{100'000}, LARGE}) {
         const QString& text = song_text(lines);
-        sizes.push_back({std::to_string(lines),
-                         [&text, show_chords] {
-                             benchmark::DoNotOptimize(
-                                 paginate_text(text, 16, 55, true, show_chords));
-                         },
-                         static_cast<int>(std::max<qsizetype>(1, 100'000 / lines)),
-                         static_cast<double>(lines)});
+        sizes.push_back(
+            {std::to_string(lines),
+             [&text, show_chords] {
+                 benchmark::DoNotOptimize(paginate_text(text, 16, 55, true, show_chords));
+             },
+             static_cast<int>(std::max<int64_t>(1, 100'000 / lines)), static_cast<double>(lines),
+             lines < LARGE});
     }
     lirovan::bench::run_in_turns(state, sizes);
 }
@@ -101,10 +105,6 @@ void encode_output_stage(benchmark::State& state) {
     report_items(state, lines.size());
 }
 
-constexpr int64_t SMALL = 100;
-constexpr int64_t MEDIUM = 10'000;
-constexpr int64_t LARGE = 1'000'000;
-
 } // namespace
 
 BENCHMARK(is_chord_line_stage)->Arg(SMALL)->Arg(MEDIUM)->Arg(LARGE)->Unit(benchmark::kMicrosecond);
@@ -124,13 +124,13 @@ BENCHMARK(paginate_text_stage)
     ->ArgNames({"lines", "chords"})
     ->ArgsProduct({{SMALL, MEDIUM, LARGE}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
-// Five turns: each holds one call on a million lines, two seconds and more.
+// Seven turns: each holds one call on a million lines, two seconds and more.
 BENCHMARK(paginate_text_linearity)
     ->ArgName("chords")
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(decode_text_stage)
     ->ArgNames({"lines", "cp1252"})

@@ -42,12 +42,11 @@ double median(std::vector<double> values) {
     return *middle;
 }
 
-// Seconds for one item, from one turn. A call ahead of the turn, not timed, leaves the
-// caches and the allocator as this contender has them: after a call on a million lines,
-// the first call of another size pays for the memory the big one gave back.
+// Seconds for one item, from one turn.
 double turn_cost(const Contender& contender) {
     using Clock = std::chrono::steady_clock;
-    contender.call();
+    if (contender.warm_up)
+        contender.call();
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < contender.calls_per_turn; ++i)
         contender.call();

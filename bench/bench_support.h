@@ -19,16 +19,20 @@ const QStringList& song_lines(qsizetype line_count);
 void report_items(benchmark::State& state, qsizetype items_per_iteration);
 
 // One of the runs that take turns in run_in_turns: a call, how many calls make one turn,
-// and how many items (lines, characters) one call handles.
+// how many items (lines, characters) one call handles, and whether one call more ahead of
+// the turn, not timed, leaves the caches and the allocator as this contender has them.
+// After a call on a million lines, the first call of a smaller size pays for the memory
+// the big one gave back; the big one itself needs no such call, and doubling a turn of
+// seconds would only set the sizes further apart in time.
 struct Contender {
     std::string name;
     std::function<void()> call;
     int calls_per_turn = 1;
     double items_per_call = 1;
+    bool warm_up = true;
 };
 
-// Every iteration gives each contender its turn, one after the other (each turn after one
-// call more that is not timed), so that all of them
+// Every iteration gives each contender its turn, one after the other, so that all of them
 // are measured within the same few moments: on a shared machine the speed of a core drifts
 // by more than a target's margin from one minute to the next. Reports for each contender
 // the median cost of one item, "<name>_item_ns", and the median over the turns of its cost

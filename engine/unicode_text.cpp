@@ -55,6 +55,9 @@ bool lowercase_matches_at(QStringView text, qsizetype at, QStringView word) {
 } // namespace
 
 bool lowercase_contains(QStringView text, QStringView word) {
+    if (word.isEmpty()) {
+        return true; // as QString::contains has it
+    }
     for (qsizetype at = 0; at + word.size() <= text.size(); ++at) {
         if (lowercase_matches_at(text, at, word)) {
             return true;

@@ -317,6 +317,8 @@ void TestMatchers::lowercase_search_cases_data() {
     QTest::newRow("after a false start") << u"rririff"_qs << u"riff"_qs << true;
     QTest::newRow("cut short") << u"rif"_qs << u"riff"_qs << false;
     QTest::newRow("empty text") << QString() << u"riff"_qs << false;
+    QTest::newRow("empty word") << u"riff"_qs << QString() << true;
+    QTest::newRow("empty word in an empty text") << QString() << QString() << true;
     QTest::newRow("Kelvin sign") << u"\u212AEY: G"_qs << u"key"_qs << true;
     QTest::newRow("long s is no s") << u"plea\u017Fe note"_qs << u"please note"_qs << false;
     QTest::newRow("dotted I inside") << u"R\u0130FF"_qs << u"riff"_qs << false;

@@ -359,6 +359,16 @@ void LirovanApp::save_settings() {
     write_settings(current);
 }
 
+void LirovanApp::_remember_settings() {
+    try {
+        save_settings();
+    } catch (const std::exception& failure) {
+        _show_error(TextKey::save_error, reason_of(failure));
+    } catch (...) {
+        _show_error(TextKey::save_error, QString());
+    }
+}
+
 void LirovanApp::refresh_preview() {
     // Nothing to page before a file is loaded; an empty file still gives an (empty) result.
     if (!source_path) {
@@ -445,7 +455,6 @@ void LirovanApp::save_file() {
                                 .toStdString());
         }
         write_file_atomic(*chosen, encode_output(result->lines, encoding_var()));
-        save_settings();
     } catch (const std::exception& failure) {
         _show_error(TextKey::save_error, reason_of(failure));
         return;
@@ -455,6 +464,8 @@ void LirovanApp::save_file() {
     }
     _show_information(tr(TextKey::saved) + QLatin1Char('\n') + QDir::toNativeSeparators(*chosen) +
                       QStringLiteral("\n\n") + tr(TextKey::unchanged));
+    // Only after the song's box: settings that cannot be written do not unsave the song.
+    _remember_settings();
 }
 
 void LirovanApp::create_calibration() {
@@ -487,13 +498,7 @@ void LirovanApp::change_language() {
     }
     language = *chosen;
     _apply_texts();
-    try {
-        save_settings();
-    } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, reason_of(failure));
-    } catch (...) {
-        _show_error(TextKey::save_error, QString());
-    }
+    _remember_settings();
     refresh_preview();
 }
 

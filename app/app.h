@@ -111,6 +111,8 @@ private:
 
     void _show_error(TextKey lead, const QString& reason);
     void _show_information(const QString& text);
+    // save_settings, with a save_error box when the file cannot be written.
+    void _remember_settings();
 
     Dialogs& dialogs_;
     PreviewFormats preview_formats_;

@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "bad_inputs.h"
+#include "codec.h"
 #include "fake_dialogs.h"
 #include "privileges.h"
 #include "settings.h"
@@ -66,6 +67,7 @@ private slots:
     void broken_settings_file_data();
     void broken_settings_file();
     void unwritable_settings_folder();
+    void unwritable_settings_folder_on_a_save();
 
 private:
     // A window with a song loaded, as the user has it before the mistake.
@@ -388,6 +390,29 @@ void TestAppBadInputs::unwritable_settings_folder() {
     QVERIFY2(message.text.startsWith(window_->tr(TextKey::save_error) + u'\n'),
              qPrintable(message.text));
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(folder)), qPrintable(message.text));
+    QCOMPARE(bytes_of(folder), EARLIER_OUTPUT);
+}
+
+// The song is written all the same; the user is told so first, and then why the settings
+// will not be remembered.
+void TestAppBadInputs::unwritable_settings_folder_on_a_save() {
+    const QString folder = home_->filePath(QStringLiteral("LirovanPaginator"));
+    put(folder, EARLIER_OUTPUT);
+    open_song();
+    const QString target = dir_->filePath(QStringLiteral("song_YAMAHA.txt"));
+
+    dialogs_->answers.push_back(target);
+    window_->save_file();
+
+    QCOMPARE(bytes_of(target), encode_output(window_->result->lines, window_->encoding_var()));
+    QCOMPARE(dialogs_->messages.size(), 2);
+    QVERIFY(!dialogs_->messages[0].is_error);
+    QVERIFY(dialogs_->messages[0].text.startsWith(window_->tr(TextKey::saved)));
+    const FakeDialogs::Message& settings = dialogs_->messages[1];
+    QVERIFY(settings.is_error);
+    QVERIFY2(settings.text.startsWith(window_->tr(TextKey::save_error) + u'\n'),
+             qPrintable(settings.text));
+    QVERIFY2(settings.text.contains(QDir::toNativeSeparators(folder)), qPrintable(settings.text));
     QCOMPARE(bytes_of(folder), EARLIER_OUTPUT);
 }
 

@@ -184,24 +184,30 @@ Units make_units(const QStringList& lines) {
     return result;
 }
 
-PaginationResult paginate_text(const QString& text, int lines_per_page, int max_characters,
-                               bool normalize_smart, bool show_chords) {
-    if (lines_per_page < MIN_LINES_PER_PAGE || lines_per_page > MAX_LINES_PER_PAGE) {
+PaginationResult paginate_text(const QString& text, const PaginationOptions& options) {
+    if (options.lines_per_page < MIN_LINES_PER_PAGE ||
+        options.lines_per_page > MAX_LINES_PER_PAGE) {
         throw PaginationError(LINES_PER_PAGE_MESSAGE);
     }
-    QStringList cleaned = normalize_text(text, normalize_smart);
-    if (!show_chords) {
+    QStringList cleaned = normalize_text(text, options.normalize_smart);
+    if (!options.show_chords) {
         cleaned = remove_chord_lines(cleaned);
     }
     const Units units = make_units(cleaned);
 
     PaginationResult result;
-    result.padding_lines = fill_pages(units.units, lines_per_page, result.lines);
-    result.pages = cut_into_pages(result.lines, lines_per_page);
+    result.padding_lines = fill_pages(units.units, options.lines_per_page, result.lines);
+    result.pages = cut_into_pages(result.lines, options.lines_per_page);
     result.chord_pairs = units.chord_pairs;
     result.removed_page_labels = units.removed_page_labels;
-    result.long_line_numbers = long_lines(result.lines, max_characters);
+    result.long_line_numbers = long_lines(result.lines, options.max_characters);
     return result;
+}
+
+PaginationResult paginate_text(const QString& text, int lines_per_page, int max_characters,
+                               bool normalize_smart, bool show_chords) {
+    return paginate_text(
+        text, PaginationOptions{lines_per_page, max_characters, normalize_smart, show_chords});
 }
 
 } // namespace lirovan

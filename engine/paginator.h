@@ -39,6 +39,17 @@ const QRegularExpression& PAGE_LABEL_RE();
 
 Units make_units(const QStringList& lines);
 
+// The choices of one conversion. New options join here with defaults that keep the output
+// exactly as it was without them.
+struct PaginationOptions {
+    int lines_per_page = 16;
+    int max_characters = 55;
+    bool normalize_smart = true;
+    bool show_chords = true;
+};
+
+PaginationResult paginate_text(const QString& text, const PaginationOptions& options);
+
 PaginationResult paginate_text(const QString& text, int lines_per_page, int max_characters = 55,
                                bool normalize_smart = true, bool show_chords = true);
 

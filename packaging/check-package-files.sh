@@ -61,7 +61,11 @@ tree)
     done
     expected="$datadir/applications/$id.desktop
 $datadir/metainfo/$id.metainfo.xml
-$datadir/icons/hicolor/scalable/apps/$id.svg"
+$datadir/icons/hicolor/scalable/apps/$id.svg
+$datadir/doc/lirovan-paginator/copyright
+$datadir/doc/lirovan-paginator/changelog.gz
+$datadir/man/man1/lirovan-paginator.1.gz
+$datadir/man/man1/lirovan-paginate.1.gz"
     for size in $(echo "$sizes" | tr ';' ' '); do
         expected="$expected
 $datadir/icons/hicolor/${size}x$size/apps/$id.png"

@@ -5,6 +5,9 @@
 #   check-package-files.sh metainfo FILE
 #   check-package-files.sh release METAINFO VERSION
 #   check-package-files.sh tree CMAKE BUILD_DIR STAGE_DIR ID BINDIR DATADIR "SIZE;SIZE;..."
+#   check-package-files.sh manpage PROGRAM PAGE
+#   check-package-files.sh changelog CHANGELOG PACKAGE VERSION
+#   check-package-files.sh copyright COPYRIGHT
 #
 # The validators come from desktop-file-utils and appstream; where one is missing
 # the check exits with 77, which CTest reports as skipped.
@@ -58,7 +61,11 @@ tree)
     done
     expected="$datadir/applications/$id.desktop
 $datadir/metainfo/$id.metainfo.xml
-$datadir/icons/hicolor/scalable/apps/$id.svg"
+$datadir/icons/hicolor/scalable/apps/$id.svg
+$datadir/doc/lirovan-paginator/copyright
+$datadir/doc/lirovan-paginator/changelog.gz
+$datadir/man/man1/lirovan-paginator.1.gz
+$datadir/man/man1/lirovan-paginate.1.gz"
     for size in $(echo "$sizes" | tr ';' ' '); do
         expected="$expected
 $datadir/icons/hicolor/${size}x$size/apps/$id.png"
@@ -91,6 +98,90 @@ $datadir/icons/hicolor/${size}x$size/apps/$id.png"
     status=$?
     [ "$status" -eq 124 ] || fail "the installed lirovan-paginator exited with $status"
     echo "install tree complete under $stage"
+    ;;
+manpage)
+    # Every option that --help prints has an entry under OPTIONS, and the page names
+    # none that the program does not have.
+    program=$1 page=$2
+    options_of() {
+        grep -oE -- '-{1,2}[A-Za-z0-9][A-Za-z0-9-]*' | sort -u
+    }
+    # Option lines start with two spaces and a dash; the names end at the column gap.
+    helped=$("$program" --help | sed -n 's/^  \(-[^ ].*\)$/\1/p' | sed 's/  .*//' | options_of)
+    [ -n "$helped" ] || fail "$program --help lists no options"
+    # The tag line of each .TP entry in the OPTIONS section, with \- read as a dash.
+    paged=$(awk '/^\.SH/ { in_options = ($2 == "OPTIONS") }
+                 in_options && tag { print; tag = 0 }
+                 in_options && /^\.TP/ { tag = 1 }' "$page" | sed 's/\\-/-/g' | options_of)
+    status=0
+    for option in $helped; do
+        echo "$paged" | grep -qx -- "$option" ||
+            { echo "FAIL: $option is printed by --help but has no entry in $page" >&2; status=1; }
+    done
+    for option in $paged; do
+        echo "$helped" | grep -qx -- "$option" ||
+            { echo "FAIL: $page describes $option, which --help does not print" >&2; status=1; }
+    done
+    [ "$status" -eq 0 ] || exit 1
+    echo "$page describes every option of $program:" $helped
+    ;;
+changelog)
+    # The newest entry comes first: "PACKAGE (VERSION) DISTRIBUTION; urgency=...".
+    changelog=$1 package=$2 version=$3
+    first=$(head -n 1 "$changelog")
+    expected="$package ($version) "
+    case "$first" in
+    "$expected"*) echo "newest changelog entry is $package $version" ;;
+    *) fail "the first line of $changelog is '$first', not an entry for $package $version" ;;
+    esac
+    ;;
+copyright)
+    # The machine-readable format: a header naming the format, then paragraphs of
+    # "Field: value" lines and indented continuation lines; each Files paragraph has a
+    # Copyright and a License, and a licence without its text in that paragraph has a
+    # stand-alone License paragraph with it.
+    awk -v file="$1" '
+        function complain(message) { print "FAIL: " file ":" NR ": " message > "/dev/stderr"; bad = 1 }
+        function end_paragraph() {
+            if (has_files && !has_copyright) complain("a Files paragraph without Copyright")
+            if (has_files && !has_license) complain("a Files paragraph without License")
+            if (has_files && has_license && !has_text) used[license] = NR
+            if (!has_files && has_license && has_text) defined[license] = 1
+            if (has_files) files++
+            paragraph++
+            if (paragraph == 1 && has_files) complain("the first paragraph is the header, not Files")
+            if (paragraph > 1 && !has_files && has_copyright)
+                complain("a Copyright field outside a Files paragraph")
+            has_files = has_copyright = has_license = has_text = 0; in_license = 0
+            open = 0
+        }
+        NR == 1 && $0 != "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" {
+            complain("the first line must name the format 1.0 by its https address")
+        }
+        /^[ \t]*$/ { if (open) end_paragraph(); next }
+        /^[ \t]/ {
+            if (!open) complain("a continuation line opens a paragraph")
+            if (in_license) has_text = 1
+            next
+        }
+        /^[A-Za-z][A-Za-z0-9-]*:/ {
+            open = 1
+            name = $0; sub(/:.*/, "", name)
+            value = $0; sub(/^[^:]*:[ \t]*/, "", value)
+            in_license = (name == "License")
+            if (name == "Files") has_files = 1
+            if (name == "Copyright") has_copyright = 1
+            if (name == "License") { has_license = 1; license = value }
+            next
+        }
+        { complain("neither a field nor a continuation line: " $0) }
+        END {
+            if (open) end_paragraph()
+            if (!files) complain("no Files paragraph")
+            for (name in used) if (!(name in defined)) complain("licence " name " has no text")
+            exit bad
+        }' "$1" || fail "$1 is not in the machine-readable copyright format"
+    echo "$1 is in the machine-readable copyright format"
     ;;
 *)
     sed -n '2,10p' "$0" >&2

@@ -115,8 +115,8 @@ bool is_device_name(const QString& base) {
     if (std::find(plain.begin(), plain.end(), upper) != plain.end()) {
         return true;
     }
-    if (upper.size() != 4 || (!upper.startsWith(QStringLiteral("COM")) &&
-                              !upper.startsWith(QStringLiteral("LPT")))) {
+    if (upper.size() != 4 ||
+        (!upper.startsWith(QStringLiteral("COM")) && !upper.startsWith(QStringLiteral("LPT")))) {
         return false;
     }
     // COM0 to COM9 and the superscript digits Windows also reserves.

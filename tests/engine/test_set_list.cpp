@@ -69,17 +69,17 @@ void TestSetList::paths_of_a_set_list_data() {
         << QStringList{"sets/gig/ballads/a.txt", "sets/old/b.txt"};
     QTest::newRow("Windows separators") << QStringLiteral("ballads\\a.txt") << QStringLiteral("gig")
                                         << QStringList{"gig/ballads/a.txt"};
-    QTest::newRow("absolute paths stay") << QStringLiteral("/songs/a.txt")
-                                         << QStringLiteral("gig") << QStringList{"/songs/a.txt"};
-    QTest::newRow("the current folder") << QStringLiteral("a.txt") << QStringLiteral(".")
-                                        << QStringList{"a.txt"};
+    QTest::newRow("absolute paths stay")
+        << QStringLiteral("/songs/a.txt") << QStringLiteral("gig") << QStringList{"/songs/a.txt"};
+    QTest::newRow("the current folder")
+        << QStringLiteral("a.txt") << QStringLiteral(".") << QStringList{"a.txt"};
     QTest::newRow("a song named - is no standard input")
         << QStringLiteral("-") << QStringLiteral(".") << QStringList{"./-"};
-    QTest::newRow("a song twice stays twice") << QStringLiteral("a.txt\nb.txt\na.txt")
-                                              << QStringLiteral("g")
-                                              << QStringList{"g/a.txt", "g/b.txt", "g/a.txt"};
-    QTest::newRow("nothing but comments") << QStringLiteral("# empty\n\n") << QStringLiteral("g")
-                                          << QStringList{};
+    QTest::newRow("a song twice stays twice")
+        << QStringLiteral("a.txt\nb.txt\na.txt") << QStringLiteral("g")
+        << QStringList{"g/a.txt", "g/b.txt", "g/a.txt"};
+    QTest::newRow("nothing but comments")
+        << QStringLiteral("# empty\n\n") << QStringLiteral("g") << QStringList{};
 }
 
 void TestSetList::paths_of_a_set_list() {
@@ -120,12 +120,11 @@ void TestSetList::refused_set_files_data() {
 
     QTest::newRow("empty") << QByteArray() << SetListErrorKind::no_songs
                            << QStringLiteral(": the set list names no song");
-    QTest::newRow("comments only") << QByteArray("# nothing yet\r\n\r\n")
-                                   << SetListErrorKind::no_songs
-                                   << QStringLiteral(": the set list names no song");
-    QTest::newRow("NUL characters")
-        << QByteArray("a.txt\0b.txt", 11) << SetListErrorKind::not_text
-        << QStringLiteral(": is not a text file of song paths");
+    QTest::newRow("comments only")
+        << QByteArray("# nothing yet\r\n\r\n") << SetListErrorKind::no_songs
+        << QStringLiteral(": the set list names no song");
+    QTest::newRow("NUL characters") << QByteArray("a.txt\0b.txt", 11) << SetListErrorKind::not_text
+                                    << QStringLiteral(": is not a text file of song paths");
     QTest::newRow("broken UTF-8 after its mark")
         << QByteArray("\xEF\xBB\xBF"
                       "a\xFF.txt")
@@ -170,8 +169,8 @@ void TestSetList::safe_file_names_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("safe");
 
-    QTest::newRow("a safe name stays") << QStringLiteral("Morning Road_YAMAHA.txt")
-                                       << QStringLiteral("Morning Road_YAMAHA.txt");
+    QTest::newRow("a safe name stays")
+        << QStringLiteral("Morning Road_YAMAHA.txt") << QStringLiteral("Morning Road_YAMAHA.txt");
     QTest::newRow("accents and other scripts stay")
         << QStringLiteral("Café Ωμέγα_YAMAHA.txt") << QStringLiteral("Café Ωμέγα_YAMAHA.txt");
     QTest::newRow("slashes") << QStringLiteral("AC/DC\\Live.txt")
@@ -180,8 +179,8 @@ void TestSetList::safe_file_names_data() {
         << QStringLiteral("a:b*c?d<e>f|g.txt") << QStringLiteral("a_b_c_d_e_f_g.txt");
     QTest::newRow("double quotes read as single ones")
         << QStringLiteral("\"Heroes\".txt") << QStringLiteral("'Heroes'.txt");
-    QTest::newRow("control characters") << QStringLiteral("a\tb\u0001c\u007F.txt")
-                                        << QStringLiteral("a_b_c_.txt");
+    QTest::newRow("control characters")
+        << QStringLiteral("a\tb\u0001c\u007F.txt") << QStringLiteral("a_b_c_.txt");
     QTest::newRow("trailing dots and spaces before the extension")
         << QStringLiteral("Why . .txt") << QStringLiteral("Why.txt");
     QTest::newRow("trailing dots and spaces without extension")
@@ -191,31 +190,31 @@ void TestSetList::safe_file_names_data() {
     QTest::newRow("only dots") << QStringLiteral("...") << QStringLiteral("_");
     QTest::newRow("a hidden name is a stem") << QStringLiteral(".txt") << QStringLiteral(".txt");
     QTest::newRow("device name") << QStringLiteral("CON.txt") << QStringLiteral("CON_.txt");
-    QTest::newRow("device name in lower case") << QStringLiteral("nul.txt")
-                                               << QStringLiteral("nul_.txt");
-    QTest::newRow("device name without extension") << QStringLiteral("aux")
-                                                   << QStringLiteral("aux_");
+    QTest::newRow("device name in lower case")
+        << QStringLiteral("nul.txt") << QStringLiteral("nul_.txt");
+    QTest::newRow("device name without extension")
+        << QStringLiteral("aux") << QStringLiteral("aux_");
     QTest::newRow("device name before a space and a second dot")
         << QStringLiteral("Prn .tar.gz") << QStringLiteral("Prn_ .tar.gz");
     QTest::newRow("numbered ports") << QStringLiteral("COM1.txt") << QStringLiteral("COM1_.txt");
     QTest::newRow("printer port nine") << QStringLiteral("lpt9") << QStringLiteral("lpt9_");
-    QTest::newRow("superscript port") << QStringLiteral("COM\u00B9.txt")
-                                      << QStringLiteral("COM\u00B9_.txt");
+    QTest::newRow("superscript port")
+        << QStringLiteral("COM\u00B9.txt") << QStringLiteral("COM\u00B9_.txt");
     QTest::newRow("device name inside a longer name stays")
         << QStringLiteral("CONCERT.txt") << QStringLiteral("CONCERT.txt");
-    QTest::newRow("COM10 is no device") << QStringLiteral("COM10.txt")
-                                        << QStringLiteral("COM10.txt");
+    QTest::newRow("COM10 is no device")
+        << QStringLiteral("COM10.txt") << QStringLiteral("COM10.txt");
     QTest::newRow("64 code points stay")
         << QString(64, u'a') + QStringLiteral(".txt") << QString(64, u'a') + QStringLiteral(".txt");
     QTest::newRow("65 code points are cut")
         << QString(65, u'a') + QStringLiteral(".txt") << QString(64, u'a') + QStringLiteral(".txt");
     QTest::newRow("a cut that ends in a space loses it")
-        << QString(63, u'a') + QStringLiteral(" bcd.txt") << QString(63, u'a') + QStringLiteral(".txt");
+        << QString(63, u'a') + QStringLiteral(" bcd.txt")
+        << QString(63, u'a') + QStringLiteral(".txt");
     QTest::newRow("a surrogate pair counts once and is never split")
         << QString(63, u'a') + QStringLiteral("\U0001F3B8\U0001F3B8.txt")
         << QString(63, u'a') + QStringLiteral("\U0001F3B8.txt");
-    QTest::newRow("a long name without extension")
-        << QString(70, u'a') << QString(64, u'a');
+    QTest::newRow("a long name without extension") << QString(70, u'a') << QString(64, u'a');
     QTest::newRow("a dot before words is no extension")
         << QStringLiteral("Mr. Brightside") << QStringLiteral("Mr. Brightside");
 }
@@ -266,16 +265,16 @@ void TestSetList::set_output_names_data() {
                            << QStringLiteral("Song title_YAMAHA.txt");
     QTest::newRow("numbered") << QStringLiteral("songs/Song title.txt") << 1 << 12
                               << QStringLiteral("01 Song title_YAMAHA.txt");
-    QTest::newRow("three digits from 100 songs") << QStringLiteral("a.txt") << 5 << 100
-                                                 << QStringLiteral("005 a_YAMAHA.txt");
+    QTest::newRow("three digits from 100 songs")
+        << QStringLiteral("a.txt") << 5 << 100 << QStringLiteral("005 a_YAMAHA.txt");
     QTest::newRow("Windows path") << QStringLiteral("C:\\Songs\\Hey Jude.txt") << 3 << 10
                                   << QStringLiteral("03 Hey Jude_YAMAHA.txt");
     QTest::newRow("any extension becomes .txt") << QStringLiteral("Amazing Grace.cho") << 0 << 0
                                                 << QStringLiteral("Amazing Grace_YAMAHA.txt");
     QTest::newRow("no extension") << QStringLiteral("Amazing Grace") << 0 << 0
                                   << QStringLiteral("Amazing Grace_YAMAHA.txt");
-    QTest::newRow("only the last extension goes") << QStringLiteral("live.2024.txt") << 0 << 0
-                                                  << QStringLiteral("live.2024_YAMAHA.txt");
+    QTest::newRow("only the last extension goes")
+        << QStringLiteral("live.2024.txt") << 0 << 0 << QStringLiteral("live.2024_YAMAHA.txt");
     QTest::newRow("unsafe characters") << QStringLiteral("What?: \"Live\".txt") << 2 << 2
                                        << QStringLiteral("02 What__ 'Live'_YAMAHA.txt");
     QTest::newRow("a device name is no device with the suffix")

@@ -143,9 +143,9 @@ void TestCliSetList::set_list_usage_errors_data() {
         << QStringList{QStringLiteral("--set"), set, QStringLiteral("-d"), QStringLiteral("usb"),
                        song}
         << QStringLiteral("--set reads the songs from the set list; leave out FILE");
-    QTest::newRow("--set with -o") << QStringList{QStringLiteral("--set"), set,
-                                                  QStringLiteral("-o"), QStringLiteral("x.txt")}
-                                   << QStringLiteral("--set converts several songs; use -d, not -o");
+    QTest::newRow("--set with -o")
+        << QStringList{QStringLiteral("--set"), set, QStringLiteral("-o"), QStringLiteral("x.txt")}
+        << QStringLiteral("--set converts several songs; use -d, not -o");
     QTest::newRow("--set from standard input")
         << QStringList{QStringLiteral("--set"), QStringLiteral("-"), QStringLiteral("-d"),
                        QStringLiteral("usb")}
@@ -154,8 +154,8 @@ void TestCliSetList::set_list_usage_errors_data() {
         << QStringList{QStringLiteral("--set"), QString(), QStringLiteral("-d"),
                        QStringLiteral("usb")}
         << QStringLiteral("--set: the path is empty");
-    QTest::newRow("--set without a value") << QStringList{QStringLiteral("--set")}
-                                           << QStringLiteral("Missing value after '--set'");
+    QTest::newRow("--set without a value")
+        << QStringList{QStringLiteral("--set")} << QStringLiteral("Missing value after '--set'");
     QTest::newRow("--calibration with --set")
         << QStringList{QStringLiteral("--calibration"), QStringLiteral("cal.txt"),
                        QStringLiteral("--set"), set}
@@ -173,7 +173,8 @@ void TestCliSetList::set_list_usage_errors() {
     const QString err = QString::fromUtf8(result.err);
     QVERIFY2(err.startsWith(QStringLiteral("lirovan-paginate: ") + message), qPrintable(err));
     QVERIFY(result.out.isEmpty());
-    QCOMPARE(files_in(QString()), (QStringList{QStringLiteral("a.txt"), QStringLiteral("gig.txt")}));
+    QCOMPARE(files_in(QString()),
+             (QStringList{QStringLiteral("a.txt"), QStringLiteral("gig.txt")}));
 }
 
 // The set's order, not the command line's or the alphabet's; paths relative to the set list.
@@ -229,9 +230,8 @@ void TestCliSetList::numbers_the_outputs_in_the_order_given_data() {
         << 3 << QStringLiteral("01 song3_YAMAHA.txt") << QStringLiteral("03 song1_YAMAHA.txt");
     QTest::newRow("99 songs, two digits")
         << 99 << QStringLiteral("01 song99_YAMAHA.txt") << QStringLiteral("99 song1_YAMAHA.txt");
-    QTest::newRow("100 songs, three digits")
-        << 100 << QStringLiteral("001 song100_YAMAHA.txt")
-        << QStringLiteral("100 song1_YAMAHA.txt");
+    QTest::newRow("100 songs, three digits") << 100 << QStringLiteral("001 song100_YAMAHA.txt")
+                                             << QStringLiteral("100 song1_YAMAHA.txt");
 }
 
 // Given last to first, so that neither the alphabet nor the file system gives the numbers.
@@ -267,8 +267,8 @@ void TestCliSetList::makes_names_safe_for_a_usb_stick_data() {
     QTest::newRow("numbered: reserved characters")
         << number << QStringLiteral("What? Live: \"Heroes\".txt")
         << QStringLiteral("01 What_ Live_ 'Heroes'_YAMAHA.txt");
-    QTest::newRow("numbered: trailing dots") << number << QStringLiteral("Why....txt")
-                                             << QStringLiteral("01 Why_YAMAHA.txt");
+    QTest::newRow("numbered: trailing dots")
+        << number << QStringLiteral("Why....txt") << QStringLiteral("01 Why_YAMAHA.txt");
     QTest::newRow("numbered: other extensions end in .txt")
         << number << QStringLiteral("hymn.chopro") << QStringLiteral("01 hymn_YAMAHA.txt");
     QTest::newRow("numbered: a long title is cut")
@@ -329,9 +329,9 @@ void TestCliSetList::an_unreadable_set_list_converts_nothing() {
     if (!bytes.isEmpty()) {
         write(set, bytes);
     }
-    const Run result = run({QStringLiteral("--set"), QStringLiteral("good.txt"),
-                            QStringLiteral("--set"), set, QStringLiteral("--number"),
-                            QStringLiteral("-d"), QStringLiteral("usb")});
+    const Run result =
+        run({QStringLiteral("--set"), QStringLiteral("good.txt"), QStringLiteral("--set"), set,
+             QStringLiteral("--number"), QStringLiteral("-d"), QStringLiteral("usb")});
     QCOMPARE(result.exit_code, 1);
     const QString err = QString::fromUtf8(result.err);
     QVERIFY2(err.startsWith(QStringLiteral("lirovan-paginate: ") + message), qPrintable(err));
@@ -343,9 +343,9 @@ void TestCliSetList::a_missing_song_keeps_the_other_numbers() {
     write(QStringLiteral("a.txt"), song_named(QStringLiteral("a")));
     write(QStringLiteral("c.txt"), song_named(QStringLiteral("c")));
     write(QStringLiteral("gig.txt"), "a.txt\nb.txt\nc.txt\n");
-    const Run result = run({QStringLiteral("--set"), QStringLiteral("gig.txt"),
-                            QStringLiteral("--number"), QStringLiteral("-d"),
-                            QStringLiteral("usb")});
+    const Run result =
+        run({QStringLiteral("--set"), QStringLiteral("gig.txt"), QStringLiteral("--number"),
+             QStringLiteral("-d"), QStringLiteral("usb")});
     QCOMPARE(result.exit_code, 1);
     QVERIFY2(QString::fromUtf8(result.err).startsWith(QStringLiteral("lirovan-paginate: b.txt: ")),
              result.err.constData());
@@ -358,9 +358,9 @@ void TestCliSetList::a_song_played_twice_gets_both_numbers() {
     write(QStringLiteral("a.txt"), song_named(QStringLiteral("a")));
     write(QStringLiteral("b.txt"), song_named(QStringLiteral("b")));
     write(QStringLiteral("gig.txt"), "a.txt\nb.txt\na.txt\n");
-    const Run result = run({QStringLiteral("--set"), QStringLiteral("gig.txt"),
-                            QStringLiteral("--number"), QStringLiteral("-d"),
-                            QStringLiteral("usb")});
+    const Run result =
+        run({QStringLiteral("--set"), QStringLiteral("gig.txt"), QStringLiteral("--number"),
+             QStringLiteral("-d"), QStringLiteral("usb")});
     QCOMPARE(result.exit_code, 0);
     QCOMPARE(files_in(QStringLiteral("usb")),
              (QStringList{QStringLiteral("01 a_YAMAHA.txt"), QStringLiteral("02 b_YAMAHA.txt"),

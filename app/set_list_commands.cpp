@@ -1,7 +1,6 @@
 // The window's set list commands: opening several songs, showing one, saving them all.
 
 #include "app.h"
-
 #include "codec.h"
 #include "file_io.h"
 #include "same_file.h"
@@ -41,8 +40,7 @@ bool same_name(const QString& first, const QString& second) {
     return first.compare(second, Qt::CaseInsensitive) == 0;
 }
 
-QList<PlannedFile> plan_files(const QList<SetSong>& songs, const QString& folder,
-                              bool numbered) {
+QList<PlannedFile> plan_files(const QList<SetSong>& songs, const QString& folder, bool numbered) {
     QList<PlannedFile> plan;
     const int count = int(songs.size());
     for (int i = 0; i < count; ++i) {
@@ -114,8 +112,7 @@ void LirovanApp::_open_set(const QStringList& paths) {
     // As with one file: what cannot be read is not taken, and the earlier song stays.
     if (songs.size() == 1) {
         set_list_panel->clear();
-        _take_song(songs.constFirst().path,
-                   {songs.constFirst().text, songs.constFirst().encoding});
+        _take_song(songs.constFirst().path, {songs.constFirst().text, songs.constFirst().encoding});
     } else if (songs.size() > 1) {
         set_list_panel->set_songs(songs);
         _show_set_song(0);

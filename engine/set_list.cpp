@@ -175,6 +175,17 @@ QString title_of(const QString& source_path) {
     return dot > stem_start ? name.left(dot) : name;
 }
 
+QString safe_once(const QString& name) {
+    const QString cleaned = replace_forbidden(name);
+    const qsizetype split = extension_start(cleaned);
+    QString stem = cut_code_points(cleaned.left(split), MAX_SAFE_STEM);
+    stem = without_trailing_dots_and_spaces(stem);
+    if (stem.isEmpty()) {
+        stem = QStringLiteral("_");
+    }
+    return avoid_device_name(stem) + cleaned.mid(split);
+}
+
 } // namespace
 
 SetListError::SetListError(SetListErrorKind kind, const QString& path, const QString& cause)
@@ -211,15 +222,16 @@ QStringList read_set_file(const QString& path) {
     return paths;
 }
 
+// A cut can bring an extension to light ("a .b c" cut to "a .b") whose stem then ends in a
+// space; another pass settles it. Passes only shorten a name or end a device name, so a
+// few suffice.
 QString safe_file_name(const QString& name) {
-    const QString cleaned = replace_forbidden(name);
-    const qsizetype split = extension_start(cleaned);
-    QString stem = cut_code_points(cleaned.left(split), MAX_SAFE_STEM);
-    stem = without_trailing_dots_and_spaces(stem);
-    if (stem.isEmpty()) {
-        stem = QStringLiteral("_");
+    QString safe = safe_once(name);
+    for (QString previous; safe != previous;) {
+        previous = safe;
+        safe = safe_once(previous);
     }
-    return avoid_device_name(stem) + cleaned.mid(split);
+    return safe;
 }
 
 QString set_number(const SetPosition& place) {

@@ -215,10 +215,10 @@ private slots:
         QTest::addColumn<int>("current");
 
         const QStringList unchanged{OPENING, BALLAD, CLOSER};
-        QTest::newRow("down button") << 0 << QStringLiteral("down button")
-                                     << QStringList{BALLAD, OPENING, CLOSER} << 1;
-        QTest::newRow("up button") << 2 << QStringLiteral("up button")
-                                   << QStringList{OPENING, CLOSER, BALLAD} << 1;
+        QTest::newRow("down button")
+            << 0 << QStringLiteral("down button") << QStringList{BALLAD, OPENING, CLOSER} << 1;
+        QTest::newRow("up button")
+            << 2 << QStringLiteral("up button") << QStringList{OPENING, CLOSER, BALLAD} << 1;
         QTest::newRow("Ctrl+Down in the list")
             << 1 << QStringLiteral("ctrl down") << QStringList{OPENING, CLOSER, BALLAD} << 2;
         QTest::newRow("Ctrl+Up in the list")
@@ -226,8 +226,8 @@ private slots:
         QTest::newRow("up at the top stays") << 0 << QStringLiteral("up button") << unchanged << 0;
         QTest::newRow("down at the end stays")
             << 2 << QStringLiteral("down button") << unchanged << 2;
-        QTest::newRow("dragged to the end") << 0 << QStringLiteral("drag to end")
-                                            << QStringList{BALLAD, CLOSER, OPENING} << 2;
+        QTest::newRow("dragged to the end")
+            << 0 << QStringLiteral("drag to end") << QStringList{BALLAD, CLOSER, OPENING} << 2;
     }
 
     void reorder_keeps_the_shown_song() {
@@ -251,8 +251,8 @@ private slots:
             click(panel.move_up_button);
         } else if (how.startsWith(QStringLiteral("ctrl"))) {
             panel.set_list->setFocus();
-            QTest::keyClick(panel.set_list, how.endsWith(QStringLiteral("up")) ? Qt::Key_Up
-                                                                               : Qt::Key_Down,
+            QTest::keyClick(panel.set_list,
+                            how.endsWith(QStringLiteral("up")) ? Qt::Key_Up : Qt::Key_Down,
                             Qt::ControlModifier);
         } else {
             // What a drop does to the list's rows.
@@ -285,9 +285,9 @@ private slots:
         auto window = window_with_set({BALLAD, OPENING, CLOSER});
         save_all_into_usb(*window);
 
-        QCOMPARE(usb_files(),
-                 (QStringList{QStringLiteral("Ballad_YAMAHA.txt"), QStringLiteral("Closer_YAMAHA.txt"),
-                              QStringLiteral("Opening_YAMAHA.txt")}));
+        QCOMPARE(usb_files(), (QStringList{QStringLiteral("Ballad_YAMAHA.txt"),
+                                           QStringLiteral("Closer_YAMAHA.txt"),
+                                           QStringLiteral("Opening_YAMAHA.txt")}));
         for (const QString& name : {OPENING, BALLAD, CLOSER}) {
             QCOMPARE(read_file(on_usb(QFileInfo(name).completeBaseName() + "_YAMAHA.txt")),
                      default_output_of(name));
@@ -302,10 +302,10 @@ private slots:
         QCOMPARE(dialogs_.messages.size(), 1);
         QVERIFY(!dialogs_.messages[0].is_error);
         QCOMPARE(dialogs_.messages[0].text,
-                 QStringList({nl(TextKey::saved_all), QDir::toNativeSeparators(usb()),
-                              QStringLiteral("Ballad_YAMAHA.txt"), QStringLiteral("Opening_YAMAHA.txt"),
-                              QStringLiteral("Closer_YAMAHA.txt"), QString(),
-                              nl(TextKey::unchanged_all)})
+                 QStringList(
+                     {nl(TextKey::saved_all), QDir::toNativeSeparators(usb()),
+                      QStringLiteral("Ballad_YAMAHA.txt"), QStringLiteral("Opening_YAMAHA.txt"),
+                      QStringLiteral("Closer_YAMAHA.txt"), QString(), nl(TextKey::unchanged_all)})
                      .join(u'\n'));
         QVERIFY(QFile::exists(QDir(home_->path()).filePath("LirovanPaginator/settings.json")));
     }

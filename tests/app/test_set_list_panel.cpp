@@ -11,10 +11,10 @@ using namespace lirovan;
 namespace {
 
 QList<SetSong> three_songs() {
-    return {{QStringLiteral("/songs/b.txt"), QStringLiteral("B text"), QStringLiteral("UTF-8")},
-            {QStringLiteral("/songs/a.txt"), QStringLiteral("A text"),
-             QStringLiteral("Windows-1252")},
-            {QStringLiteral("/old/b.txt"), QStringLiteral("older B"), QStringLiteral("UTF-8")}};
+    return {
+        {QStringLiteral("/songs/b.txt"), QStringLiteral("B text"), QStringLiteral("UTF-8")},
+        {QStringLiteral("/songs/a.txt"), QStringLiteral("A text"), QStringLiteral("Windows-1252")},
+        {QStringLiteral("/old/b.txt"), QStringLiteral("older B"), QStringLiteral("UTF-8")}};
 }
 
 QStringList paths_of(const QList<SetSong>& songs) {

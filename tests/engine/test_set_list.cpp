@@ -215,6 +215,9 @@ void TestSetList::safe_file_names_data() {
         << QString(63, u'a') + QStringLiteral("\U0001F3B8\U0001F3B8.txt")
         << QString(63, u'a') + QStringLiteral("\U0001F3B8.txt");
     QTest::newRow("a long name without extension") << QString(70, u'a') << QString(64, u'a');
+    QTest::newRow("a cut that brings an extension to light")
+        << QString(60, u'a') + QStringLiteral(" .xyz abc")
+        << QString(60, u'a') + QStringLiteral(".xy");
     QTest::newRow("a dot before words is no extension")
         << QStringLiteral("Mr. Brightside") << QStringLiteral("Mr. Brightside");
 }

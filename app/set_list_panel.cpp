@@ -23,7 +23,8 @@ constexpr int PATH_ROLE = Qt::UserRole;
 constexpr int TEXT_ROLE = Qt::UserRole + 1;
 constexpr int ENCODING_ROLE = Qt::UserRole + 2;
 
-constexpr int PANEL_WIDTH = 260;
+// Room for a title of some length; wider when a language's captions need it.
+constexpr int MIN_PANEL_WIDTH = 240;
 
 QPushButton* panel_button(const char* name, bool secondary) {
     auto* button = new QPushButton;
@@ -56,7 +57,8 @@ QListWidget* song_list() {
 
 SetListPanel::SetListPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("set_list_panel"));
-    setFixedWidth(PANEL_WIDTH);
+    setMinimumWidth(MIN_PANEL_WIDTH);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 14, 12, 14);
     column->setSpacing(6);

@@ -16,8 +16,7 @@ namespace lirovan::fuzz {
 namespace {
 
 bool is_refused(QChar c) {
-    return c.unicode() < 0x20 || c.unicode() == 0x7F ||
-           QStringView(u"\\/:*?\"<>|").contains(c);
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"\\/:*?\"<>|").contains(c);
 }
 
 bool is_device(QString base) {

@@ -345,7 +345,7 @@ private slots:
         click(window->set_list_panel->move_up_button);
         click(window->set_list_panel->move_down_button);
         if (numbered) {
-            click(window->set_list_panel->number_check);
+            window->set_list_panel->number_check->click();
         }
         QCOMPARE(window->set_list_panel->numbered(), numbered);
         save_all_into_usb(*window);
@@ -359,7 +359,7 @@ private slots:
         const QString odd = QStringLiteral("What? Live: \"Heroes\".txt");
         write_file_atomic(song(odd), source_of(CLOSER));
         auto window = window_with_set({odd, OPENING});
-        click(window->set_list_panel->number_check);
+        window->set_list_panel->number_check->click();
         save_all_into_usb(*window);
         QCOMPARE(usb_files(), (QStringList{QStringLiteral("01 What_ Live_ 'Heroes'_YAMAHA.txt"),
                                            QStringLiteral("02 Opening_YAMAHA.txt")}));
@@ -441,7 +441,7 @@ private slots:
         write_file_atomic(song(QStringLiteral("old/OPENING.txt")), source_of(CLOSER));
         auto window = window_with_set({OPENING, QStringLiteral("old/OPENING.txt")});
         if (numbered) {
-            click(window->set_list_panel->number_check);
+            window->set_list_panel->number_check->click();
         }
         save_all_into_usb(*window);
         QVERIFY(dialogs_.questions.isEmpty());

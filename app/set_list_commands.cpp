@@ -168,8 +168,14 @@ void LirovanApp::save_all() {
         }
         try {
             const PaginationResult pages = paginate_text(file.song->text, options);
-            write_file_atomic(file.target, encode_output(pages.lines, encoding));
-            written.append(file.name);
+            const EncodedOutput encoded = encode_output_checked(pages.lines, encoding);
+            write_file_atomic(file.target, encoded.bytes);
+            // Nothing lost without a word: the box says where "?" stands for a character.
+            written.append(encoded.replaced == 0
+                               ? file.name
+                               : file.name + QStringLiteral(" (") +
+                                     tr(TextKey::replaced_characters).arg(encoded.replaced) +
+                                     QLatin1Char(')'));
         } catch (const std::exception& failure) {
             failed.append(file.name + QStringLiteral(": ") +
                           reason_without_path(failure, file.target));

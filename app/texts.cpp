@@ -75,6 +75,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "dit is een bronbestand van de setlist, dat nooit wordt overschreven"},
             {TextKey::open_failed_list, "Deze bestanden konden niet worden geopend:"},
             {TextKey::unchanged_all, "De originele bestanden zijn niet gewijzigd."},
+            {TextKey::replaced_characters,
+             "tekens die Windows-1252 niet kent, als \"?\" geschreven: %1"},
         }}},
     LanguageTexts{
         Language::en,
@@ -124,6 +126,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::is_source, "it is a source file of the set list, which is never written"},
             {TextKey::open_failed_list, "These files could not be opened:"},
             {TextKey::unchanged_all, "The original files were not changed."},
+            {TextKey::replaced_characters, "characters Windows-1252 lacks, written as \"?\": %1"},
         }}},
     LanguageTexts{
         Language::de,
@@ -175,6 +178,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "das ist eine Quelldatei der Setliste, die nie überschrieben wird"},
             {TextKey::open_failed_list, "Diese Dateien konnten nicht geöffnet werden:"},
             {TextKey::unchanged_all, "Die Originaldateien wurden nicht geändert."},
+            {TextKey::replaced_characters,
+             "Zeichen, die Windows-1252 nicht kennt, als \"?\" geschrieben: %1"},
         }}},
     LanguageTexts{
         Language::fr,
@@ -225,6 +230,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::is_source, "c'est un fichier source de la liste, qui n'est jamais modifié"},
             {TextKey::open_failed_list, "Impossible d'ouvrir ces fichiers :"},
             {TextKey::unchanged_all, "Les fichiers originaux n'ont pas été modifiés."},
+            {TextKey::replaced_characters, "caractères absents de Windows-1252, écrits « ? » : %1"},
         }}},
     LanguageTexts{
         Language::es,
@@ -274,6 +280,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::is_source, "es un archivo original de la lista, que nunca se sobrescribe"},
             {TextKey::open_failed_list, "No se pudieron abrir estos archivos:"},
             {TextKey::unchanged_all, "Los archivos originales no se modificaron."},
+            {TextKey::replaced_characters,
+             "caracteres que Windows-1252 no tiene, escritos como «?»: %1"},
         }}},
     LanguageTexts{
         Language::it,
@@ -324,6 +332,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "è un file originale della scaletta, che non viene mai sovrascritto"},
             {TextKey::open_failed_list, "Impossibile aprire questi file:"},
             {TextKey::unchanged_all, "I file originali non sono stati modificati."},
+            {TextKey::replaced_characters,
+             "caratteri assenti in Windows-1252, scritti come \"?\": %1"},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -373,12 +383,14 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::is_source, "é um arquivo original do repertório, que nunca é sobrescrito"},
             {TextKey::open_failed_list, "Não foi possível abrir estes arquivos:"},
             {TextKey::unchanged_all, "Os arquivos originais não foram alterados."},
+            {TextKey::replaced_characters,
+             "caracteres que o Windows-1252 não tem, gravados como \"?\": %1"},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::unchanged_all) + 1 == TEXT_KEY_COUNT,
+static_assert(index_of(TextKey::replaced_characters) + 1 == TEXT_KEY_COUNT,
               "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.

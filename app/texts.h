@@ -56,10 +56,11 @@ enum class TextKey {
     is_source,
     open_failed_list,
     unchanged_all,
+    replaced_characters,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 43;
+inline constexpr std::size_t TEXT_KEY_COUNT = 44;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

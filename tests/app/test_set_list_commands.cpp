@@ -322,6 +322,29 @@ private slots:
                  QByteArray("Walking on\r\n"));
     }
 
+    void characters_lost_to_windows_1252_are_named_data() {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("opening_line");
+        QTest::newRow("Windows-1252") << QStringLiteral("cp1252")
+                                      << QStringLiteral("Opening_YAMAHA.txt (") +
+                                             nl(TextKey::replaced_characters).arg(2) + u')';
+        QTest::newRow("UTF-8 loses nothing")
+            << QStringLiteral("utf-8") << QStringLiteral("Opening_YAMAHA.txt");
+    }
+
+    void characters_lost_to_windows_1252_are_named() {
+        QFETCH(QString, encoding);
+        QFETCH(QString, opening_line);
+        write_file_atomic(song(OPENING), "\xCE\xA9 and \xCE\xA9\n");
+        auto window = window_with_set({OPENING, CLOSER});
+        window->encoding_combo->setCurrentText(encoding);
+        save_all_into_usb(*window);
+        QCOMPARE(dialogs_.messages.size(), 1);
+        const QStringList lines = dialogs_.messages[0].text.split(u'\n');
+        QCOMPARE(lines.value(2), opening_line);
+        QCOMPARE(lines.value(3), QStringLiteral("Closer_YAMAHA.txt"));
+    }
+
     void numbered_names_follow_the_set_order_data() {
         QTest::addColumn<bool>("numbered");
         QTest::addColumn<QStringList>("files");

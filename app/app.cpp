@@ -6,6 +6,7 @@
 #include "lines_spin_box.h"
 #include "offset_row.h"
 #include "same_file.h"
+#include "set_list_panel.h"
 #include "song_file.h"
 #include "theme.h"
 
@@ -140,7 +141,13 @@ void LirovanApp::_build_ui() {
     layout->setSpacing(0);
     layout->addWidget(_build_header());
     layout->addWidget(_build_panel());
-    layout->addWidget(_build_content(), 1);
+    // The set list stands left of the panes; hidden, it takes no room.
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(_build_set_list());
+    middle->addWidget(_build_content(), 1);
+    layout->addLayout(middle, 1);
     layout->addWidget(_build_footer());
     _apply_texts();
 }
@@ -340,6 +347,7 @@ void LirovanApp::_apply_texts() {
           static_cast<QAbstractButton*>(calibrate_button)}) {
         button->setAccessibleName(button->text());
     }
+    set_list_panel->apply_texts(language);
 }
 
 void LirovanApp::_show_error(TextKey lead, const QString& reason) {
@@ -376,8 +384,7 @@ void LirovanApp::refresh_preview() {
     }
     const int lines_per_page = lines_var();
     try {
-        PaginationResult fresh =
-            paginate_text(source_text, lines_per_page, chars_var(), smart_var(), show_chords);
+        PaginationResult fresh = paginate_text(source_text, _pagination_options());
         fill_preview(*preview->document(), preview_lines(fresh, lines_per_page, tr(TextKey::page)),
                      preview_formats_);
         result = std::move(fresh);
@@ -400,14 +407,18 @@ void LirovanApp::open_file() {
     request.title = tr(TextKey::choose);
     request.filters = {{tr(TextKey::text_files), QStringLiteral("*.txt")},
                        {tr(TextKey::all_files), QStringLiteral("*.*")}};
-    const std::optional<QString> chosen = dialogs_.open_file_name(this, request);
-    if (!chosen) {
+    const QStringList chosen = dialogs_.open_file_names(this, request);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    if (chosen.size() > 1) {
+        _open_set(chosen);
         return;
     }
     DecodedText decoded;
     try {
         // Every failure names the file; a file no song text could be is refused unread.
-        decoded = read_song_file(*chosen);
+        decoded = read_song_file(chosen.constFirst());
     } catch (const std::exception& failure) {
         _show_error(TextKey::open_error, reason_of(failure));
         return;
@@ -415,14 +426,20 @@ void LirovanApp::open_file() {
         _show_error(TextKey::open_error, QString());
         return;
     }
+    // One song on its own is no set.
+    set_list_panel->clear();
+    _take_song(chosen.constFirst(), decoded);
+}
+
+void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
     // Only now is the file taken; the earlier file's pages go, so no save can write them
     // under the new name.
-    source_path = *chosen;
+    source_path = path;
     source_text = decoded.text;
     source_encoding = decoded.encoding;
     result.reset();
     fill_preview(*preview->document(), {}, preview_formats_);
-    file_label->setText(QDir::toNativeSeparators(*chosen));
+    file_label->setText(QDir::toNativeSeparators(path));
     QString shown = source_text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codec.h"
 #include "colours.h"
 #include "dialogs.h"
 #include "paginator.h"
@@ -22,6 +23,7 @@ class QSpinBox;
 namespace lirovan {
 
 class LinesSpinBox;
+class SetListPanel;
 
 // The address behind the footer button, fixed when the program is built.
 QUrl website_url();
@@ -82,6 +84,7 @@ public:
     QPlainTextEdit* original = nullptr;
     QPlainTextEdit* preview = nullptr;
     QPushButton* website_button = nullptr;
+    SetListPanel* set_list_panel = nullptr; // shown only while several songs are open
 
     // The text of key in the current language.
     QString tr(TextKey key) const;
@@ -94,6 +97,8 @@ public:
     void create_calibration();
     void change_language();
     void open_website();
+    // Every song of the open set into one folder, with the current controls.
+    void save_all();
 
     QPushButton* _button(QWidget* parent, const QString& caption, void (LirovanApp::*command)(),
                          bool secondary = false);
@@ -108,6 +113,15 @@ private:
 
     // Every caption and accessible name that follows the language.
     void _apply_texts();
+
+    // The values of the controls for one conversion.
+    PaginationOptions _pagination_options() const;
+    // Makes a read song the one the panes show and the commands work on.
+    void _take_song(const QString& path, const DecodedText& decoded);
+    // Several chosen files: those that can be read become the set list.
+    void _open_set(const QStringList& paths);
+    void _show_set_song(int index);
+    QWidget* _build_set_list();
 
     void _show_error(TextKey lead, const QString& reason);
     void _show_information(const QString& text);

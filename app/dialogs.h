@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <optional>
 
@@ -39,6 +40,22 @@ public:
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
 
     virtual void open_url(const QUrl& url) = 0;
+
+    // An open dialog that takes several files: the chosen paths in the dialog's order, or
+    // none when the user cancels. Without one of its own, a dialog takes one file.
+    virtual QStringList open_file_names(QWidget* parent, const FileRequest& request) {
+        const std::optional<QString> one = open_file_name(parent, request);
+        return one ? QStringList{*one} : QStringList{};
+    }
+
+    // A folder (title and start directory of request), or nothing when the user cancels;
+    // a stand-in that cannot choose always cancels.
+    virtual std::optional<QString> folder_name(QWidget*, const FileRequest&) {
+        return std::nullopt;
+    }
+
+    // A yes-or-no question; true only for yes, so closing the box (or no box) means no.
+    virtual bool question(QWidget*, const QString&, const QString&) { return false; }
 };
 
 } // namespace lirovan

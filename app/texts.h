@@ -42,10 +42,25 @@ enum class TextKey {
     cal_title,
     cal_done,
     cal_help,
+    set_list,
+    move_up,
+    move_down,
+    number_files,
+    save_all,
+    choose_folder,
+    already_there,
+    replace_them,
+    saved_all,
+    not_saved,
+    same_name,
+    is_source,
+    open_failed_list,
+    unchanged_all,
+    replaced_characters,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 29;
+inline constexpr std::size_t TEXT_KEY_COUNT = 44;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

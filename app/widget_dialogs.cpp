@@ -21,12 +21,11 @@ QString name_filter(const FileFilter& filter) {
 }
 
 // The static QFileDialog helpers cannot set a default suffix, hence the object.
-std::optional<QString> run_file_dialog(QWidget* parent, const FileRequest& request,
-                                       QFileDialog::AcceptMode mode) {
+QStringList run_file_dialog(QWidget* parent, const FileRequest& request,
+                            QFileDialog::AcceptMode mode, QFileDialog::FileMode file_mode) {
     QFileDialog dialog(parent, request.title);
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
+    dialog.setFileMode(file_mode);
     QStringList filters;
     for (const FileFilter& filter : request.filters) {
         filters.append(name_filter(filter));
@@ -41,20 +40,29 @@ std::optional<QString> run_file_dialog(QWidget* parent, const FileRequest& reque
     if (!request.default_suffix.isEmpty()) {
         dialog.setDefaultSuffix(request.default_suffix);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles();
+}
+
+std::optional<QString> first_of(const QStringList& paths) {
+    if (paths.isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().constFirst();
+    return paths.constFirst();
 }
 
 } // namespace
 
 std::optional<QString> WidgetDialogs::open_file_name(QWidget* parent, const FileRequest& request) {
-    return run_file_dialog(parent, request, QFileDialog::AcceptOpen);
+    return first_of(
+        run_file_dialog(parent, request, QFileDialog::AcceptOpen, QFileDialog::ExistingFile));
 }
 
 std::optional<QString> WidgetDialogs::save_file_name(QWidget* parent, const FileRequest& request) {
-    return run_file_dialog(parent, request, QFileDialog::AcceptSave);
+    return first_of(
+        run_file_dialog(parent, request, QFileDialog::AcceptSave, QFileDialog::AnyFile));
 }
 
 void WidgetDialogs::information(QWidget* parent, const QString& title, const QString& text) {
@@ -67,6 +75,24 @@ void WidgetDialogs::error(QWidget* parent, const QString& title, const QString& 
 
 void WidgetDialogs::open_url(const QUrl& url) {
     QDesktopServices::openUrl(url);
+}
+
+QStringList WidgetDialogs::open_file_names(QWidget* parent, const FileRequest& request) {
+    return run_file_dialog(parent, request, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
+}
+
+std::optional<QString> WidgetDialogs::folder_name(QWidget* parent, const FileRequest& request) {
+    const QString folder =
+        QFileDialog::getExistingDirectory(parent, request.title, request.directory);
+    if (folder.isEmpty()) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+bool WidgetDialogs::question(QWidget* parent, const QString& title, const QString& text) {
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 } // namespace lirovan

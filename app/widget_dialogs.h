@@ -12,6 +12,9 @@ public:
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
     void open_url(const QUrl& url) override;
+    QStringList open_file_names(QWidget* parent, const FileRequest& request) override;
+    std::optional<QString> folder_name(QWidget* parent, const FileRequest& request) override;
+    bool question(QWidget* parent, const QString& title, const QString& text) override;
 };
 
 } // namespace lirovan

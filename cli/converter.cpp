@@ -4,6 +4,7 @@
 #include "file_io.h"
 #include "paginator.h"
 #include "same_file.h"
+#include "set_list_run.h"
 #include "song_file.h"
 
 #include <QDir>
@@ -46,6 +47,7 @@ private:
     const ConverterOptions& options_;
     Console& console_;
     QList<std::pair<QString, QString>> written_; // output, source it was written for
+    qsizetype index_ = -1;                       // of the file being converted, in files
 };
 
 QString native(const QString& path) {
@@ -85,6 +87,7 @@ QJsonArray json_numbers(const QList<qsizetype>& numbers) {
 }
 
 bool Conversion::convert(const QString& file) {
+    ++index_;
     try {
         convert_or_throw(file);
         return true;
@@ -140,7 +143,7 @@ QString Conversion::output_target(const QString& file) const {
         return STANDARD_STREAM;
     }
     if (!options_.output_dir.isEmpty()) {
-        return join_path(options_.output_dir, default_output_path(QFileInfo(file).fileName()));
+        return join_path(options_.output_dir, output_file_name(options_, file, index_));
     }
     return default_output_path(file);
 }

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "paginator.h"
+#include "set_list_run.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -44,6 +45,18 @@ struct OptionSet {
         QStringLiteral("Write the calibration file (40 numbered lines, always Windows-1252) "
                        "and exit."),
         QStringLiteral("PATH")};
+    QCommandLineOption set{
+        QStringLiteral("set"),
+        QStringLiteral("Convert the songs a set list names, in its order: one path per line, "
+                       "relative to the set list's folder; lines starting with # are comments. "
+                       "May be given more than once; the songs then follow on."),
+        QStringLiteral("FILE")};
+    QCommandLineOption number{
+        QStringLiteral("number"),
+        QStringLiteral("With -d: start each name with its place in the order given (01, 02, "
+                       "...; three digits from 100 songs), so that the keyboard lists the "
+                       "songs in that order. With --set or --number, names are made safe for "
+                       "a FAT or exFAT USB stick and end in .txt.")};
 };
 
 struct UsageError : std::runtime_error {
@@ -103,12 +116,18 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
     options.json = parser.isSet(set.json);
     options.calibration = path_value(parser, set.calibration);
     options.files = parser.positionalArguments();
+    options.number = parser.isSet(set.number);
+    options.set_files = parser.values(set.set);
     return options;
 }
 
 std::optional<QString> calibration_conflict(const ConverterOptions& options) {
     if (!options.files.isEmpty()) {
         return QStringLiteral("--calibration writes only the calibration file; leave out FILE");
+    }
+    if (!options.set_files.isEmpty() || options.number) {
+        return QStringLiteral("--calibration writes only the calibration file; leave out --set "
+                              "and --number");
     }
     if (options.json || !options.output.isEmpty() || !options.output_dir.isEmpty()) {
         return QStringLiteral("--calibration takes its own PATH; leave out --json, -o and -d");
@@ -117,7 +136,10 @@ std::optional<QString> calibration_conflict(const ConverterOptions& options) {
 }
 
 std::optional<QString> conversion_conflict(const ConverterOptions& options) {
-    if (options.files.isEmpty()) {
+    if (const std::optional<QString> conflict = set_list_conflict(options)) {
+        return conflict;
+    }
+    if (options.files.isEmpty() && options.set_files.isEmpty()) {
         return QStringLiteral("no FILE given");
     }
     if (options.json && (!options.output.isEmpty() || !options.output_dir.isEmpty())) {
@@ -161,7 +183,7 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& vers
     const QCommandLineOption version_option = parser.addVersionOption();
     const OptionSet set;
     parser.addOptions({set.lines, set.chars, set.encoding, set.no_smart, set.hide_chords,
-                       set.output, set.output_dir, set.json, set.calibration});
+                       set.output, set.output_dir, set.json, set.calibration, set.set, set.number});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Song text files; - reads standard input."),
                                  QStringLiteral("FILE..."));

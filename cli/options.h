@@ -21,6 +21,8 @@ struct ConverterOptions {
     bool json = false;
     QString calibration; // non-empty: write the calibration file there and nothing else
     QStringList files;
+    bool number = false;   // -d names start with their place in the order given
+    QStringList set_files; // set lists whose songs join files when the run starts
 };
 
 enum class Action { Convert, Calibrate, ShowHelp, ShowVersion, UsageError };

@@ -3,6 +3,7 @@
 #include "calibrate.h"
 #include "converter.h"
 #include "options.h"
+#include "set_list_run.h"
 
 namespace lirovan {
 
@@ -25,7 +26,11 @@ int run_command_line(const QStringList& arguments, const QString& version, Conso
     case Action::Convert:
         break;
     }
-    return convert_files(command.options, console);
+    ConverterOptions options = command.options;
+    if (!read_set_lists(options, console)) {
+        return EXIT_SOME_FAILED;
+    }
+    return convert_files(options, console);
 }
 
 } // namespace lirovan

@@ -13,7 +13,7 @@ namespace lirovan {
 // Stands in for the user: answers file dialogs from a script and records every request.
 class FakeDialogs : public Dialogs {
 public:
-    enum class FileKind { open, save };
+    enum class FileKind { open, save, folder };
 
     struct FileAsk {
         FileKind kind;
@@ -50,6 +50,39 @@ public:
     }
 
     void open_url(const QUrl& url) override { opened_urls.append(url); }
+
+    // Answers for the coming several-files open dialogs. With none left, such a dialog takes
+    // the next of answers as one file, so that scripts written for one file still work.
+    std::deque<QStringList> file_lists;
+
+    // Answers for the coming questions, in order; nothing left means "no".
+    std::deque<bool> question_answers;
+    QList<Message> questions;
+
+    QStringList open_file_names(QWidget*, const FileRequest& request) override {
+        if (file_lists.empty()) {
+            const std::optional<QString> one = answer(FileKind::open, request);
+            return one ? QStringList{*one} : QStringList{};
+        }
+        file_asks.append({FileKind::open, request});
+        QStringList next = file_lists.front();
+        file_lists.pop_front();
+        return next;
+    }
+
+    std::optional<QString> folder_name(QWidget*, const FileRequest& request) override {
+        return answer(FileKind::folder, request);
+    }
+
+    bool question(QWidget*, const QString& title, const QString& text) override {
+        questions.append({false, title, text});
+        if (question_answers.empty()) {
+            return false;
+        }
+        const bool yes = question_answers.front();
+        question_answers.pop_front();
+        return yes;
+    }
 
 private:
     std::optional<QString> answer(FileKind kind, const FileRequest& request) {

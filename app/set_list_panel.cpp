@@ -1,0 +1,181 @@
+#include "set_list_panel.h"
+
+#include "colours.h"
+#include "theme.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace lirovan {
+
+namespace {
+
+// Item data: the song itself travels with its row when the list is reordered by dragging.
+constexpr int PATH_ROLE = Qt::UserRole;
+constexpr int TEXT_ROLE = Qt::UserRole + 1;
+constexpr int ENCODING_ROLE = Qt::UserRole + 2;
+
+// Room for a title of some length; wider when a language's captions need it.
+constexpr int MIN_PANEL_WIDTH = 240;
+
+QPushButton* panel_button(const char* name, bool secondary) {
+    auto* button = new QPushButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFlat(true);
+    button->setFont(ui_font(10, true));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(button_style_sheet(secondary));
+    return button;
+}
+
+QListWidget* song_list() {
+    auto* list = new QListWidget;
+    list->setObjectName(QStringLiteral("set_list"));
+    list->setFont(ui_font(10));
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setDragDropMode(QAbstractItemView::InternalMove);
+    list->setDefaultDropAction(Qt::MoveAction);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, QColor(colours::CARD));
+    palette.setColor(QPalette::Text, QColor(colours::FG));
+    palette.setColor(QPalette::Highlight, QColor(colours::GOLD));
+    palette.setColor(QPalette::HighlightedText, QColor(0x11, 0x11, 0x11));
+    list->setPalette(palette);
+    return list;
+}
+
+} // namespace
+
+SetListPanel::SetListPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("set_list_panel"));
+    setMinimumWidth(MIN_PANEL_WIDTH);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 14, 12, 14);
+    column->setSpacing(6);
+
+    set_label = new QLabel;
+    set_label->setObjectName(QStringLiteral("set_label"));
+    set_label->setFont(ui_font(11, true));
+    set_text_colour(*set_label, QColor(colours::GOLD));
+    set_list = song_list();
+    set_label->setBuddy(set_list);
+
+    move_up_button = panel_button("move_up_button", true);
+    move_down_button = panel_button("move_down_button", true);
+    auto* moves = new QHBoxLayout;
+    moves->setSpacing(6);
+    moves->addWidget(move_up_button);
+    moves->addWidget(move_down_button);
+
+    number_check = new QCheckBox;
+    number_check->setObjectName(QStringLiteral("number_check"));
+    number_check->setFont(ui_font(10));
+    set_text_colour(*number_check, QColor(colours::FG));
+    save_all_button = panel_button("save_all_button", false);
+
+    column->addWidget(set_label);
+    column->addWidget(set_list, 1);
+    column->addLayout(moves);
+    column->addWidget(number_check);
+    column->addWidget(save_all_button);
+
+    connect(move_up_button, &QPushButton::clicked, this, [this] { move_current(-1); });
+    connect(move_down_button, &QPushButton::clicked, this, [this] { move_current(1); });
+    connect(save_all_button, &QPushButton::clicked, this, &SetListPanel::save_all_requested);
+    // The buttons are reached with Tab; these move a song without leaving the list.
+    auto* up = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), this);
+    auto* down = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), this);
+    up->setContext(Qt::WidgetWithChildrenShortcut);
+    down->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(up, &QShortcut::activated, this, [this] { move_current(-1); });
+    connect(down, &QShortcut::activated, this, [this] { move_current(1); });
+    // A drag keeps the same song current; only a new one is worth showing.
+    connect(set_list, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* current, QListWidgetItem* previous) {
+                if (current && current != previous) {
+                    emit song_chosen(set_list->row(current));
+                }
+            });
+    hide();
+}
+
+void SetListPanel::set_songs(const QList<SetSong>& songs) {
+    {
+        const QSignalBlocker blocker(set_list);
+        set_list->clear();
+        for (const SetSong& song : songs) {
+            auto* item = new QListWidgetItem(QFileInfo(song.path).fileName());
+            item->setToolTip(song.path);
+            item->setData(PATH_ROLE, song.path);
+            item->setData(TEXT_ROLE, song.text);
+            item->setData(ENCODING_ROLE, song.encoding);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+            set_list->addItem(item);
+        }
+        if (!songs.isEmpty()) {
+            set_list->setCurrentRow(0);
+        }
+    }
+    setVisible(!songs.isEmpty());
+}
+
+void SetListPanel::clear() {
+    set_songs({});
+}
+
+QList<SetSong> SetListPanel::songs() const {
+    QList<SetSong> songs;
+    for (int row = 0; row < set_list->count(); ++row) {
+        const QListWidgetItem* item = set_list->item(row);
+        songs.append({item->data(PATH_ROLE).toString(), item->data(TEXT_ROLE).toString(),
+                      item->data(ENCODING_ROLE).toString()});
+    }
+    return songs;
+}
+
+int SetListPanel::current_index() const {
+    return set_list->currentRow();
+}
+
+bool SetListPanel::numbered() const {
+    return number_check->isChecked();
+}
+
+void SetListPanel::move_current(int step) {
+    const int from = set_list->currentRow();
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= set_list->count()) {
+        return;
+    }
+    const QSignalBlocker blocker(set_list);
+    QListWidgetItem* item = set_list->takeItem(from);
+    set_list->insertItem(to, item);
+    set_list->setCurrentItem(item);
+}
+
+void SetListPanel::apply_texts(Language language) {
+    set_label->setText(text(language, TextKey::set_list));
+    set_list->setAccessibleName(text(language, TextKey::set_list));
+    move_up_button->setText(text(language, TextKey::move_up));
+    move_down_button->setText(text(language, TextKey::move_down));
+    number_check->setText(text(language, TextKey::number_files));
+    save_all_button->setText(text(language, TextKey::save_all));
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(move_up_button),
+                                    static_cast<QAbstractButton*>(move_down_button),
+                                    static_cast<QAbstractButton*>(number_check),
+                                    static_cast<QAbstractButton*>(save_all_button)}) {
+        button->setAccessibleName(button->text());
+    }
+}
+
+} // namespace lirovan

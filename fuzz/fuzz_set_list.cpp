@@ -1,0 +1,75 @@
+// Any text as a file name and as a set list.
+//
+// What safe_file_name gives must be a name FAT accepts and Windows keeps as written, and
+// needs no second pass; a set output name keeps its number and suffix; a set list never
+// yields an empty path or one the converter would take for standard input.
+
+#include "check.h"
+#include "set_list.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+
+namespace lirovan::fuzz {
+namespace {
+
+bool is_refused(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"\\/:*?\"<>|").contains(c);
+}
+
+bool is_device(QString base) {
+    while (base.endsWith(u' ')) {
+        base.chop(1);
+    }
+    base = base.toUpper();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"}) {
+        if (base == QLatin1StringView(device)) {
+            return true;
+        }
+    }
+    return base.size() == 4 && (base.startsWith(u"COM") || base.startsWith(u"LPT")) &&
+           (base[3].isDigit() || QStringView(u"\u00B9\u00B2\u00B3").contains(base[3]));
+}
+
+void check_safe(const QString& safe) {
+    check(!safe.isEmpty(), "a safe name is empty");
+    for (const QChar c : safe) {
+        check(!is_refused(c), "a safe name holds a refused character");
+    }
+    check(!safe.endsWith(u'.') && !safe.endsWith(u' '), "a safe name ends in a dot or space");
+    check(safe_file_name(safe) == safe, "a safe name changes on a second pass");
+    const qsizetype dot = safe.indexOf(u'.');
+    check(!is_device(dot < 0 ? safe : safe.left(dot)), "a safe name is a device");
+    // The stem is at most 64 code points; the extension at most a dot and 8 more.
+    check(code_points(safe) <= MAX_SAFE_STEM + 9, "a safe name is too long");
+}
+
+void check_set_name(const QString& source, int position, int count) {
+    const QString name = set_output_name(source, SetPosition{position, count});
+    check_safe(name);
+    check(name.startsWith(set_number({position, count}) + u' '), "the number is lost");
+    check(name.endsWith(QStringLiteral("_YAMAHA.txt")), "the suffix is lost");
+    check(code_points(name) <= MAX_SAFE_STEM + 4, "a set name is too long");
+}
+
+void check_set_list(const QString& text) {
+    for (const QString& path : set_list_paths(text, QStringLiteral("gig"))) {
+        check(!path.isEmpty(), "an empty song path");
+        check(path != QStringLiteral("-"), "a song path reads standard input");
+    }
+}
+
+} // namespace
+} // namespace lirovan::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace lirovan;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    fuzz::check_safe(safe_file_name(text));
+    const int count = size > 0 ? 1 + data[0] * 4 : 1;
+    fuzz::check_set_name(text, count, count);
+    fuzz::check_set_list(text);
+    return 0;
+}

@@ -16,9 +16,9 @@ const QString TEXT_MARKER = u"~~~ text"_qs;
 const QString PAGE_MARKER = u"~~~ page "_qs;
 const QString BREAK_MARKER = u"~~~ new page"_qs;
 const QStringList CASE_KEYS = {
-    u"input"_qs,          u"source_format"_qs, u"key"_qs,         u"capo"_qs,
-    u"directives_dropped"_qs, u"dropped"_qs,   u"lines_per_page"_qs, u"chord_pairs"_qs,
-    u"padding_lines"_qs,
+    u"input"_qs,          u"source_format"_qs,      u"key"_qs,
+    u"capo"_qs,           u"directives_dropped"_qs, u"dropped"_qs,
+    u"lines_per_page"_qs, u"chord_pairs"_qs,        u"padding_lines"_qs,
 };
 
 struct CaseFile {
@@ -74,8 +74,8 @@ QString parse_case(const QString& text, CaseFile& file) {
         if (line == TEXT_MARKER) {
             file.text = QStringList();
         } else if (line.startsWith(PAGE_MARKER)) {
-            if (!file.text || line.sliced(PAGE_MARKER.size()) !=
-                                  QString::number(file.pages.size() + 1)) {
+            if (!file.text ||
+                line.sliced(PAGE_MARKER.size()) != QString::number(file.pages.size() + 1)) {
                 return u"page out of order or before the text: "_qs + line;
             }
             file.pages.append(QStringList());
@@ -221,23 +221,20 @@ void TestChordPro::recognised_data() {
     QTest::newRow("chord-site text with bracketed headers") << u"song.txt"_qs << plain << false;
     QTest::newRow("title directive") << u"song.txt"_qs << u"{title: Road}\nla la\n"_qs << true;
     QTest::newRow("short title, no space") << u"song"_qs << u"{t:Road}\n"_qs << true;
-    QTest::newRow("title with spaces inside braces") << u"song"_qs << u" { Title : Road } "_qs
-                                                     << true;
+    QTest::newRow("title with spaces inside braces")
+        << u"song"_qs << u" { Title : Road } "_qs << true;
     QTest::newRow("start of chorus") << u"song"_qs << u"la\n{soc}\nla\n{eoc}\n"_qs << true;
     QTest::newRow("start of verse, labelled")
         << u"song"_qs << u"{start_of_verse: One}\nla\n"_qs << true;
-    QTest::newRow("another directive alone") << u"song"_qs << u"{tempo: 90}\nla la\n"_qs
-                                             << false;
-    QTest::newRow("title directive in a comment") << u"song"_qs << u"# {title: x}\nla\n"_qs
-                                                  << false;
-    QTest::newRow("title word inside a lyric") << u"song"_qs << u"my {title: x} song\n"_qs
-                                               << false;
+    QTest::newRow("another directive alone") << u"song"_qs << u"{tempo: 90}\nla la\n"_qs << false;
+    QTest::newRow("title directive in a comment")
+        << u"song"_qs << u"# {title: x}\nla\n"_qs << false;
+    QTest::newRow("title word inside a lyric") << u"song"_qs << u"my {title: x} song\n"_qs << false;
     QTest::newRow("inline chords on most lines") << u"song.txt"_qs << inline_song << true;
     QTest::newRow("inline chords on half the lines")
         << u"song.txt"_qs << u"[G]Walking [D]down\nno chords\n"_qs << false;
     QTest::newRow("headers do not count against inline chords")
-        << u"song.txt"_qs << u"[Verse]\n[G]Walking [D]down\n[Chorus]\n[C]Hold on\nla\n"_qs
-        << true;
+        << u"song.txt"_qs << u"[Verse]\n[G]Walking [D]down\n[Chorus]\n[C]Hold on\nla\n"_qs << true;
     QTest::newRow("bracketed words are no chords")
         << u"song.txt"_qs << u"I said [loudly] no\n[x2] again\n"_qs << false;
     QTest::newRow("lowercase chord names are words")
@@ -276,19 +273,17 @@ void TestChordPro::conversion_data() {
     QTest::addColumn<QString>("song");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("dropped");
-    QTest::newRow("space instead of colon") << u"{title Morning Road}"_qs << u"Morning Road"_qs
-                                            << 0;
+    QTest::newRow("space instead of colon")
+        << u"{title Morning Road}"_qs << u"Morning Road"_qs << 0;
     QTest::newRow("names in any case") << u"{TITLE: A}\n{St: B}"_qs << u"A\nB"_qs << 0;
     QTest::newRow("metadata apart from the lyric") << u"{t: A}\nla"_qs << u"A\n\nla"_qs << 0;
     QTest::newRow("empty braces are dropped") << u"{}\nla"_qs << u"la"_qs << 1;
     QTest::newRow("an unclosed brace is a lyric") << u"{title: A"_qs << u"{title: A"_qs << 0;
-    QTest::newRow("an unclosed bracket is a lyric") << u"[Am Walking"_qs << u"[Am Walking"_qs
-                                                    << 0;
+    QTest::newRow("an unclosed bracket is a lyric") << u"[Am Walking"_qs << u"[Am Walking"_qs << 0;
     QTest::newRow("escaped backslash and braces")
         << u"a \\\\ b \\{c\\} \\x"_qs << u"a \\ b {c} \\x"_qs << 0;
     QTest::newRow("a lone chord gives a chord line") << u"[Am]"_qs << u"Am"_qs << 0;
-    QTest::newRow("header with a remark stays") << u"[Chorus] (x2)"_qs << u"[Chorus] (x2)"_qs
-                                                << 0;
+    QTest::newRow("header with a remark stays") << u"[Chorus] (x2)"_qs << u"[Chorus] (x2)"_qs << 0;
     QTest::newRow("annotation over the lyric") << u"[*Rit.]slow"_qs << u"Rit.\nslow"_qs << 0;
     QTest::newRow("tab counts four columns") << u"\ta[G]b"_qs << u"     G\n    ab"_qs << 0;
     QTest::newRow("line ends of every kind")
@@ -296,15 +291,13 @@ void TestChordPro::conversion_data() {
     QTest::newRow("file comment") << u"# arranger's note\nla"_qs << u"la"_qs << 0;
     QTest::newRow("unclosed chorus still repeats")
         << u"{soc}\n[G]la\n{chorus}"_qs << u"[Chorus]\nG\nla\n\n[Chorus]\nG\nla"_qs << 0;
-    QTest::newRow("label in single quotes")
-        << u"{soc: label='Refrein'}"_qs << u"[Refrein]"_qs << 0;
+    QTest::newRow("label in single quotes") << u"{soc: label='Refrein'}"_qs << u"[Refrein]"_qs << 0;
     QTest::newRow("brackets leave a label") << u"{sob: [Brug]}"_qs << u"[Brug]"_qs << 0;
     QTest::newRow("empty comment shows nothing") << u"{c:}\nla"_qs << u"la"_qs << 0;
     QTest::newRow("capo out of range is dropped") << u"{capo: 30}"_qs << QString() << 1;
     QTest::newRow("repeated directives counted each time")
         << u"{tempo: 1}\n{tempo: 2}\n{time: 3/4}"_qs << QString() << 3;
-    QTest::newRow("page break ends a block")
-        << u"{t: A}\n{np}\nla"_qs << u"A\n\f\nla"_qs << 0;
+    QTest::newRow("page break ends a block") << u"{t: A}\n{np}\nla"_qs << u"A\n\f\nla"_qs << 0;
 }
 
 void TestChordPro::conversion() {
@@ -366,13 +359,12 @@ void TestChordPro::forced_page_breaks_data() {
         << QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs}
         << qsizetype(0) << QList<qsizetype>{};
     QTest::newRow("breaks in a row, at start and end")
-        << u"\f\fa\f\f\f\nb\n\f"_qs << true
-        << QStringList{u"a"_qs, {}, {}, {}, {}, {}, u"b"_qs} << qsizetype(5)
-        << QList<qsizetype>{};
+        << u"\f\fa\f\f\f\nb\n\f"_qs << true << QStringList{u"a"_qs, {}, {}, {}, {}, {}, u"b"_qs}
+        << qsizetype(5) << QList<qsizetype>{};
     QTest::newRow("padding inside a piece adds up")
         << u"a\nb\nc\nd\n[Chorus]\nC G\nla\n\fe"_qs << true
-        << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, {}, {}, u"[Chorus]"_qs,
-                       u"C G"_qs, u"la"_qs, {}, {}, {}, u"e"_qs}
+        << QStringList{u"a"_qs,   u"b"_qs,  u"c"_qs, u"d"_qs, {}, {},     u"[Chorus]"_qs,
+                       u"C G"_qs, u"la"_qs, {},      {},      {}, u"e"_qs}
         << qsizetype(5) << QList<qsizetype>{};
     QTest::newRow("long lines counted over the whole output")
         << (wide + u"\f"_qs + wide) << true << QStringList{wide, {}, {}, {}, {}, {}, wide}

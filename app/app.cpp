@@ -5,6 +5,7 @@
 #include "file_io.h"
 #include "lines_spin_box.h"
 #include "offset_row.h"
+#include "open_filters.h"
 #include "same_file.h"
 #include "song_file.h"
 #include "theme.h"
@@ -376,8 +377,9 @@ void LirovanApp::refresh_preview() {
     }
     const int lines_per_page = lines_var();
     try {
-        PaginationResult fresh =
-            paginate_text(source_text, lines_per_page, chars_var(), smart_var(), show_chords);
+        PaginationOptions options{lines_per_page, chars_var(), smart_var(), show_chords};
+        options.form_feed_breaks_page = song.format == SourceFormat::chordpro;
+        PaginationResult fresh = paginate_text(song.text, options);
         fill_preview(*preview->document(), preview_lines(fresh, lines_per_page, tr(TextKey::page)),
                      preview_formats_);
         result = std::move(fresh);
@@ -398,8 +400,7 @@ void LirovanApp::toggle_chords() {
 void LirovanApp::open_file() {
     FileRequest request;
     request.title = tr(TextKey::choose);
-    request.filters = {{tr(TextKey::text_files), QStringLiteral("*.txt")},
-                       {tr(TextKey::all_files), QStringLiteral("*.*")}};
+    request.filters = open_filters(language);
     const std::optional<QString> chosen = dialogs_.open_file_name(this, request);
     if (!chosen) {
         return;
@@ -420,6 +421,7 @@ void LirovanApp::open_file() {
     source_path = *chosen;
     source_text = decoded.text;
     source_encoding = decoded.encoding;
+    song = read_song_text(*chosen, source_text);
     result.reset();
     fill_preview(*preview->document(), {}, preview_formats_);
     file_label->setText(QDir::toNativeSeparators(*chosen));
@@ -435,7 +437,7 @@ void LirovanApp::save_file() {
         _show_information(tr(TextKey::open_first));
         return;
     }
-    const QFileInfo proposed(default_output_path(*source_path));
+    const QFileInfo proposed(song_output_path(*source_path, song.format));
     FileRequest request;
     request.title = tr(TextKey::save_title);
     request.filters = {{tr(TextKey::text_files), QStringLiteral("*.txt")}};

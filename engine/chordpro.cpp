@@ -470,6 +470,15 @@ ChordProSong chordpro_to_text(const QString& text) {
     return Converter().convert(text);
 }
 
+QStringList chordpro_name_patterns() {
+    QStringList patterns;
+    for (const QStringView extension : EXTENSIONS) {
+        patterns.append(QStringLiteral("*.") + extension.toString());
+    }
+    patterns.append(QStringLiteral("*.crd"));
+    return patterns;
+}
+
 SongText read_song_text(const QString& path, const QString& text) {
     if (!is_chordpro(path, text)) {
         return SongText{SourceFormat::text, text, {}};

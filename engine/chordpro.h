@@ -34,6 +34,10 @@ bool is_chordpro(const QString& path, const QString& text);
 
 ChordProSong chordpro_to_text(const QString& text);
 
+// File-name patterns of ChordPro songs for an open dialog: the extensions above, and .crd,
+// which holds ChordPro as often as plain chords over lyrics (its content decides).
+QStringList chordpro_name_patterns();
+
 // Converts a ChordPro song, passes any other text through.
 SongText read_song_text(const QString& path, const QString& text);
 

@@ -1,5 +1,7 @@
 #include "page_breaks.h"
 
+#include "unicode_text.h"
+
 namespace lirovan {
 
 namespace {
@@ -13,11 +15,7 @@ void append_piece(PaginationResult& result, const PaginationResult& piece, int l
         }
         result.padding_lines += rest_of_page;
     }
-    const qsizetype offset = result.lines.size();
     result.lines += piece.lines;
-    for (const qsizetype number : piece.long_line_numbers) {
-        result.long_line_numbers.append(offset + number);
-    }
     result.chord_pairs += piece.chord_pairs;
     result.padding_lines += piece.padding_lines;
     result.removed_page_labels += piece.removed_page_labels;
@@ -37,6 +35,12 @@ PaginationResult paginate_with_page_breaks(const QString& text, const Pagination
     }
     for (qsizetype start = 0; start < result.lines.size(); start += options.lines_per_page) {
         result.pages.append(result.lines.mid(start, options.lines_per_page));
+    }
+    // Over the whole output: the padding between pieces counts as well, as any padding does.
+    for (qsizetype i = 0; i < result.lines.size(); ++i) {
+        if (code_point_count(result.lines[i]) > options.max_characters) {
+            result.long_line_numbers.append(i + 1);
+        }
     }
     return result;
 }

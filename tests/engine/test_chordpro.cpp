@@ -349,32 +349,36 @@ void TestChordPro::forced_page_breaks_data() {
     QTest::addColumn<bool>("show_chords");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<qsizetype>("padding");
+    QTest::addColumn<int>("max_characters");
     QTest::addColumn<QList<qsizetype>>("long_lines");
     const QString wide(60, u'w');
     QTest::newRow("break inside a page pads to its end")
         << u"a\nb\n\fc"_qs << true << QStringList{u"a"_qs, u"b"_qs, {}, {}, {}, {}, u"c"_qs}
-        << qsizetype(4) << QList<qsizetype>{};
+        << qsizetype(4) << 55 << QList<qsizetype>{};
     QTest::newRow("break on a full page adds nothing")
         << u"1\n2\n3\n4\n5\n6\n\f7"_qs << true
         << QStringList{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs}
-        << qsizetype(0) << QList<qsizetype>{};
+        << qsizetype(0) << 55 << QList<qsizetype>{};
     QTest::newRow("breaks in a row, at start and end")
         << u"\f\fa\f\f\f\nb\n\f"_qs << true << QStringList{u"a"_qs, {}, {}, {}, {}, {}, u"b"_qs}
-        << qsizetype(5) << QList<qsizetype>{};
+        << qsizetype(5) << 55 << QList<qsizetype>{};
     QTest::newRow("padding inside a piece adds up")
         << u"a\nb\nc\nd\n[Chorus]\nC G\nla\n\fe"_qs << true
         << QStringList{u"a"_qs,   u"b"_qs,  u"c"_qs, u"d"_qs, {}, {},     u"[Chorus]"_qs,
                        u"C G"_qs, u"la"_qs, {},      {},      {}, u"e"_qs}
-        << qsizetype(5) << QList<qsizetype>{};
+        << qsizetype(5) << 55 << QList<qsizetype>{};
     QTest::newRow("long lines counted over the whole output")
         << (wide + u"\f"_qs + wide) << true << QStringList{wide, {}, {}, {}, {}, {}, wide}
-        << qsizetype(5) << QList<qsizetype>{1, 7};
+        << qsizetype(5) << 55 << QList<qsizetype>{1, 7};
+    QTest::newRow("padding between pieces is judged like any line")
+        << u"a\fb"_qs << true << QStringList{u"a"_qs, {}, {}, {}, {}, {}, u"b"_qs} << qsizetype(5)
+        << -1 << QList<qsizetype>{1, 2, 3, 4, 5, 6, 7};
     QTest::newRow("hidden chords in every piece")
         << u"Am G\nla\f  C\nlo"_qs << false << QStringList{u"la"_qs, {}, {}, {}, {}, {}, u"lo"_qs}
-        << qsizetype(5) << QList<qsizetype>{};
+        << qsizetype(5) << 55 << QList<qsizetype>{};
     QTest::newRow("a piece that cleans to nothing")
         << u"a\f(x2)\n------\fb"_qs << true << QStringList{u"a"_qs, {}, {}, {}, {}, {}, u"b"_qs}
-        << qsizetype(5) << QList<qsizetype>{};
+        << qsizetype(5) << 55 << QList<qsizetype>{};
 }
 
 void TestChordPro::forced_page_breaks() {
@@ -382,9 +386,11 @@ void TestChordPro::forced_page_breaks() {
     QFETCH(bool, show_chords);
     QFETCH(QStringList, lines);
     QFETCH(qsizetype, padding);
+    QFETCH(int, max_characters);
     QFETCH(QList<qsizetype>, long_lines);
     PaginationOptions options = chordpro_options(6);
     options.show_chords = show_chords;
+    options.max_characters = max_characters;
     const PaginationResult result = paginate_text(text, options);
     QCOMPARE(result.lines, lines);
     QCOMPARE(result.padding_lines, padding);

@@ -161,6 +161,24 @@ QString unified_line_ends(const QString& text) {
     return unified;
 }
 
+// Calls visit with every trimmed line that is neither blank nor a file comment, in place:
+// the converter takes very large plain texts, which need no copy. Stops when visit says so.
+template <typename Visit> void for_each_line(QStringView text, Visit visit) {
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r' &&
+               text[end] != u'\f') {
+            ++end;
+        }
+        const QStringView line = text.sliced(start, end - start);
+        start = end + 1;
+        const QStringView bare = trimmed(line);
+        if (!bare.isEmpty() && !line.startsWith(u'#') && !visit(bare)) {
+            return;
+        }
+    }
+}
+
 qsizetype extension_start(QStringView path) {
     const qsizetype name_start = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
     qsizetype stem_start = name_start;
@@ -445,25 +463,41 @@ bool is_chordpro(const QString& path, const QString& text) {
     if (has_chordpro_extension(path)) {
         return true;
     }
-    qsizetype counted = 0;
+    // Lines with brackets are judged at once; whether a line without any is a header such as
+    // "Chorus" matters only when inline chords are close to half, so most texts never ask.
+    qsizetype bracketed = 0;
     qsizetype chorded = 0;
-    for (const QString& line : unified_line_ends(text).split(u'\n')) {
-        const QStringView bare = trimmed(line);
-        if (bare.isEmpty() || line.startsWith(u'#')) {
-            continue;
-        }
+    qsizetype unbracketed = 0;
+    bool title_or_section = false;
+    for_each_line(text, [&](QStringView bare) {
         const std::optional<Directive> directive = directive_of(bare);
         if (starts_something(directive)) {
+            title_or_section = true;
+            return false;
+        }
+        if (directive) {
             return true;
         }
-        // Headers such as "[Chorus]" are what chord-site texts have in brackets.
-        if (directive || is_header_line(bare)) {
-            continue;
+        if (!bare.contains(u'[')) {
+            ++unbracketed;
+        } else if (!is_header_line(bare)) {
+            ++bracketed;
+            chorded += has_inline_chord(bare) ? 1 : 0;
         }
-        ++counted;
-        chorded += has_inline_chord(bare) ? 1 : 0;
+        return true;
+    });
+    if (title_or_section || chorded == 0) {
+        return title_or_section;
     }
-    return chorded > 0 && 2 * chorded > counted;
+    if (2 * chorded > bracketed + unbracketed) {
+        return true;
+    }
+    qsizetype headers = 0;
+    for_each_line(text, [&](QStringView bare) {
+        headers += !bare.contains(u'[') && !directive_of(bare) && is_section_line(bare) ? 1 : 0;
+        return true;
+    });
+    return 2 * chorded > bracketed + unbracketed - headers;
 }
 
 ChordProSong chordpro_to_text(const QString& text) {

@@ -235,6 +235,10 @@ void TestChordPro::recognised_data() {
         << u"song.txt"_qs << u"[G]Walking [D]down\nno chords\n"_qs << false;
     QTest::newRow("headers do not count against inline chords")
         << u"song.txt"_qs << u"[Verse]\n[G]Walking [D]down\n[Chorus]\n[C]Hold on\nla\n"_qs << true;
+    QTest::newRow("worded headers do not count against inline chords")
+        << u"song.txt"_qs << u"Verse 1:\n[G]Walking [D]down\nChorus\n[C]Hold on\nla\n"_qs << true;
+    QTest::newRow("worded headers do not make up for lyrics")
+        << u"song.txt"_qs << u"Verse 1:\n[G]Walking [D]down\nChorus\nla\nlo\n"_qs << false;
     QTest::newRow("bracketed words are no chords")
         << u"song.txt"_qs << u"I said [loudly] no\n[x2] again\n"_qs << false;
     QTest::newRow("lowercase chord names are words")

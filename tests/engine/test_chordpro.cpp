@@ -290,6 +290,10 @@ void TestChordPro::conversion_data() {
     QTest::newRow("header with a remark stays") << u"[Chorus] (x2)"_qs << u"[Chorus] (x2)"_qs << 0;
     QTest::newRow("annotation over the lyric") << u"[*Rit.]slow"_qs << u"Rit.\nslow"_qs << 0;
     QTest::newRow("tab counts four columns") << u"\ta[G]b"_qs << u"     G\n    ab"_qs << 0;
+    QTest::newRow("ellipsis before a chord is three full stops")
+        << u"Oh\u2026 [G]now"_qs << u"      G\nOh... now"_qs << 0;
+    QTest::newRow("ellipsis in a line without chords stays")
+        << u"Oh\u2026 now"_qs << u"Oh\u2026 now"_qs << 0;
     QTest::newRow("line ends of every kind")
         << u"[G]a\r\n[D]b\rc\fd"_qs << u"G\na\nD\nb\nc\nd"_qs << 0;
     QTest::newRow("file comment") << u"# arranger's note\nla"_qs << u"la"_qs << 0;

@@ -314,16 +314,14 @@ void Converter::take_chorded(const QString& line) {
     // Cleaning turns a tab into four spaces; the chord columns must count it the same way.
     expanded.replace(u'\t', QStringLiteral("    "));
     InlineLine parsed = split_chords(expanded);
-    if (!parsed.chords.isEmpty()) {
-        // Smart punctuation would widen an ellipsis to three full stops after the chords are
-        // placed; written so at once, the chords stay above their characters either way.
-        for (QString& piece : parsed.pieces) {
-            piece.replace(QChar(0x2026), QStringLiteral("..."));
-        }
-    }
     if (parsed.chords.isEmpty()) {
         put(right_trimmed(parsed.pieces.first()).toString());
         return;
+    }
+    // Smart punctuation would widen an ellipsis to three full stops after the chords are
+    // placed; written so at once, the chords stay above their characters either way.
+    for (QString& piece : parsed.pieces) {
+        piece.replace(QChar(0x2026), QStringLiteral("..."));
     }
     const auto [chords, lyric] = chords_over_lyric(parsed);
     put(chords);

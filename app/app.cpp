@@ -5,6 +5,7 @@
 #include "file_io.h"
 #include "lines_spin_box.h"
 #include "offset_row.h"
+#include "open_filters.h"
 #include "same_file.h"
 #include "set_list_panel.h"
 #include "song_file.h"
@@ -384,7 +385,7 @@ void LirovanApp::refresh_preview() {
     }
     const int lines_per_page = lines_var();
     try {
-        PaginationResult fresh = paginate_text(source_text, _pagination_options());
+        PaginationResult fresh = paginate_text(song.text, _pagination_options());
         fill_preview(*preview->document(), preview_lines(fresh, lines_per_page, tr(TextKey::page)),
                      preview_formats_);
         result = std::move(fresh);
@@ -405,8 +406,7 @@ void LirovanApp::toggle_chords() {
 void LirovanApp::open_file() {
     FileRequest request;
     request.title = tr(TextKey::choose);
-    request.filters = {{tr(TextKey::text_files), QStringLiteral("*.txt")},
-                       {tr(TextKey::all_files), QStringLiteral("*.*")}};
+    request.filters = open_filters(language);
     const QStringList chosen = dialogs_.open_file_names(this, request);
     if (chosen.isEmpty()) {
         return;
@@ -437,6 +437,7 @@ void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
     source_path = path;
     source_text = decoded.text;
     source_encoding = decoded.encoding;
+    song = read_song_text(path, source_text);
     result.reset();
     fill_preview(*preview->document(), {}, preview_formats_);
     file_label->setText(QDir::toNativeSeparators(path));
@@ -452,7 +453,7 @@ void LirovanApp::save_file() {
         _show_information(tr(TextKey::open_first));
         return;
     }
-    const QFileInfo proposed(default_output_path(*source_path));
+    const QFileInfo proposed(song_output_path(*source_path, song.format));
     FileRequest request;
     request.title = tr(TextKey::save_title);
     request.filters = {{tr(TextKey::text_files), QStringLiteral("*.txt")}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chordpro.h"
 #include "codec.h"
 #include "colours.h"
 #include "dialogs.h"
@@ -50,6 +51,8 @@ public:
     std::optional<QString> source_path;
     QString source_text;
     QString source_encoding;
+    // What the pages are made of: the source itself, or a ChordPro song converted.
+    SongText song;
     std::optional<PaginationResult> result;
     Settings settings;
     Language language = Language::nl;

@@ -86,6 +86,7 @@ PaginationOptions LirovanApp::_pagination_options() const {
     options.max_characters = chars_var();
     options.normalize_smart = smart_var();
     options.show_chords = show_chords;
+    options.form_feed_breaks_page = song.format == SourceFormat::chordpro;
     return options;
 }
 
@@ -157,7 +158,7 @@ void LirovanApp::save_all() {
         return;
     }
 
-    const PaginationOptions options = _pagination_options();
+    PaginationOptions options = _pagination_options();
     const QString encoding = encoding_var();
     QStringList written;
     QStringList failed;
@@ -167,7 +168,9 @@ void LirovanApp::save_all() {
             continue;
         }
         try {
-            const PaginationResult pages = paginate_text(file.song->text, options);
+            const SongText song_text = read_song_text(file.song->path, file.song->text);
+            options.form_feed_breaks_page = song_text.format == SourceFormat::chordpro;
+            const PaginationResult pages = paginate_text(song_text.text, options);
             const EncodedOutput encoded = encode_output_checked(pages.lines, encoding);
             write_file_atomic(file.target, encoded.bytes);
             // Nothing lost without a word: the box says where "?" stands for a character.

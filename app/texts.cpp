@@ -77,6 +77,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::unchanged_all, "De originele bestanden zijn niet gewijzigd."},
             {TextKey::replaced_characters,
              "tekens die Windows-1252 niet kent, als \"?\" geschreven: %1"},
+            {TextKey::chordpro_files, "ChordPro-bestanden"},
         }}},
     LanguageTexts{
         Language::en,
@@ -127,6 +128,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::open_failed_list, "These files could not be opened:"},
             {TextKey::unchanged_all, "The original files were not changed."},
             {TextKey::replaced_characters, "characters Windows-1252 lacks, written as \"?\": %1"},
+            {TextKey::chordpro_files, "ChordPro files"},
         }}},
     LanguageTexts{
         Language::de,
@@ -180,6 +182,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::unchanged_all, "Die Originaldateien wurden nicht geändert."},
             {TextKey::replaced_characters,
              "Zeichen, die Windows-1252 nicht kennt, als \"?\" geschrieben: %1"},
+            {TextKey::chordpro_files, "ChordPro-Dateien"},
         }}},
     LanguageTexts{
         Language::fr,
@@ -231,6 +234,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::open_failed_list, "Impossible d'ouvrir ces fichiers :"},
             {TextKey::unchanged_all, "Les fichiers originaux n'ont pas été modifiés."},
             {TextKey::replaced_characters, "caractères absents de Windows-1252, écrits « ? » : %1"},
+            {TextKey::chordpro_files, "Fichiers ChordPro"},
         }}},
     LanguageTexts{
         Language::es,
@@ -282,6 +286,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::unchanged_all, "Los archivos originales no se modificaron."},
             {TextKey::replaced_characters,
              "caracteres que Windows-1252 no tiene, escritos como «?»: %1"},
+            {TextKey::chordpro_files, "Archivos ChordPro"},
         }}},
     LanguageTexts{
         Language::it,
@@ -334,6 +339,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::unchanged_all, "I file originali non sono stati modificati."},
             {TextKey::replaced_characters,
              "caratteri assenti in Windows-1252, scritti come \"?\": %1"},
+            {TextKey::chordpro_files, "File ChordPro"},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -385,12 +391,13 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::unchanged_all, "Os arquivos originais não foram alterados."},
             {TextKey::replaced_characters,
              "caracteres que o Windows-1252 não tem, gravados como \"?\": %1"},
+            {TextKey::chordpro_files, "Arquivos ChordPro"},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::replaced_characters) + 1 == TEXT_KEY_COUNT,
+static_assert(index_of(TextKey::chordpro_files) + 1 == TEXT_KEY_COUNT,
               "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.

@@ -57,10 +57,11 @@ enum class TextKey {
     open_failed_list,
     unchanged_all,
     replaced_characters,
+    chordpro_files,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 44;
+inline constexpr std::size_t TEXT_KEY_COUNT = 45;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

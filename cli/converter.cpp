@@ -1,5 +1,6 @@
 #include "converter.h"
 
+#include "chordpro.h"
 #include "codec.h"
 #include "file_io.h"
 #include "paginator.h"
@@ -37,11 +38,12 @@ public:
 private:
     void convert_or_throw(const QString& file);
     DecodedText read_source(const QString& file);
-    QString output_target(const QString& file) const;
+    QString output_target(const QString& file, SourceFormat format) const;
     void check_target(const QString& target) const;
     void prepare_output_dir() const;
     void warn_replaced(const QString& file, const EncodedOutput& encoded) const;
-    void print_json(const QString& file, const DecodedText& decoded,
+    void warn_dropped(const QString& file, const SongText& song) const;
+    void print_json(const QString& file, const DecodedText& decoded, const SongText& song,
                     const PaginationResult& result) const;
 
     const ConverterOptions& options_;
@@ -99,19 +101,22 @@ bool Conversion::convert(const QString& file) {
 
 void Conversion::convert_or_throw(const QString& file) {
     const DecodedText decoded = read_source(file);
-    const PaginationResult result =
-        paginate_text(decoded.text, options_.lines_per_page, options_.max_characters,
-                      options_.normalize_smart, options_.show_chords);
+    const SongText song = read_song_text(file, decoded.text);
+    PaginationOptions pagination{options_.lines_per_page, options_.max_characters,
+                                 options_.normalize_smart, options_.show_chords};
+    pagination.form_feed_breaks_page = song.format == SourceFormat::chordpro;
+    const PaginationResult result = paginate_text(song.text, pagination);
     if (options_.json) {
-        print_json(file, decoded, result);
+        print_json(file, decoded, song, result);
         return;
     }
     const EncodedOutput encoded = encode_output_checked(result.lines, options_.encoding);
-    const QString target = output_target(file);
+    const QString target = output_target(file, song.format);
     check_target(target);
     prepare_output_dir();
     write_output(console_, target, encoded.bytes);
     warn_replaced(file, encoded);
+    warn_dropped(file, song);
     if (target != STANDARD_STREAM) {
         written_.append({target, file});
         print_line(console_.out, native(target));
@@ -135,7 +140,7 @@ DecodedText Conversion::read_source(const QString& file) {
 }
 
 // Standard input has no name to derive an output from, so it goes to standard output.
-QString Conversion::output_target(const QString& file) const {
+QString Conversion::output_target(const QString& file, SourceFormat format) const {
     if (!options_.output.isEmpty()) {
         return options_.output;
     }
@@ -143,9 +148,9 @@ QString Conversion::output_target(const QString& file) const {
         return STANDARD_STREAM;
     }
     if (!options_.output_dir.isEmpty()) {
-        return join_path(options_.output_dir, output_file_name(options_, file, index_));
+        return join_path(options_.output_dir, output_file_name(options_, file, index_, format));
     }
-    return default_output_path(file);
+    return song_output_path(file, format);
 }
 
 // No source of this run is ever written, and no output of this run is overwritten by a
@@ -191,9 +196,23 @@ void Conversion::warn_replaced(const QString& file, const EncodedOutput& encoded
                     .arg(encoded.first_replaced_line));
 }
 
-void Conversion::print_json(const QString& file, const DecodedText& decoded,
+// What a ChordPro song held that the output does not show, so that nothing goes unsaid.
+void Conversion::warn_dropped(const QString& file, const SongText& song) const {
+    const qsizetype dropped = song.chordpro.directives_dropped;
+    if (dropped == 0) {
+        return;
+    }
+    const QString what = dropped == 1 ? QStringLiteral("1 ChordPro directive was")
+                                      : QStringLiteral("%1 ChordPro directives were").arg(dropped);
+    print_error(console_, file,
+                QStringLiteral("warning: %1 left out: %2")
+                    .arg(what, song.chordpro.dropped_names.join(QStringLiteral(", "))));
+}
+
+void Conversion::print_json(const QString& file, const DecodedText& decoded, const SongText& song,
                             const PaginationResult& result) const {
-    const QJsonObject object{
+    const bool chordpro = song.format == SourceFormat::chordpro;
+    QJsonObject object{
         {QStringLiteral("source"), file},
         {QStringLiteral("source_encoding"), decoded.encoding},
         {QStringLiteral("lines"), json_lines(result.lines)},
@@ -202,7 +221,13 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded,
         {QStringLiteral("padding_lines"), qint64(result.padding_lines)},
         {QStringLiteral("removed_page_labels"), qint64(result.removed_page_labels)},
         {QStringLiteral("long_line_numbers"), json_numbers(result.long_line_numbers)},
+        {QStringLiteral("source_format"),
+         chordpro ? QStringLiteral("chordpro") : QStringLiteral("text")},
     };
+    if (chordpro) {
+        object.insert(QStringLiteral("chordpro_directives_dropped"),
+                      qint64(song.chordpro.directives_dropped));
+    }
     console_.out.write(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }
 

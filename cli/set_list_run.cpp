@@ -59,9 +59,10 @@ bool read_set_lists(ConverterOptions& options, Console& console) {
     return true;
 }
 
-QString output_file_name(const ConverterOptions& options, const QString& file, qsizetype index) {
+QString output_file_name(const ConverterOptions& options, const QString& file, qsizetype index,
+                         SourceFormat format) {
     if (!is_set_conversion(options)) {
-        return default_output_path(QFileInfo(file).fileName());
+        return song_output_path(QFileInfo(file).fileName(), format);
     }
     std::optional<SetPosition> number;
     if (options.number) {

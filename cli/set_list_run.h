@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chordpro.h"
 #include "console.h"
 #include "options.h"
 
@@ -17,6 +18,7 @@ bool read_set_lists(ConverterOptions& options, Console& console);
 
 // The name FILE's output gets in -d DIR; index is its place in options.files, from 0. A set
 // conversion (--set or --number) makes names FAT-safe for the keyboard's USB stick.
-QString output_file_name(const ConverterOptions& options, const QString& file, qsizetype index);
+QString output_file_name(const ConverterOptions& options, const QString& file, qsizetype index,
+                         SourceFormat format);
 
 } // namespace lirovan

@@ -1,5 +1,6 @@
 #include "paginator.h"
 
+#include "page_breaks.h"
 #include "unicode_text.h"
 
 namespace lirovan {
@@ -188,6 +189,9 @@ PaginationResult paginate_text(const QString& text, const PaginationOptions& opt
     if (options.lines_per_page < MIN_LINES_PER_PAGE ||
         options.lines_per_page > MAX_LINES_PER_PAGE) {
         throw PaginationError(LINES_PER_PAGE_MESSAGE);
+    }
+    if (options.form_feed_breaks_page && text.contains(u'\f')) {
+        return paginate_with_page_breaks(text, options);
     }
     QStringList cleaned = normalize_text(text, options.normalize_smart);
     if (!options.show_chords) {

@@ -46,6 +46,8 @@ struct PaginationOptions {
     int max_characters = 55;
     bool normalize_smart = true;
     bool show_chords = true;
+    // A form feed is a forced page break rather than a line end (a converted ChordPro song).
+    bool form_feed_breaks_page = false;
 };
 
 PaginationResult paginate_text(const QString& text, const PaginationOptions& options);

@@ -5,6 +5,7 @@
 // aborts, so libFuzzer keeps the input that broke it.
 
 #include "check.h"
+#include "chordpro_check.h"
 #include "codec.h"
 #include "layout_check.h"
 #include "paginator.h"
@@ -165,6 +166,8 @@ void run(const std::uint8_t* data, std::size_t size) {
     check_layout(decoded.text, options.normalize_smart, options.show_chords, options.lines_per_page,
                  result);
     check_encodings(result.lines);
+    check_chordpro(decoded.text, options.lines_per_page, options.max_characters,
+                   options.normalize_smart, options.show_chords);
 }
 
 } // namespace

@@ -424,8 +424,10 @@ private slots:
         const FileRequest& request = dialogs_.file_asks[0].request;
         QCOMPARE(dialogs_.file_asks[0].kind, FakeDialogs::FileKind::open);
         QCOMPARE(request.title, text(Language::nl, TextKey::choose));
+        const QString chordpro = QStringLiteral("*.cho *.chopro *.chordpro *.pro *.crd");
         const QList<FileFilter> filters = {
-            {text(Language::nl, TextKey::text_files), QStringLiteral("*.txt")},
+            {text(Language::nl, TextKey::text_files), QStringLiteral("*.txt ") + chordpro},
+            {text(Language::nl, TextKey::chordpro_files), chordpro},
             {text(Language::nl, TextKey::all_files), QStringLiteral("*.*")}};
         QCOMPARE(request.filters, filters);
         QVERIFY(request.directory.isEmpty());
@@ -440,6 +442,55 @@ private slots:
         QCOMPARE(preview_of(*window), example_preview(QStringLiteral("PAGINA")));
         QVERIFY(window->result);
         QCOMPARE(window->result->lines.size(), 20);
+    }
+
+    void opens_a_chordpro_song_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ChordPro by its extension") << "chordpro/sunrise.cho"
+                                                   << "sunrise.cho" << 8 << "sunrise_YAMAHA.txt"
+                                                   << "chordpro/sunrise_YAMAHA.txt";
+        QTest::newRow("ChordPro by its content") << "chordpro/sunrise.cho"
+                                                 << "sunrise.crd" << 8 << "sunrise_YAMAHA.txt"
+                                                 << "chordpro/sunrise_YAMAHA.txt";
+        QTest::newRow("plain text under a ChordPro-like name")
+            << "morning_road.txt"
+            << "morning_road.crd" << 6 << "morning_road_YAMAHA.crd"
+            << "morning_road_YAMAHA.txt";
+    }
+
+    // No extra step: the song opens, shows its source, pages as converted and saves as .txt.
+    void opens_a_chordpro_song() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, name);
+        QFETCH(int, lines);
+        QFETCH(QString, proposed);
+        QFETCH(QString, expected);
+        auto window = make_window();
+        window->lines_spin->setValue(lines);
+        const QString source = QDir(home_->path()).filePath(name);
+        write_file_atomic(source, data_bytes(fixture));
+        open(*window, source);
+
+        QVERIFY(dialogs_.messages.isEmpty());
+        QCOMPARE(window->original->toPlainText(), QString::fromUtf8(data_bytes(fixture)));
+        QVERIFY(window->result);
+        QStringList expected_lines =
+            QString::fromUtf8(data_bytes(expected)).split(QStringLiteral("\r\n"));
+        expected_lines.removeLast();
+        QCOMPARE(window->result->lines, expected_lines);
+        QVERIFY(preview_of(*window).contains(expected_lines.last()));
+
+        const QString target = QDir(home_->path()).filePath(QStringLiteral("chosen.txt"));
+        dialogs_.answers.push_back(target);
+        click(window->save_button);
+        QCOMPARE(dialogs_.file_asks.size(), 2);
+        QCOMPARE(dialogs_.file_asks[1].request.file_name, proposed);
+        QCOMPARE(read_file(target), data_bytes(expected));
+        QCOMPARE(read_file(source), data_bytes(fixture));
     }
 
     void source_pane_shows_lines_of_any_line_end() {

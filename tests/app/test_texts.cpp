@@ -53,6 +53,12 @@ void TestTexts::spot_checks_data() {
                                      << u"Salvar arquivo de calibra\u00e7\u00e3o Yamaha"_qs;
     QTest::newRow("pt_BR open_error") << Language::pt_BR << TextKey::open_error
                                       << u"N\u00e3o foi poss\u00edvel abrir o arquivo:"_qs;
+    QTest::newRow("nl chordpro_files")
+        << Language::nl << TextKey::chordpro_files << u"ChordPro-bestanden"_qs;
+    QTest::newRow("de chordpro_files")
+        << Language::de << TextKey::chordpro_files << u"ChordPro-Dateien"_qs;
+    QTest::newRow("fr chordpro_files")
+        << Language::fr << TextKey::chordpro_files << u"Fichiers ChordPro"_qs;
 }
 
 void TestTexts::spot_checks() {

@@ -68,6 +68,12 @@ const QString SONG_OUTPUT = QStringLiteral("song_YAMAHA.txt");
 const QString MORNING_ROAD = QStringLiteral("morning_road.txt");
 const QString LINES6 = QStringLiteral("expected/morning_road_lines6.txt");
 const QString LINES16 = QStringLiteral("expected/morning_road_lines16.txt");
+const QString SUNRISE = QStringLiteral("chordpro/sunrise.cho");
+const QString SUNRISE_LINES8 = QStringLiteral("chordpro/expected/sunrise_lines8.txt");
+const QString INLINE_ONLY = QStringLiteral("chordpro/inline_only.crd");
+const QString INLINE_LINES8 = QStringLiteral("chordpro/expected/inline_only_lines8.txt");
+const QByteArray SUNRISE_WARNING =
+    "lirovan-paginate: %1: warning: 1 ChordPro directive was left out: tempo\n";
 
 } // namespace
 
@@ -102,6 +108,11 @@ private slots:
     void failed_replacement_keeps_the_earlier_output();
     void writes_the_calibration_file_data();
     void writes_the_calibration_file();
+    void json_names_the_source_format_data();
+    void json_names_the_source_format();
+    void writes_a_chordpro_song_as_txt_data();
+    void writes_a_chordpro_song_as_txt();
+    void reads_a_chordpro_song_from_standard_input();
     void reports_a_failing_calibration_write();
 
 private:
@@ -416,8 +427,9 @@ void TestCli::json_reports_each_result() {
     const QJsonObject object = QJsonDocument::fromJson(result.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
     QStringList keys{"chord_pairs",         "lines",  "long_line_numbers", "padding_lines", "pages",
-                     "removed_page_labels", "source", "source_encoding"};
+                     "removed_page_labels", "source", "source_encoding",   "source_format"};
     QCOMPARE(object.keys(), keys);
+    QCOMPARE(object.value("source_format").toString(), QStringLiteral("text"));
     QCOMPARE(object.value("source").toString(), given);
     QCOMPARE(object.value("source_encoding").toString(), encoding);
     QCOMPARE(object.value("lines").toVariant().toStringList(), lines);
@@ -736,6 +748,105 @@ void TestCli::reports_a_failing_calibration_write() {
     QVERIFY2(result.err.startsWith("lirovan-paginate: --calibration: "), result.err.constData());
     QVERIFY(result.out.isEmpty());
     QCOMPARE(all_files(), QStringList{QStringLiteral("blocker")});
+}
+
+void TestCli::json_names_the_source_format_data() {
+    QTest::addColumn<QString>("fixture_name");
+    QTest::addColumn<QString>("as");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("dropped"); // -1: no count at all
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("by extension") << SUNRISE << QStringLiteral("song.cho")
+                                  << QStringLiteral("chordpro") << 1
+                                  << expected_lines(SUNRISE_LINES8);
+    QTest::newRow("by content, named .crd")
+        << INLINE_ONLY << QStringLiteral("song.crd") << QStringLiteral("chordpro") << 0
+        << expected_lines(INLINE_LINES8);
+    QTest::newRow("by content, named .txt")
+        << SUNRISE << QStringLiteral("song.txt") << QStringLiteral("chordpro") << 1
+        << expected_lines(SUNRISE_LINES8);
+    QTest::newRow("plain text named .crd")
+        << MORNING_ROAD << QStringLiteral("song.crd") << QStringLiteral("text") << -1
+        << expected_lines(LINES6).mid(0, 4);
+}
+
+void TestCli::json_names_the_source_format() {
+    QFETCH(QString, fixture_name);
+    QFETCH(QString, as);
+    QFETCH(QString, format);
+    QFETCH(int, dropped);
+    QFETCH(QStringList, lines);
+
+    copy_fixture(fixture_name, as);
+    const QStringList lines_per_page{QStringLiteral("-l"),
+                                     QString::fromLatin1(dropped < 0 ? "6" : "8")};
+    const Run result = run(lines_per_page + QStringList{QStringLiteral("--json"), as});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, QByteArray());
+    const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+    QCOMPARE(object.value("source_format").toString(), format);
+    QCOMPARE(object.contains("chordpro_directives_dropped"), dropped >= 0);
+    if (dropped >= 0) {
+        QCOMPARE(object.value("chordpro_directives_dropped").toInt(-1), dropped);
+    }
+    QCOMPARE(object.value("lines").toVariant().toStringList().mid(0, lines.size()), lines);
+    QCOMPARE(all_files(), QStringList{as});
+}
+
+void TestCli::writes_a_chordpro_song_as_txt_data() {
+    QTest::addColumn<QString>("fixture_name");
+    QTest::addColumn<QString>("as");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow(".cho beside its source")
+        << SUNRISE << QStringLiteral("songs/song.cho") << QStringList() << "songs/song_YAMAHA.txt"
+        << SUNRISE_LINES8;
+    QTest::newRow(".chordpro in capitals") << SUNRISE << QStringLiteral("SONG.CHORDPRO")
+                                           << QStringList() << "SONG_YAMAHA.txt" << SUNRISE_LINES8;
+    QTest::newRow(".pro into an output folder")
+        << SUNRISE << QStringLiteral("songs/my.song.pro")
+        << QStringList{QStringLiteral("-d"), QStringLiteral("out")} << "out/my.song_YAMAHA.txt"
+        << SUNRISE_LINES8;
+    QTest::newRow(".crd by content") << INLINE_ONLY << QStringLiteral("song.crd") << QStringList()
+                                     << "song_YAMAHA.txt" << INLINE_LINES8;
+    QTest::newRow("no extension, by content")
+        << INLINE_ONLY << QStringLiteral("song") << QStringList() << "song_YAMAHA.txt"
+        << INLINE_LINES8;
+    QTest::newRow("-o names the file as given")
+        << SUNRISE << QStringLiteral("song.cho")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("keyboard.lyr")} << "keyboard.lyr"
+        << SUNRISE_LINES8;
+}
+
+void TestCli::writes_a_chordpro_song_as_txt() {
+    QFETCH(QString, fixture_name);
+    QFETCH(QString, as);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, written);
+    QFETCH(QString, expected);
+
+    copy_fixture(fixture_name, as);
+    const Run result =
+        run(QStringList{QStringLiteral("-l"), QStringLiteral("8")} + arguments + QStringList{as});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.out, native_line(written));
+    QCOMPARE(contents(written), fixture(expected));
+    QCOMPARE(contents(as), fixture(fixture_name));
+    const QByteArray warning =
+        fixture_name == SUNRISE ? QString::fromLatin1(SUNRISE_WARNING).arg(as).toUtf8() : "";
+    QCOMPARE(result.err, warning);
+}
+
+void TestCli::reads_a_chordpro_song_from_standard_input() {
+    const Run result =
+        run({QStringLiteral("-l"), QStringLiteral("8"), QStringLiteral("-")}, fixture(SUNRISE));
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.out, fixture(SUNRISE_LINES8));
+    QCOMPARE(result.err, QString::fromLatin1(SUNRISE_WARNING).arg(QStringLiteral("-")).toUtf8());
+    QCOMPARE(all_files(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

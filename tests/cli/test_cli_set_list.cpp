@@ -270,7 +270,7 @@ void TestCliSetList::makes_names_safe_for_a_usb_stick_data() {
     QTest::newRow("numbered: trailing dots")
         << number << QStringLiteral("Why....txt") << QStringLiteral("01 Why_YAMAHA.txt");
     QTest::newRow("numbered: other extensions end in .txt")
-        << number << QStringLiteral("hymn.chopro") << QStringLiteral("01 hymn_YAMAHA.txt");
+        << number << QStringLiteral("hymn.lyrics") << QStringLiteral("01 hymn_YAMAHA.txt");
     QTest::newRow("numbered: a long title is cut")
         << number << QString(70, u'x') + QStringLiteral(".txt")
         << QStringLiteral("01 ") + QString(54, u'x') + QStringLiteral("_YAMAHA.txt");
@@ -279,7 +279,7 @@ void TestCliSetList::makes_names_safe_for_a_usb_stick_data() {
         << QStringLiteral("a|b.txt") << QStringLiteral("a_b_YAMAHA.txt");
     // A plain run into a folder writes exactly the names it always wrote.
     QTest::newRow("plain: names as they always were")
-        << QStringList{} << QStringLiteral("What?.chopro") << QStringLiteral("What?_YAMAHA.chopro");
+        << QStringList{} << QStringLiteral("What?.lyrics") << QStringLiteral("What?_YAMAHA.lyrics");
 }
 
 void TestCliSetList::makes_names_safe_for_a_usb_stick() {

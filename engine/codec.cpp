@@ -326,4 +326,25 @@ QString default_output_path(const QString& source_path) {
            name.mid(stem_end).toString();
 }
 
+QList<qsizetype> cp1252_unencodable(const QString& line) {
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const qsizetype start = i;
+        char32_t code_point = line[i].unicode();
+        if (code_point < 0x80) {
+            continue;
+        }
+        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
+            code_point = QChar::surrogateToUcs4(line[i], line[i + 1]);
+            ++i;
+        }
+        // The same rule the encoder applies, so the marks match the written "?".
+        QByteArray probe;
+        if (!append_encoded(probe, code_point, false)) {
+            positions.append(start);
+        }
+    }
+    return positions;
+}
+
 } // namespace lirovan

@@ -33,7 +33,10 @@ public:
     }
     void information(QWidget*, const QString&, const QString& text) override { report(text); }
     void error(QWidget*, const QString&, const QString& text) override { report(text); }
-    void open_url(const QUrl&) override {}
+    bool open_url(const QUrl&) override { return true; }
+    lirovan::LossChoice ask_loss(QWidget*, const lirovan::LossQuestion&) override {
+        return lirovan::LossChoice::cancel;
+    }
 
 private:
     void report(const QString& text) {

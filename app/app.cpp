@@ -148,7 +148,8 @@ void LirovanApp::_build_ui() {
     auto* central = new QWidget;
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
-    auto* layout = new QVBoxLayout(central);
+    auto* layout = new QVBoxLayout;
+    smallest_size_layout(*central)->addLayout(layout, 0, 0);
     layout->setContentsMargins(OUTER_MARGIN, 0, OUTER_MARGIN, 0);
     layout->setSpacing(0);
     layout->addWidget(_build_header());
@@ -357,8 +358,6 @@ void LirovanApp::_apply_texts() {
           static_cast<QAbstractButton*>(calibrate_button)}) {
         button->setAccessibleName(button->text());
     }
-    // Captions differ in width from language to language.
-    fit_minimum_size(*this);
 }
 
 void LirovanApp::_show_error(TextKey lead, const QString& reason) {

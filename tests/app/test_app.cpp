@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1350,6 +1351,12 @@ private slots:
             }
             const QRect area(control->mapTo(window.get(), QPoint(0, 0)), control->size());
             QVERIFY2(inside.contains(area), qPrintable(control->objectName()));
+            // Nor clipped by a frame it sits in.
+            for (QWidget* frame = control->parentWidget(); frame != window.get();
+                 frame = frame->parentWidget()) {
+                const QRect in_frame(control->mapTo(frame, QPoint(0, 0)), control->size());
+                QVERIFY2(frame->rect().contains(in_frame), qPrintable(control->objectName()));
+            }
             QVERIFY2(control->width() >= control->minimumSizeHint().width(),
                      qPrintable(control->objectName()));
             if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)) {
@@ -1516,6 +1523,26 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(fresh->file_label->shown_text(), text(Language::nl, TextKey::none));
         QVERIFY(fresh->file_label->toolTip().isEmpty());
+    }
+
+    // Qt's dialogs and menus follow the window's language from the start and at every change.
+    void qt_speaks_the_interface_language() {
+        auto cancel_caption = [] {
+            QMessageBox box;
+            box.setStandardButtons(QMessageBox::Cancel);
+            return box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&'));
+        };
+        auto window = make_window();
+        QCOMPARE(cancel_caption(), QStringLiteral("Annuleren"));
+        choose_language(*window, QStringLiteral("de"));
+        QCOMPARE(cancel_caption(), QStringLiteral("Abbrechen"));
+        choose_language(*window, QStringLiteral("en"));
+        QCOMPARE(cancel_caption(), QStringLiteral("Cancel"));
+        choose_language(*window, QStringLiteral("it"));
+        QCOMPARE(cancel_caption(), QStringLiteral("Annulla"));
+        window.reset();
+        // The window's words go with it.
+        QCOMPARE(cancel_caption(), QStringLiteral("Cancel"));
     }
 
     void website_without_a_browser_shows_the_address() {

@@ -5,6 +5,7 @@
 #include "cp1252_loss.h"
 #include "enter_press.h"
 #include "file_io.h"
+#include "focus_combo_box.h"
 #include "lines_spin_box.h"
 #include "offset_row.h"
 #include "panes.h"
@@ -178,7 +179,7 @@ QWidget* LirovanApp::_build_header() {
     box_layout->setContentsMargins(0, 0, 0, 0);
     box_layout->setSpacing(6);
     language_label = label("language_label", QColor(MUTED), ui_font(10));
-    language_combo = new QComboBox;
+    language_combo = new FocusComboBox;
     language_combo->setObjectName(QStringLiteral("language_combo"));
     for (Language code : language_list_order()) {
         // The code on screen; the name, in the language itself, for the eye and the ear.
@@ -249,7 +250,7 @@ QWidget* LirovanApp::_build_panel() {
     chars_spin->setValue(settings.max_characters);
     set_digits_wide(*chars_spin, 5);
     format_label = label("format_label", QColor(FG), ui_font(10));
-    encoding_combo = new QComboBox;
+    encoding_combo = new FocusComboBox;
     encoding_combo->setObjectName(QStringLiteral("encoding_combo"));
     encoding_combo->addItems({QStringLiteral("cp1252"), QStringLiteral("utf-8")});
     encoding_combo->setCurrentText(settings.encoding);
@@ -270,6 +271,7 @@ QWidget* LirovanApp::_build_panel() {
     smart_check->setFont(ui_font(10));
     set_text_colour(*smart_check, QColor(FG));
     smart_check->setChecked(true);
+    smart_check->setStyleSheet(check_box_style_sheet());
     connect(smart_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
     grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 2, 0, 1, 2);
 

@@ -80,6 +80,12 @@ QString button_style_sheet(bool secondary) {
              QString::fromLatin1(secondary ? colours::GOLD : colours::FG));
 }
 
+QString check_box_style_sheet() {
+    return QStringLiteral("QCheckBox { border: 2px solid %1; padding: 2px 4px 2px 0px; }"
+                          " QCheckBox:focus { border: 2px solid %2; }")
+        .arg(QString::fromLatin1(colours::CARD), QString::fromLatin1(colours::GOLD));
+}
+
 QString pane_style_sheet() {
     return QStringLiteral("QPlainTextEdit { border: 2px solid %1; }"
                           " QPlainTextEdit:focus { border: 2px solid %2; }")

@@ -1459,6 +1459,11 @@ private slots:
         QTest::newRow("secondary button") << "toggle_button";
         QTest::newRow("source pane") << "original";
         QTest::newRow("preview pane") << "preview";
+        QTest::newRow("check box") << "smart_check";
+        QTest::newRow("lines spin box") << "lines_spin";
+        QTest::newRow("characters spin box") << "chars_spin";
+        QTest::newRow("format list") << "encoding_combo";
+        QTest::newRow("language list") << "language_combo";
     }
 
     void focused_controls_are_outlined() {

@@ -64,9 +64,9 @@ int main(int argc, char* argv[]) {
         lirovan::language_from_code(arguments.value(3, QStringLiteral("nl")));
     const QString size_argument = arguments.value(4);
     const QStringList size_parts = size_argument.split(QLatin1Char('x'));
-    const bool size_ok = size_argument.isEmpty() || size_argument == QStringLiteral("min") ||
-                         (size_parts.size() == 2 && size_parts[0].toInt() > 0 &&
-                          size_parts[1].toInt() > 0);
+    const bool size_ok =
+        size_argument.isEmpty() || size_argument == QStringLiteral("min") ||
+        (size_parts.size() == 2 && size_parts[0].toInt() > 0 && size_parts[1].toInt() > 0);
     if (arguments.size() < 3 || arguments.size() > 5 || !language || !size_ok) {
         std::fprintf(stderr, "Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG [LANGUAGE] "
                              "[WIDTHxHEIGHT|min]\n");
@@ -104,6 +104,10 @@ int main(int argc, char* argv[]) {
         window.resize(lirovan::FIRST_WINDOW.expandedTo(window.minimumSize()));
     }
     QApplication::processEvents();
+    // The picture shows the window, not where the keyboard happens to be.
+    if (QWidget* focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
     if (dialogs.failed || !window.result) {
         return 1;
     }

@@ -338,9 +338,10 @@ QList<qsizetype> cp1252_unencodable(const QString& line) {
             code_point = QChar::surrogateToUcs4(line[i], line[i + 1]);
             ++i;
         }
-        // The same rule the encoder applies, so the marks match the written "?".
-        QByteArray probe;
-        if (!append_encoded(probe, code_point, false)) {
+        // The encoder's own rule, so that the marks match the "?" it writes; a lone
+        // surrogate is held by no encoding.
+        const bool lone_surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+        if (lone_surrogate || !cp1252_byte(code_point)) {
             positions.append(start);
         }
     }

@@ -109,6 +109,14 @@ LirovanApp::LirovanApp(Dialogs& dialogs, QWidget* parent)
         [this](DropProblem problem) { _refuse_drop(problem); });
 }
 
+LirovanApp::~LirovanApp() {
+    // Closing takes the focus from a spin box, which commits its value; the commands must
+    // not run on a window whose state is already gone.
+    for (QObject* child : findChildren<QObject*>()) {
+        disconnect(child, nullptr, this, nullptr);
+    }
+}
+
 int LirovanApp::lines_var() const {
     return lines_spin->value();
 }

@@ -58,6 +58,7 @@ public:
 
     // The window asks the user through dialogs, and nothing else.
     explicit LirovanApp(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~LirovanApp() override;
 
     // State for the life of the window.
     std::optional<QString> source_path;

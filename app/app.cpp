@@ -528,29 +528,13 @@ void LirovanApp::save_file() {
 }
 
 std::optional<QString> LirovanApp::_encoding_for_save() {
-    const QString chosen = encoding_var();
-    const std::optional<Cp1252Loss> loss = cp1252_loss(result->lines, chosen);
-    if (!loss) {
-        return chosen;
+    const std::optional<QString> encoding = encoding_after_asking(
+        dialogs_, this, language, result->lines, shown_->lines, encoding_var());
+    // Saved as UTF-8 after all: the list follows, and the preview shows every character again.
+    if (encoding && *encoding != encoding_var()) {
+        encoding_combo->setCurrentText(*encoding);
     }
-    LossQuestion question;
-    question.title = tr(TextKey::title);
-    question.text = loss_question_text(language, *loss, result->lines, shown_->lines);
-    question.utf8_caption = tr(TextKey::loss_utf8);
-    question.replace_caption = tr(TextKey::loss_replace);
-    switch (dialogs_.ask_loss(this, question)) {
-    case LossChoice::save_utf8: {
-        // The list follows, so the preview shows every character again, as it is written.
-        const QString utf8 = QStringLiteral("utf-8");
-        encoding_combo->setCurrentText(utf8);
-        return utf8;
-    }
-    case LossChoice::save_replaced:
-        return chosen;
-    case LossChoice::cancel:
-        break;
-    }
-    return std::nullopt;
+    return encoding;
 }
 
 void LirovanApp::create_calibration() {

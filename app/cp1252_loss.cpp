@@ -42,4 +42,27 @@ QString loss_question_text(Language language, const Cp1252Loss& loss, const QStr
              QStringLiteral("%1").arg(line, 2, 10, QLatin1Char('0')), written);
 }
 
+std::optional<QString> encoding_after_asking(Dialogs& dialogs, QWidget* parent, Language language,
+                                             const QStringList& lines, int lines_per_page,
+                                             const QString& encoding) {
+    const std::optional<Cp1252Loss> loss = cp1252_loss(lines, encoding);
+    if (!loss) {
+        return encoding;
+    }
+    LossQuestion question;
+    question.title = text(language, TextKey::title);
+    question.text = loss_question_text(language, *loss, lines, lines_per_page);
+    question.utf8_caption = text(language, TextKey::loss_utf8);
+    question.replace_caption = text(language, TextKey::loss_replace);
+    switch (dialogs.ask_loss(parent, question)) {
+    case LossChoice::save_utf8:
+        return QStringLiteral("utf-8");
+    case LossChoice::save_replaced:
+        return encoding;
+    case LossChoice::cancel:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace lirovan

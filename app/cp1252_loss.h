@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs.h"
 #include "texts.h"
 
 #include <QList>
@@ -31,5 +32,11 @@ std::optional<Cp1252Loss> cp1252_loss(const QStringList& lines, const QString& e
 // numbers it (page, line on the page), with that line as it would be written.
 QString loss_question_text(Language language, const Cp1252Loss& loss, const QStringList& lines,
                            int lines_per_page);
+
+// The encoding a save writes: the chosen one when nothing is lost; otherwise what the user
+// answers to the question (UTF-8 instead, or the chosen one with "?"); nothing on cancel.
+std::optional<QString> encoding_after_asking(Dialogs& dialogs, QWidget* parent, Language language,
+                                             const QStringList& lines, int lines_per_page,
+                                             const QString& encoding);
 
 } // namespace lirovan

@@ -1366,6 +1366,36 @@ private slots:
         }
     }
 
+    // Switching to a language of longer captions while the window is on screen at its
+    // smallest widens it rather than cutting the captions.
+    void a_language_change_on_screen_keeps_captions_whole() {
+        auto window = make_window();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->resize(window->minimumSize());
+        QApplication::processEvents();
+        const int dutch_width = window->width();
+
+        choose_language(*window, QStringLiteral("fr"));
+        // The new captions reach the layouts through the event loop, a level at a time.
+        QTRY_VERIFY(window->calibrate_button->width() >=
+                    window->calibrate_button->sizeHint().width());
+
+        QVERIFY(window->minimumWidth() > dutch_width);
+        QVERIFY(window->width() >= window->minimumWidth());
+        for (QWidget* control : {static_cast<QWidget*>(window->calibrate_button),
+                                 static_cast<QWidget*>(window->encoding_combo),
+                                 static_cast<QWidget*>(window->language_combo)}) {
+            QVERIFY2(control->width() >= control->sizeHint().width(),
+                     qPrintable(control->objectName()));
+            const QRect area(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+            QVERIFY2(window->rect().contains(area), qPrintable(control->objectName()));
+            const QRect in_parent(control->pos(), control->size());
+            QVERIFY2(control->parentWidget()->rect().contains(in_parent),
+                     qPrintable(control->objectName()));
+        }
+    }
+
     void first_size_fits_the_screen() {
         auto window = make_window();
         const QSize available = window->screen()->availableGeometry().size();

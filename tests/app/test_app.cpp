@@ -1378,10 +1378,8 @@ private slots:
 
         choose_language(*window, QStringLiteral("fr"));
         // The new captions reach the layouts through the event loop, a level at a time.
-        QTRY_VERIFY(window->calibrate_button->width() >=
-                    window->calibrate_button->sizeHint().width());
-
-        QVERIFY(window->minimumWidth() > dutch_width);
+        QTRY_VERIFY(window->minimumWidth() > dutch_width);
+        QApplication::processEvents();
         QVERIFY(window->width() >= window->minimumWidth());
         for (QWidget* control : {static_cast<QWidget*>(window->calibrate_button),
                                  static_cast<QWidget*>(window->encoding_combo),

@@ -2,14 +2,20 @@
 
 #include "calibration.h"
 #include "codec.h"
+#include "cp1252_loss.h"
+#include "enter_press.h"
 #include "file_io.h"
+#include "focus_combo_box.h"
 #include "lines_spin_box.h"
 #include "offset_row.h"
 #include "open_filters.h"
+#include "panes.h"
 #include "same_file.h"
 #include "set_list_panel.h"
 #include "song_file.h"
 #include "theme.h"
+#include "window_icon.h"
+#include "window_size.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,18 +93,30 @@ QUrl website_url() {
 }
 
 LirovanApp::LirovanApp(Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), preview_formats_(preview_formats()) {
+    : QMainWindow(parent), dialogs_(dialogs), preview_formats_(preview_formats()) {
     apply_theme();
     setWindowTitle(APP_NAME);
-    resize(1180, 780);
-    setMinimumSize(900, 650);
+    setWindowIcon(window_icon());
     fill_background(*this, QColor(BG));
 
     settings = settings_from_json(load_settings());
     language = settings.language;
+    qt_translations_.use(language);
 
     setWindowTitle(tr(TextKey::title));
     _build_ui();
+    set_first_size(*this);
+    new DropTarget(
+        *this, [this](const QString& path) { open_path(path); },
+        [this](DropProblem problem) { _refuse_drop(problem); });
+}
+
+LirovanApp::~LirovanApp() {
+    // Closing takes the focus from a spin box, which commits its value; the commands must
+    // not run on a window whose state is already gone.
+    for (QObject* child : findChildren<QObject*>()) {
+        disconnect(child, nullptr, this, nullptr);
+    }
 }
 
 int LirovanApp::lines_var() const {
@@ -133,11 +151,16 @@ QPushButton* LirovanApp::_button(QWidget* parent, const QString& caption,
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(button_style_sheet(secondary));
     connect(button, &QPushButton::clicked, this, command);
+    press_on_enter(*button);
     return button;
 }
 
 void LirovanApp::_build_ui() {
-    auto* layout = new QVBoxLayout(this);
+    auto* central = new QWidget;
+    central->setObjectName(QStringLiteral("central"));
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout;
+    smallest_size_layout(*central)->addLayout(layout, 0, 0);
     layout->setContentsMargins(OUTER_MARGIN, 0, OUTER_MARGIN, 0);
     layout->setSpacing(0);
     layout->addWidget(_build_header());
@@ -172,15 +195,20 @@ QWidget* LirovanApp::_build_header() {
     box_layout->setContentsMargins(0, 0, 0, 0);
     box_layout->setSpacing(6);
     language_label = label("language_label", QColor(MUTED), ui_font(10));
-    language_combo = new QComboBox;
+    language_combo = new FocusComboBox;
     language_combo->setObjectName(QStringLiteral("language_combo"));
     for (Language code : language_list_order()) {
+        // The code on screen; the name, in the language itself, for the eye and the ear.
         language_combo->addItem(language_code(code));
+        const int index = language_combo->count() - 1;
+        language_combo->setItemData(index, language_name(code), Qt::ToolTipRole);
+        language_combo->setItemData(index, language_name(code), Qt::AccessibleTextRole);
     }
     language_combo->setMinimumContentsLength(7);
     language_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     language_combo->setCurrentText(language_code(language));
     connect(language_combo, &QComboBox::activated, this, &LirovanApp::change_language);
+    language_label->setBuddy(language_combo);
     box_layout->addWidget(language_label);
     box_layout->addWidget(language_combo);
 
@@ -203,8 +231,11 @@ QWidget* LirovanApp::_build_panel() {
     open_button->setObjectName(QStringLiteral("open_button"));
     grid->addWidget(padded(open_button, {0, 0, 12, 8}, Qt::AlignLeft), 0, 0);
 
-    file_label = label("file_label", QColor(FG), ui_font(10));
-    // A long path is cut off at the panel's edge rather than widening the window.
+    file_label = new PathLabel;
+    file_label->setObjectName(QStringLiteral("file_label"));
+    file_label->setFont(ui_font(10));
+    set_text_colour(*file_label, QColor(FG));
+    // A long path is shortened in its middle rather than widening the window.
     file_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     file_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(padded(file_label, {0, 0, 0, 8}), 0, 1);
@@ -217,24 +248,33 @@ QWidget* LirovanApp::_build_panel() {
     lines_spin->setValue(settings.lines_per_page); // clamps a stored value to the range
     set_digits_wide(*lines_spin, 5);
     connect(lines_spin, &LinesSpinBox::stepped, this, &LirovanApp::refresh_preview);
+    connect(lines_spin, &LinesSpinBox::committed, this, &LirovanApp::_refresh_if_changed);
+    lines_label->setBuddy(lines_spin);
     auto* lines_row = new OffsetRow;
     lines_row->add(lines_label, 0);
     lines_row->add(lines_spin, 70);
     grid->addWidget(lines_row, 1, 0, Qt::AlignLeft);
 
     chars_label = label("chars_label", QColor(FG), ui_font(10));
-    chars_spin = new QSpinBox;
+    auto* chars_steps = new LinesSpinBox;
+    connect(chars_steps, &LinesSpinBox::stepped, this, &LirovanApp::refresh_preview);
+    connect(chars_steps, &LinesSpinBox::committed, this, &LirovanApp::_refresh_if_changed);
+    chars_spin = chars_steps;
     chars_spin->setObjectName(QStringLiteral("chars_spin"));
+    chars_label->setBuddy(chars_spin);
     chars_spin->setRange(MIN_CHARACTERS, MAX_CHARACTERS);
     chars_spin->setValue(settings.max_characters);
     set_digits_wide(*chars_spin, 5);
     format_label = label("format_label", QColor(FG), ui_font(10));
-    encoding_combo = new QComboBox;
+    encoding_combo = new FocusComboBox;
     encoding_combo->setObjectName(QStringLiteral("encoding_combo"));
     encoding_combo->addItems({QStringLiteral("cp1252"), QStringLiteral("utf-8")});
     encoding_combo->setCurrentText(settings.encoding);
     encoding_combo->setMinimumContentsLength(10);
     encoding_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The marks of characters Windows-1252 cannot hold come and go with the format.
+    connect(encoding_combo, &QComboBox::currentTextChanged, this, &LirovanApp::refresh_preview);
+    format_label->setBuddy(encoding_combo);
     auto* chars_row = new OffsetRow;
     chars_row->add(chars_label, 20);
     chars_row->add(chars_spin, 90);
@@ -247,6 +287,7 @@ QWidget* LirovanApp::_build_panel() {
     smart_check->setFont(ui_font(10));
     set_text_colour(*smart_check, QColor(FG));
     smart_check->setChecked(true);
+    smart_check->setStyleSheet(check_box_style_sheet());
     connect(smart_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
     grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 2, 0, 1, 2);
 
@@ -267,22 +308,6 @@ QWidget* LirovanApp::_build_panel() {
     return panel;
 }
 
-QPlainTextEdit* LirovanApp::_pane(const char* name) {
-    auto* pane = new QPlainTextEdit;
-    pane->setObjectName(QString::fromLatin1(name));
-    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
-    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pane->setFrameShape(QFrame::NoFrame);
-    pane->setFont(mono_font(11));
-    pane->document()->setDocumentMargin(10);
-    QPalette palette = pane->palette();
-    palette.setColor(QPalette::Base, QColor(CARD));
-    palette.setColor(QPalette::Text, QColor(FG));
-    pane->setPalette(palette);
-    return pane;
-}
-
 QWidget* LirovanApp::_build_content() {
     auto* content = new QWidget;
     auto* grid = new QGridLayout(content);
@@ -297,8 +322,8 @@ QWidget* LirovanApp::_build_content() {
     grid->addWidget(padded(original_label, {0, 0, 0, 6}, Qt::AlignLeft), 0, 0);
     grid->addWidget(padded(preview_label, {12, 0, 0, 6}, Qt::AlignLeft), 0, 1);
 
-    original = _pane("original");
-    preview = _pane("preview");
+    original = make_pane("original");
+    preview = make_pane("preview");
     grid->addWidget(padded(original, {0, 0, 6, 0}), 1, 0);
     grid->addWidget(padded(preview, {6, 0, 0, 0}), 1, 1);
     return content;
@@ -326,14 +351,17 @@ void LirovanApp::_apply_texts() {
     language_combo->setAccessibleName(tr(TextKey::language));
     open_button->setText(tr(TextKey::open));
     if (!source_path) {
-        file_label->setText(tr(TextKey::none));
+        file_label->set_placeholder(tr(TextKey::none));
     }
     lines_label->setText(tr(TextKey::lines));
     lines_spin->setAccessibleName(without_colon(tr(TextKey::lines)));
+    lines_spin->setToolTip(tr(TextKey::lines_tip));
     chars_label->setText(tr(TextKey::chars));
     chars_spin->setAccessibleName(without_colon(tr(TextKey::chars)));
+    chars_spin->setToolTip(tr(TextKey::chars_tip));
     format_label->setText(tr(TextKey::format));
     encoding_combo->setAccessibleName(without_colon(tr(TextKey::format)));
+    encoding_combo->setToolTip(tr(TextKey::format_tip));
     smart_check->setText(tr(TextKey::smart));
     toggle_button->setText(tr(show_chords ? TextKey::hide : TextKey::show));
     save_button->setText(tr(TextKey::save));
@@ -378,17 +406,31 @@ void LirovanApp::_remember_settings() {
     }
 }
 
+ControlValues LirovanApp::_control_values() const {
+    return {lines_var(), chars_var(), smart_var(), show_chords, encoding_var()};
+}
+
+void LirovanApp::_refresh_if_changed() {
+    if (source_path && attempted_ != _control_values()) {
+        refresh_preview();
+    }
+}
+
 void LirovanApp::refresh_preview() {
     // Nothing to page before a file is loaded; an empty file still gives an (empty) result.
     if (!source_path) {
         return;
     }
-    const int lines_per_page = lines_var();
+    const ControlValues values = _control_values();
+    attempted_ = values;
     try {
         PaginationResult fresh = paginate_text(song.text, _pagination_options());
-        fill_preview(*preview->document(), preview_lines(fresh, lines_per_page, tr(TextKey::page)),
+        const bool as_cp1252 = values.encoding != QStringLiteral("utf-8");
+        fill_preview(*preview->document(),
+                     preview_lines(fresh, values.lines, tr(TextKey::page), as_cp1252),
                      preview_formats_);
         result = std::move(fresh);
+        shown_ = values;
     } catch (const std::exception& failure) {
         _show_error(TextKey::preview_error, reason_of(failure));
     } catch (...) {
@@ -408,17 +450,18 @@ void LirovanApp::open_file() {
     request.title = tr(TextKey::choose);
     request.filters = open_filters(language);
     const QStringList chosen = dialogs_.open_file_names(this, request);
-    if (chosen.isEmpty()) {
-        return;
-    }
     if (chosen.size() > 1) {
         _open_set(chosen);
-        return;
+    } else if (chosen.size() == 1) {
+        open_path(chosen.constFirst());
     }
+}
+
+void LirovanApp::open_path(const QString& path) {
     DecodedText decoded;
     try {
         // Every failure names the file; a file no song text could be is refused unread.
-        decoded = read_song_file(chosen.constFirst());
+        decoded = read_song_file(path);
     } catch (const std::exception& failure) {
         _show_error(TextKey::open_error, reason_of(failure));
         return;
@@ -428,7 +471,7 @@ void LirovanApp::open_file() {
     }
     // One song on its own is no set.
     set_list_panel->clear();
-    _take_song(chosen.constFirst(), decoded);
+    _take_song(path, decoded);
 }
 
 void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
@@ -439,8 +482,10 @@ void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
     source_encoding = decoded.encoding;
     song = read_song_text(path, source_text);
     result.reset();
+    shown_.reset();
+    attempted_.reset();
     fill_preview(*preview->document(), {}, preview_formats_);
-    file_label->setText(QDir::toNativeSeparators(path));
+    file_label->set_path(QDir::toNativeSeparators(path));
     QString shown = source_text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -451,6 +496,18 @@ void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
 void LirovanApp::save_file() {
     if (!source_path || !result) {
         _show_information(tr(TextKey::open_first));
+        return;
+    }
+    // What is written is what is shown: values changed since the last refresh are applied
+    // first, and a refresh that fails (its box already shown) writes nothing.
+    if (shown_ != _control_values()) {
+        refresh_preview();
+        if (shown_ != _control_values()) {
+            return;
+        }
+    }
+    const std::optional<QString> encoding = _encoding_for_save();
+    if (!encoding) {
         return;
     }
     const QFileInfo proposed(song_output_path(*source_path, song.format));
@@ -472,7 +529,7 @@ void LirovanApp::save_file() {
                                 .arg(QDir::toNativeSeparators(*chosen))
                                 .toStdString());
         }
-        write_file_atomic(*chosen, encode_output(result->lines, encoding_var()));
+        write_file_atomic(*chosen, encode_output(result->lines, *encoding));
     } catch (const std::exception& failure) {
         _show_error(TextKey::save_error, reason_of(failure));
         return;
@@ -484,6 +541,16 @@ void LirovanApp::save_file() {
                       QStringLiteral("\n\n") + tr(TextKey::unchanged));
     // Only after the song's box: settings that cannot be written do not unsave the song.
     _remember_settings();
+}
+
+std::optional<QString> LirovanApp::_encoding_for_save() {
+    const std::optional<QString> encoding = encoding_after_asking(
+        dialogs_, this, language, result->lines, shown_->lines, encoding_var());
+    // Saved as UTF-8 after all: the list follows, and the preview shows every character again.
+    if (encoding && *encoding != encoding_var()) {
+        encoding_combo->setCurrentText(*encoding);
+    }
+    return encoding;
 }
 
 void LirovanApp::create_calibration() {
@@ -515,13 +582,25 @@ void LirovanApp::change_language() {
         return;
     }
     language = *chosen;
+    qt_translations_.use(language);
     _apply_texts();
     _remember_settings();
     refresh_preview();
 }
 
 void LirovanApp::open_website() {
-    dialogs_.open_url(website_url());
+    const QUrl url = website_url();
+    if (!dialogs_.open_url(url)) {
+        // The address in the box, so that it can be copied into a browser by hand.
+        _show_error(TextKey::website_error, url.toString());
+    }
+}
+
+void LirovanApp::_refuse_drop(DropProblem problem) {
+    const TextKey key = problem == DropProblem::several  ? TextKey::drop_several
+                        : problem == DropProblem::folder ? TextKey::drop_folder
+                                                         : TextKey::drop_not_file;
+    _show_information(tr(key));
 }
 
 } // namespace lirovan

@@ -4,14 +4,17 @@
 #include "codec.h"
 #include "colours.h"
 #include "dialogs.h"
+#include "drops.h"
 #include "paginator.h"
+#include "path_label.h"
 #include "preview.h"
+#include "qt_translations.h"
 #include "settings.h"
 #include "texts.h"
 
+#include <QMainWindow>
 #include <QString>
 #include <QUrl>
-#include <QWidget>
 #include <optional>
 
 class QCheckBox;
@@ -29,8 +32,20 @@ class SetListPanel;
 // The address behind the footer button, fixed when the program is built.
 QUrl website_url();
 
-// The program's one window: the source beside its Yamaha pages, and the commands.
-class LirovanApp : public QWidget {
+// The control values a preview was made from.
+struct ControlValues {
+    int lines = 0;
+    int chars = 0;
+    bool smart = true;
+    bool chords = true;
+    QString encoding;
+
+    friend bool operator==(const ControlValues&, const ControlValues&) = default;
+};
+
+// The program's one window: the source beside its Yamaha pages, and the commands. A main
+// window, so that screen readers announce it as a window named by its title.
+class LirovanApp : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr const char* BG = colours::BG;
@@ -46,6 +61,7 @@ public:
 
     // The window asks the user through dialogs, and nothing else.
     explicit LirovanApp(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~LirovanApp() override;
 
     // State for the life of the window.
     std::optional<QString> source_path;
@@ -71,7 +87,7 @@ public:
     QLabel* language_label = nullptr;
     QComboBox* language_combo = nullptr;
     QPushButton* open_button = nullptr;
-    QLabel* file_label = nullptr;
+    PathLabel* file_label = nullptr;
     QLabel* lines_label = nullptr;
     LinesSpinBox* lines_spin = nullptr;
     QLabel* chars_label = nullptr;
@@ -103,6 +119,9 @@ public:
     // Every song of the open set into one folder, with the current controls.
     void save_all();
 
+    // The open command after its dialog: the same checks and boxes for a dropped file.
+    void open_path(const QString& path);
+
     QPushButton* _button(QWidget* parent, const QString& caption, void (LirovanApp::*command)(),
                          bool secondary = false);
     void _build_ui();
@@ -112,7 +131,13 @@ private:
     QWidget* _build_panel();
     QWidget* _build_content();
     QWidget* _build_footer();
-    QPlainTextEdit* _pane(const char* name);
+    ControlValues _control_values() const;
+    // A typed value, once committed, refreshes unless this very set was tried last.
+    void _refresh_if_changed();
+    void _refuse_drop(DropProblem problem);
+    // The encoding to save in: the chosen one, or UTF-8 when the user takes it over losing
+    // characters; nothing when the user cancels.
+    std::optional<QString> _encoding_for_save();
 
     // Every caption and accessible name that follows the language.
     void _apply_texts();
@@ -133,6 +158,9 @@ private:
 
     Dialogs& dialogs_;
     PreviewFormats preview_formats_;
+    QtTranslations qt_translations_;
+    std::optional<ControlValues> attempted_; // of the latest refresh, whatever its outcome
+    std::optional<ControlValues> shown_;     // of the preview and result on show
 };
 
 } // namespace lirovan

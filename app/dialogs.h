@@ -27,6 +27,16 @@ struct FileRequest {
     QString default_suffix; // without the dot
 };
 
+enum class LossChoice { save_utf8, save_replaced, cancel };
+
+// The question before characters are lost; the cancel button is the toolkit's own.
+struct LossQuestion {
+    QString title;
+    QString text;
+    QString utf8_caption;
+    QString replace_caption;
+};
+
 // The window's way to the user's desktop, so that tests can answer in its place.
 class Dialogs {
 public:
@@ -39,7 +49,11 @@ public:
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
 
-    virtual void open_url(const QUrl& url) = 0;
+    // False when no browser took the address.
+    virtual bool open_url(const QUrl& url) = 0;
+
+    // Saving in Windows-1252 would turn characters into "?": what the user wants instead.
+    virtual LossChoice ask_loss(QWidget* parent, const LossQuestion& question) = 0;
 
     // An open dialog that takes several files: the chosen paths in the dialog's order, or
     // none when the user cancels. Without one of its own, a dialog takes one file.

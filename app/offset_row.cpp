@@ -25,11 +25,11 @@ void OffsetRow::add(QWidget* widget, int offset) {
     place();
 }
 
-QList<int> OffsetRow::positions() const {
+QList<int> OffsetRow::positions(bool compact) const {
     QList<int> result;
     int free_from = 0;
     for (const Item& item : items_) {
-        const int x = std::max(item.offset, free_from);
+        const int x = compact ? free_from : std::max(item.offset, free_from);
         result.append(x);
         free_from = x + size_of(*item.widget).width() + MIN_GAP;
     }
@@ -48,8 +48,16 @@ QSize OffsetRow::sizeHint() const {
     return {width, height};
 }
 
+int OffsetRow::width_at(const QList<int>& xs, const QList<Item>& items) {
+    int width = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        width = std::max(width, xs[i] + size_of(*items[i].widget).width());
+    }
+    return width;
+}
+
 QSize OffsetRow::minimumSizeHint() const {
-    return sizeHint();
+    return {width_at(positions(true), items_), sizeHint().height()};
 }
 
 void OffsetRow::resizeEvent(QResizeEvent* event) {
@@ -59,6 +67,9 @@ void OffsetRow::resizeEvent(QResizeEvent* event) {
 
 void OffsetRow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Children of a hidden row change size without a word to it (a language chosen before
+    // the window is shown): the layout around must ask again.
+    updateGeometry();
     place();
 }
 
@@ -72,7 +83,17 @@ bool OffsetRow::event(QEvent* event) {
 }
 
 void OffsetRow::place() {
-    const QList<int> xs = positions();
+    QList<int> xs = positions();
+    const int full = width_at(xs, items_);
+    if (width() < full) {
+        // Between the two layouts, in proportion: both keep every gap, and so does a blend.
+        const QList<int> tight = positions(true);
+        const int least = width_at(tight, items_);
+        const int room = std::max(width() - least, 0);
+        for (qsizetype i = 0; i < xs.size(); ++i) {
+            xs[i] = tight[i] + (xs[i] - tight[i]) * room / std::max(full - least, 1);
+        }
+    }
     for (qsizetype i = 0; i < items_.size(); ++i) {
         const QSize hint = size_of(*items_[i].widget);
         items_[i].widget->setGeometry(xs[i], (height() - hint.height()) / 2, hint.width(),

@@ -6,7 +6,8 @@
 namespace lirovan {
 
 // Widgets side by side, each at a fixed distance from the row's left edge and centred
-// vertically; a widget is pushed right rather than drawn over a wider neighbour.
+// vertically; a widget is pushed right rather than drawn over a wider neighbour. A row
+// given less than that needs closes its gaps down to a small one, never hiding a widget.
 class OffsetRow : public QWidget {
     Q_OBJECT
 public:
@@ -30,7 +31,9 @@ private:
 
     static constexpr int MIN_GAP = 6;
 
-    QList<int> positions() const;
+    // At the given distances, or with every widget as far left as it can be.
+    QList<int> positions(bool compact = false) const;
+    static int width_at(const QList<int>& xs, const QList<Item>& items);
     void place();
 
     QList<Item> items_;

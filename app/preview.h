@@ -16,12 +16,14 @@ enum class PreviewKind { page, plain, warning };
 struct PreviewLine {
     PreviewKind kind;
     QString text;
+    QList<qsizetype> lost = {}; // places in text of a "?" written for a character lost
 };
 
 // Per page: "===== <word> n/N =====", the page's lines as "01  text" and so on, one
 // empty line. A line is a warning when its place in the whole output is a long line.
+// With as_cp1252 each character Windows-1252 cannot hold shows as the "?" it will be.
 QList<PreviewLine> preview_lines(const PaginationResult& result, int lines_per_page,
-                                 const QString& page_word);
+                                 const QString& page_word, bool as_cp1252 = false);
 
 // The preview as the pane shows it: every line followed by "\n".
 QString preview_text(const QList<PreviewLine>& lines);

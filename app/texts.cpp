@@ -78,6 +78,24 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::replaced_characters,
              "tekens die Windows-1252 niet kent, als \"?\" geschreven: %1"},
             {TextKey::chordpro_files, "ChordPro-bestanden"},
+            {TextKey::website_error, "De website kon niet worden geopend: er is geen webbrowser "
+                                     "gevonden. Kopieer dit adres naar uw browser:"},
+            {TextKey::lines_tip, "Hoeveel regels het Yamaha-display op één pagina toont."},
+            {TextKey::chars_tip, "Regels met meer tekens dan dit passen niet op het display en "
+                                 "worden oranje gemarkeerd."},
+            {TextKey::format_tip, "Tekencodering van het opgeslagen bestand: cp1252 (Windows-1252) "
+                                  "past bij de meeste Yamaha-keyboards, utf-8 bewaart elk teken."},
+            {TextKey::loss_question,
+             "Tekens die Windows-1252 niet kent: %1. Het keyboard krijgt voor elk daarvan een "
+             "\"?\". Het eerste staat op pagina %2, regel %3:\n%4\n\nLiever als UTF-8 opslaan, "
+             "toch met \"?\" opslaan, of annuleren?"},
+            {TextKey::loss_utf8, "Als UTF-8 opslaan"},
+            {TextKey::loss_replace, "Met \"?\" opslaan"},
+            {TextKey::drop_several, "Sleep één songtekstbestand tegelijk naar het venster."},
+            {TextKey::drop_folder,
+             "Een map kan niet worden geopend. Sleep één songtekstbestand naar het venster."},
+            {TextKey::drop_not_file, "Alleen een songtekstbestand kan worden geopend. Sleep een "
+                                     "bestand uit een map naar het venster."},
         }}},
     LanguageTexts{
         Language::en,
@@ -129,6 +147,24 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::unchanged_all, "The original files were not changed."},
             {TextKey::replaced_characters, "characters Windows-1252 lacks, written as \"?\": %1"},
             {TextKey::chordpro_files, "ChordPro files"},
+            {TextKey::website_error, "The website could not be opened: no web browser was found. "
+                                     "Copy this address into your browser:"},
+            {TextKey::lines_tip, "How many lines the Yamaha display shows on one page."},
+            {TextKey::chars_tip, "Lines with more characters than this do not fit on the display "
+                                 "and are marked orange."},
+            {TextKey::format_tip, "Character encoding of the saved file: cp1252 (Windows-1252) "
+                                  "suits most Yamaha keyboards, utf-8 keeps every character."},
+            {TextKey::loss_question,
+             "Characters that Windows-1252 cannot hold: %1. The keyboard gets a \"?\" for each of "
+             "them. The first is on page %2, line %3:\n%4\n\nSave as UTF-8 instead, save with "
+             "\"?\" anyway, or cancel?"},
+            {TextKey::loss_utf8, "Save as UTF-8"},
+            {TextKey::loss_replace, "Save with \"?\""},
+            {TextKey::drop_several, "Drop one song text file at a time onto the window."},
+            {TextKey::drop_folder,
+             "A folder cannot be opened. Drop one song text file onto the window."},
+            {TextKey::drop_not_file,
+             "Only a song text file can be opened. Drop a file from a folder onto the window."},
         }}},
     LanguageTexts{
         Language::de,
@@ -183,6 +219,27 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::replaced_characters,
              "Zeichen, die Windows-1252 nicht kennt, als \"?\" geschrieben: %1"},
             {TextKey::chordpro_files, "ChordPro-Dateien"},
+            {TextKey::website_error,
+             "Die Website konnte nicht geöffnet werden: Es wurde kein Webbrowser gefunden. "
+             "Kopieren Sie diese Adresse in Ihren Browser:"},
+            {TextKey::lines_tip, "Wie viele Zeilen das Yamaha-Display auf einer Seite zeigt."},
+            {TextKey::chars_tip,
+             "Zeilen mit mehr Zeichen passen nicht auf das Display und werden orange markiert."},
+            {TextKey::format_tip,
+             "Zeichenkodierung der gespeicherten Datei: cp1252 (Windows-1252) passt zu den meisten "
+             "Yamaha-Keyboards, utf-8 behält jedes Zeichen."},
+            {TextKey::loss_question,
+             "Zeichen, die es in Windows-1252 nicht gibt: %1. Das Keyboard erhält für jedes davon "
+             "ein \"?\". Das erste steht auf Seite %2, Zeile %3:\n%4\n\nStattdessen als UTF-8 "
+             "speichern, trotzdem mit \"?\" speichern oder abbrechen?"},
+            {TextKey::loss_utf8, "Als UTF-8 speichern"},
+            {TextKey::loss_replace, "Mit \"?\" speichern"},
+            {TextKey::drop_several,
+             "Ziehen Sie bitte nur eine Liedtextdatei auf einmal in das Fenster."},
+            {TextKey::drop_folder, "Ein Ordner kann nicht geöffnet werden. Ziehen Sie eine "
+                                   "Liedtextdatei in das Fenster."},
+            {TextKey::drop_not_file, "Nur eine Liedtextdatei kann geöffnet werden. Ziehen Sie eine "
+                                     "Datei aus einem Ordner in das Fenster."},
         }}},
     LanguageTexts{
         Language::fr,
@@ -235,6 +292,25 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::unchanged_all, "Les fichiers originaux n'ont pas été modifiés."},
             {TextKey::replaced_characters, "caractères absents de Windows-1252, écrits « ? » : %1"},
             {TextKey::chordpro_files, "Fichiers ChordPro"},
+            {TextKey::website_error, "Impossible d'ouvrir le site web : aucun navigateur n'a été "
+                                     "trouvé. Copiez cette adresse dans votre navigateur :"},
+            {TextKey::lines_tip, "Nombre de lignes que l'écran du Yamaha affiche sur une page."},
+            {TextKey::chars_tip, "Les lignes qui dépassent ce nombre de caractères ne tiennent pas "
+                                 "sur l'écran et sont marquées en orange."},
+            {TextKey::format_tip,
+             "Encodage des caractères du fichier enregistré : cp1252 (Windows-1252) convient à la "
+             "plupart des claviers Yamaha, utf-8 garde tous les caractères."},
+            {TextKey::loss_question,
+             "Caractères absents de Windows-1252 : %1. Le clavier reçoit un « ? » pour chacun "
+             "d'eux. Le premier se trouve page %2, ligne %3 :\n%4\n\nEnregistrer plutôt en UTF-8, "
+             "enregistrer quand même avec « ? », ou annuler ?"},
+            {TextKey::loss_utf8, "Enregistrer en UTF-8"},
+            {TextKey::loss_replace, "Enregistrer avec « ? »"},
+            {TextKey::drop_several, "Déposez un seul fichier de paroles à la fois sur la fenêtre."},
+            {TextKey::drop_folder,
+             "Un dossier ne peut pas être ouvert. Déposez un fichier de paroles sur la fenêtre."},
+            {TextKey::drop_not_file, "Seul un fichier de paroles peut être ouvert. Déposez sur la "
+                                     "fenêtre un fichier provenant d'un dossier."},
         }}},
     LanguageTexts{
         Language::es,
@@ -287,6 +363,25 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::replaced_characters,
              "caracteres que Windows-1252 no tiene, escritos como «?»: %1"},
             {TextKey::chordpro_files, "Archivos ChordPro"},
+            {TextKey::website_error, "No se pudo abrir el sitio web: no se encontró ningún "
+                                     "navegador. Copie esta dirección en su navegador:"},
+            {TextKey::lines_tip, "Cuántas líneas muestra la pantalla del Yamaha en una página."},
+            {TextKey::chars_tip, "Las líneas con más caracteres que este número no caben en la "
+                                 "pantalla y se marcan en naranja."},
+            {TextKey::format_tip,
+             "Codificación de caracteres del archivo guardado: cp1252 (Windows-1252) sirve para la "
+             "mayoría de los teclados Yamaha; utf-8 conserva todos los caracteres."},
+            {TextKey::loss_question,
+             "Caracteres que Windows-1252 no admite: %1. El teclado recibe un \"?\" por cada uno. "
+             "El primero está en la página %2, línea %3:\n%4\n\n¿Guardar en UTF-8, guardar "
+             "igualmente con \"?\" o cancelar?"},
+            {TextKey::loss_utf8, "Guardar en UTF-8"},
+            {TextKey::loss_replace, "Guardar con \"?\""},
+            {TextKey::drop_several, "Arrastre un solo archivo de letra a la vez a la ventana."},
+            {TextKey::drop_folder,
+             "No se puede abrir una carpeta. Arrastre un archivo de letra a la ventana."},
+            {TextKey::drop_not_file, "Solo se puede abrir un archivo de letra. Arrastre a la "
+                                     "ventana un archivo de una carpeta."},
         }}},
     LanguageTexts{
         Language::it,
@@ -340,6 +435,25 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::replaced_characters,
              "caratteri assenti in Windows-1252, scritti come \"?\": %1"},
             {TextKey::chordpro_files, "File ChordPro"},
+            {TextKey::website_error, "Impossibile aprire il sito web: non è stato trovato nessun "
+                                     "browser. Copia questo indirizzo nel tuo browser:"},
+            {TextKey::lines_tip, "Quante righe mostra il display della Yamaha in una pagina."},
+            {TextKey::chars_tip, "Le righe con più caratteri di questo numero non entrano nel "
+                                 "display e sono segnate in arancione."},
+            {TextKey::format_tip,
+             "Codifica dei caratteri del file salvato: cp1252 (Windows-1252) va bene per la "
+             "maggior parte delle tastiere Yamaha, utf-8 conserva ogni carattere."},
+            {TextKey::loss_question,
+             "Caratteri che Windows-1252 non contiene: %1. La tastiera riceve un \"?\" per ognuno. "
+             "Il primo è a pagina %2, riga %3:\n%4\n\nSalvare invece in UTF-8, salvare comunque "
+             "con \"?\" o annullare?"},
+            {TextKey::loss_utf8, "Salva in UTF-8"},
+            {TextKey::loss_replace, "Salva con \"?\""},
+            {TextKey::drop_several, "Trascina nella finestra un solo file di testo alla volta."},
+            {TextKey::drop_folder,
+             "Non è possibile aprire una cartella. Trascina nella finestra un file di testo."},
+            {TextKey::drop_not_file, "Si può aprire solo un file di testo. Trascina nella finestra "
+                                     "un file da una cartella."},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -392,12 +506,31 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::replaced_characters,
              "caracteres que o Windows-1252 não tem, gravados como \"?\": %1"},
             {TextKey::chordpro_files, "Arquivos ChordPro"},
+            {TextKey::website_error, "Não foi possível abrir o site: nenhum navegador foi "
+                                     "encontrado. Copie este endereço no seu navegador:"},
+            {TextKey::lines_tip, "Quantas linhas o visor do Yamaha mostra em uma página."},
+            {TextKey::chars_tip, "Linhas com mais caracteres do que isso não cabem no visor e são "
+                                 "marcadas em laranja."},
+            {TextKey::format_tip,
+             "Codificação de caracteres do arquivo salvo: cp1252 (Windows-1252) serve para a "
+             "maioria dos teclados Yamaha; utf-8 mantém todos os caracteres."},
+            {TextKey::loss_question,
+             "Caracteres que o Windows-1252 não comporta: %1. O teclado recebe um \"?\" para cada "
+             "um. O primeiro está na página %2, linha %3:\n%4\n\nSalvar em UTF-8, salvar mesmo "
+             "assim com \"?\" ou cancelar?"},
+            {TextKey::loss_utf8, "Salvar em UTF-8"},
+            {TextKey::loss_replace, "Salvar com \"?\""},
+            {TextKey::drop_several, "Arraste um arquivo de letra por vez para a janela."},
+            {TextKey::drop_folder,
+             "Não é possível abrir uma pasta. Arraste um arquivo de letra para a janela."},
+            {TextKey::drop_not_file, "Só é possível abrir um arquivo de letra. Arraste para a "
+                                     "janela um arquivo de uma pasta."},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::chordpro_files) + 1 == TEXT_KEY_COUNT,
+static_assert(index_of(TextKey::drop_not_file) + 1 == TEXT_KEY_COUNT,
               "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.
@@ -453,6 +586,26 @@ std::optional<Language> language_from_code(QStringView code) {
 
 QString text(Language language, TextKey key) {
     return from_utf8(LANGUAGES[index_of(language)].texts[index_of(key)].utf8);
+}
+
+QString language_name(Language language) {
+    switch (language) {
+    case Language::nl:
+        return QStringLiteral("Nederlands");
+    case Language::en:
+        return QStringLiteral("English");
+    case Language::de:
+        return QStringLiteral("Deutsch");
+    case Language::fr:
+        return QStringLiteral("Français");
+    case Language::es:
+        return QStringLiteral("Español");
+    case Language::it:
+        return QStringLiteral("Italiano");
+    case Language::pt_BR:
+        return QStringLiteral("Português (Brasil)");
+    }
+    return language_code(language);
 }
 
 } // namespace lirovan

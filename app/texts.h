@@ -58,10 +58,20 @@ enum class TextKey {
     unchanged_all,
     replaced_characters,
     chordpro_files,
+    website_error,
+    lines_tip,
+    chars_tip,
+    format_tip,
+    loss_question,
+    loss_utf8,
+    loss_replace,
+    drop_several,
+    drop_folder,
+    drop_not_file,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 45;
+inline constexpr std::size_t TEXT_KEY_COUNT = 55;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");
@@ -76,5 +86,8 @@ QString language_code(Language language);
 std::optional<Language> language_from_code(QStringView code);
 
 QString text(Language language, TextKey key);
+
+// The language's name in itself ("Nederlands", "Deutsch"), whatever the interface language.
+QString language_name(Language language);
 
 } // namespace lirovan

@@ -70,11 +70,26 @@ QString button_style_sheet(bool secondary) {
     const QString text = QString::fromLatin1(secondary ? colours::FG : colours::PRIMARY_TEXT);
     const QString active =
         QString::fromLatin1(secondary ? colours::SECONDARY_HOVER : colours::GOLD_HOVER);
+    // The focus ring takes 2 pixels of the padding, so a focused button keeps its size.
     return QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
                           " padding: 9px 16px; }"
                           " QPushButton:hover, QPushButton:pressed { background-color: %3;"
-                          " color: %2; }")
-        .arg(background, text, active);
+                          " color: %2; }"
+                          " QPushButton:focus { border: 2px solid %4; padding: 7px 14px; }")
+        .arg(background, text, active,
+             QString::fromLatin1(secondary ? colours::GOLD : colours::FG));
+}
+
+QString check_box_style_sheet() {
+    return QStringLiteral("QCheckBox { border: 2px solid %1; padding: 2px 4px 2px 0px; }"
+                          " QCheckBox:focus { border: 2px solid %2; }")
+        .arg(QString::fromLatin1(colours::CARD), QString::fromLatin1(colours::GOLD));
+}
+
+QString pane_style_sheet() {
+    return QStringLiteral("QPlainTextEdit { border: 2px solid %1; }"
+                          " QPlainTextEdit:focus { border: 2px solid %2; }")
+        .arg(QString::fromLatin1(colours::CARD), QString::fromLatin1(colours::GOLD));
 }
 
 void set_text_colour(QWidget& widget, const QColor& colour) {

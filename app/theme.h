@@ -23,6 +23,12 @@ void apply_theme();
 // The flat look of the window's buttons: gold primary, grey secondary.
 QString button_style_sheet(bool secondary);
 
+// The text panes: a border in the pane's own colour that turns gold with the focus.
+QString pane_style_sheet();
+
+// The check box: Fusion's focus mark is barely visible on the dark card; a gold frame is.
+QString check_box_style_sheet();
+
 // One widget's text colour, leaving the rest of its palette alone.
 void set_text_colour(QWidget& widget, const QColor& colour);
 

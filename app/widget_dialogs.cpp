@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace lirovan {
@@ -73,8 +74,25 @@ void WidgetDialogs::error(QWidget* parent, const QString& title, const QString& 
     QMessageBox::critical(parent, title, text);
 }
 
-void WidgetDialogs::open_url(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+bool WidgetDialogs::open_url(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+LossChoice WidgetDialogs::ask_loss(QWidget* parent, const LossQuestion& question) {
+    QMessageBox box(QMessageBox::Warning, question.title, question.text, QMessageBox::NoButton,
+                    parent);
+    QPushButton* utf8 = box.addButton(question.utf8_caption, QMessageBox::AcceptRole);
+    QPushButton* replaced = box.addButton(question.replace_caption, QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(utf8);
+    box.exec();
+    if (box.clickedButton() == utf8) {
+        return LossChoice::save_utf8;
+    }
+    if (box.clickedButton() == replaced) {
+        return LossChoice::save_replaced;
+    }
+    return LossChoice::cancel;
 }
 
 QStringList WidgetDialogs::open_file_names(QWidget* parent, const FileRequest& request) {

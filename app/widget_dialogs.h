@@ -11,7 +11,8 @@ public:
     std::optional<QString> save_file_name(QWidget* parent, const FileRequest& request) override;
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
-    void open_url(const QUrl& url) override;
+    bool open_url(const QUrl& url) override;
+    LossChoice ask_loss(QWidget* parent, const LossQuestion& question) override;
     QStringList open_file_names(QWidget* parent, const FileRequest& request) override;
     std::optional<QString> folder_name(QWidget* parent, const FileRequest& request) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;

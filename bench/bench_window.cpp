@@ -29,7 +29,10 @@ public:
     }
     void information(QWidget*, const QString&, const QString&) override {}
     void error(QWidget*, const QString&, const QString& text) override { errors.append(text); }
-    void open_url(const QUrl&) override {}
+    bool open_url(const QUrl&) override { return true; }
+    lirovan::LossChoice ask_loss(QWidget*, const lirovan::LossQuestion&) override {
+        return lirovan::LossChoice::cancel;
+    }
 
     QStringList errors;
 };

@@ -326,4 +326,26 @@ QString default_output_path(const QString& source_path) {
            name.mid(stem_end).toString();
 }
 
+QList<qsizetype> cp1252_unencodable(const QString& line) {
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const qsizetype start = i;
+        char32_t code_point = line[i].unicode();
+        if (code_point < 0x80) {
+            continue;
+        }
+        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
+            code_point = QChar::surrogateToUcs4(line[i], line[i + 1]);
+            ++i;
+        }
+        // The encoder's own rule, so that the marks match the "?" it writes; a lone
+        // surrogate is held by no encoding.
+        const bool lone_surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+        if (lone_surrogate || !cp1252_byte(code_point)) {
+            positions.append(start);
+        }
+    }
+    return positions;
+}
+
 } // namespace lirovan

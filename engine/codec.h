@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -36,5 +37,9 @@ EncodedOutput encode_output_checked(const QStringList& lines, const QString& enc
 // "song.txt" -> "song_YAMAHA.txt", in the source's folder. Windows and POSIX paths alike:
 // the name starts after the last "/" or "\", and the folder part is kept as it was written.
 QString default_output_path(const QString& source_path);
+
+// Where each character that Windows-1252 cannot hold starts in line (UTF-16 indices,
+// ascending); a surrogate pair is one character, at the index of its first half.
+QList<qsizetype> cp1252_unencodable(const QString& line);
 
 } // namespace lirovan

@@ -18,6 +18,12 @@ skip_status=77
 # is empty; add a tag here only with its reason.
 accepted_tags='
 '
+# lintian's spelling list is English, and the window carries its texts in seven languages:
+# these words are right in the language they belong to, so their spelling tags are no fault.
+# One per line: the word lintian flags, then the language it is correct in.
+accepted_spellings='
+possibile it
+'
 
 fail() {
     echo "FAIL: $*" >&2
@@ -74,8 +80,11 @@ cat "$work/lintian.log"
 grep -q '^[EW]: ' "$work/lintian.log" && fail "lintian reports errors or warnings"
 [ "$status" -eq 0 ] || fail "lintian failed with status $status"
 
-# The informational and pedantic tags, as "I: package: tag [details]".
-unaccepted=$(sed -n 's/^[IPX]: [^:]*: \([^ ]*\).*/\1/p' "$work/lintian.log" | sort -u |
+# The informational and pedantic tags, as "I: package: tag [details]"; a spelling tag for a
+# word of another language is dropped first.
+unaccepted=$(grep -v -E "spelling-error-in-binary ($(echo "$accepted_spellings" |
+    awk 'NF { printf "%s%s", sep, $1; sep = "|" }')) " "$work/lintian.log" |
+    sed -n 's/^[IPX]: [^:]*: \([^ ]*\).*/\1/p' | sort -u |
     while read -r tag; do
         echo "$accepted_tags" | grep -q "^$tag " || echo "$tag"
     done)

@@ -1,13 +1,18 @@
 // Draws the main window offscreen with a song loaded and writes it as a PNG, so that the
 // picture in the README can be made again on any machine, without a desktop.
 //
-// Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG
+// Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG [LANGUAGE] [WIDTHxHEIGHT | min]
+//
+// LANGUAGE is a code of the language list ("nl" when left out); the size is the window's
+// (its first size when left out, "min" for its minimum size in that language).
 
 #include "app.h"
 #include "dialogs.h"
 #include "lines_spin_box.h"
+#include "window_size.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
@@ -33,7 +38,10 @@ public:
     }
     void information(QWidget*, const QString&, const QString& text) override { report(text); }
     void error(QWidget*, const QString&, const QString& text) override { report(text); }
-    void open_url(const QUrl&) override {}
+    bool open_url(const QUrl&) override { return true; }
+    lirovan::LossChoice ask_loss(QWidget*, const lirovan::LossQuestion&) override {
+        return lirovan::LossChoice::cancel;
+    }
 
 private:
     void report(const QString& text) {
@@ -52,8 +60,16 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() != 3) {
-        std::fprintf(stderr, "Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG\n");
+    const std::optional<lirovan::Language> language =
+        lirovan::language_from_code(arguments.value(3, QStringLiteral("nl")));
+    const QString size_argument = arguments.value(4);
+    const QStringList size_parts = size_argument.split(QLatin1Char('x'));
+    const bool size_ok =
+        size_argument.isEmpty() || size_argument == QStringLiteral("min") ||
+        (size_parts.size() == 2 && size_parts[0].toInt() > 0 && size_parts[1].toInt() > 0);
+    if (arguments.size() < 3 || arguments.size() > 5 || !language || !size_ok) {
+        std::fprintf(stderr, "Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG [LANGUAGE] "
+                             "[WIDTHxHEIGHT|min]\n");
         return 2;
     }
     // A settings folder of its own: the picture shows the defaults, not this user's choices.
@@ -73,8 +89,25 @@ int main(int argc, char* argv[]) {
     // Six lines per page: the worked example's layout, with a gold header on every page.
     window.lines_spin->setValue(6);
     window.open_file();
+    if (*language != window.language) {
+        window.language_combo->setCurrentText(lirovan::language_code(*language));
+        window.change_language();
+    }
     window.show();
     QApplication::processEvents();
+    if (size_argument == QStringLiteral("min")) {
+        window.resize(window.minimumSize());
+    } else if (!size_argument.isEmpty()) {
+        window.resize(size_parts[0].toInt(), size_parts[1].toInt());
+    } else {
+        // The first size on a screen with room for it, whatever this machine's screen is.
+        window.resize(lirovan::FIRST_WINDOW.expandedTo(window.minimumSize()));
+    }
+    QApplication::processEvents();
+    // The picture shows the window, not where the keyboard happens to be.
+    if (QWidget* focused = QApplication::focusWidget()) {
+        focused->clearFocus();
+    }
     if (dialogs.failed || !window.result) {
         return 1;
     }

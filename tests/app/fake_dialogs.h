@@ -33,6 +33,11 @@ public:
     QList<Message> messages;
     QList<QUrl> opened_urls;
 
+    bool browser_available = true;
+    // The answer to every question about characters Windows-1252 cannot hold.
+    LossChoice loss_choice = LossChoice::cancel;
+    QList<LossQuestion> loss_questions;
+
     std::optional<QString> open_file_name(QWidget*, const FileRequest& request) override {
         return answer(FileKind::open, request);
     }
@@ -49,7 +54,15 @@ public:
         messages.append({true, title, text});
     }
 
-    void open_url(const QUrl& url) override { opened_urls.append(url); }
+    bool open_url(const QUrl& url) override {
+        opened_urls.append(url);
+        return browser_available;
+    }
+
+    LossChoice ask_loss(QWidget*, const LossQuestion& question) override {
+        loss_questions.append(question);
+        return loss_choice;
+    }
 
     // Answers for the coming several-files open dialogs. With none left, such a dialog takes
     // the next of answers as one file, so that scripts written for one file still work.

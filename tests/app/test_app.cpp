@@ -1,5 +1,7 @@
 #include "app.h"
 #include "calibration.h"
+#include "codec.h"
+#include "cp1252_loss.h"
 #include "fake_dialogs.h"
 #include "file_io.h"
 #include "lines_spin_box.h"
@@ -7,14 +9,24 @@
 #include "settings.h"
 #include "texts.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QMap>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyle>
@@ -186,6 +198,21 @@ private:
         window->lines_spin->setValue(6);
         open(*window, copy_fixture(QStringLiteral("morning_road.txt")));
         return window;
+    }
+
+    // As the desktop delivers a drop: the drag comes in, then it is let go.
+    static void drop_data(LirovanApp& window, const QMimeData& data) {
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+    }
+
+    static void drop(LirovanApp& window, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        drop_data(window, data);
     }
 
     QString preview_of(const LirovanApp& window) const {
@@ -673,43 +700,161 @@ private slots:
             preview_of(*window).startsWith(QStringLiteral("===== PAGINA 1/%1 =====").arg(pages)));
     }
 
-    void other_controls_do_not_refresh_data() {
-        QTest::addColumn<QString>("action");
-        QTest::newRow("lines value typed") << "type lines";
-        QTest::newRow("characters value typed") << "type chars";
-        QTest::newRow("characters arrow key") << "step chars";
-        QTest::newRow("characters wheel") << "wheel chars";
-        QTest::newRow("format chosen") << "format";
+    // Keystrokes alone are no value yet: "3" on the way to "30" must not page at 3.
+    void typing_alone_does_not_refresh_data() {
+        QTest::addColumn<QString>("spin");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("lines value typed") << "lines_spin"
+                                           << "8";
+        QTest::newRow("characters value typed") << "chars_spin"
+                                                << "30";
     }
 
-    void other_controls_do_not_refresh() {
-        QFETCH(QString, action);
+    void typing_alone_does_not_refresh() {
+        QFETCH(QString, spin);
+        QFETCH(QString, typed);
         auto window = window_with_example();
         const QString before = preview_of(*window);
         QSignalSpy refills(window->preview->document(), &QTextDocument::contentsChanged);
-
-        if (action == "type lines") {
-            window->lines_spin->selectAll();
-            QTest::keyClicks(window->lines_spin, "8");
-            QCOMPARE(window->lines_var(), 8);
-        } else if (action == "type chars") {
-            window->chars_spin->selectAll();
-            QTest::keyClicks(window->chars_spin, "30");
-            QCOMPARE(window->chars_var(), 30);
-        } else if (action == "step chars") {
-            QTest::keyClick(window->chars_spin, Qt::Key_Down);
-            QCOMPARE(window->chars_var(), 54);
-        } else if (action == "wheel chars") {
-            wheel(window->chars_spin, -120);
-            QCOMPARE(window->chars_var(), 54);
-        } else {
-            window->encoding_combo->setCurrentText(QStringLiteral("utf-8"));
-            emit window->encoding_combo->activated(window->encoding_combo->currentIndex());
-            QCOMPARE(window->encoding_var(), QStringLiteral("utf-8"));
-        }
-
+        auto* box = window->findChild<QSpinBox*>(spin);
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->value(), typed.toInt());
         QCOMPARE(refills.count(), 0);
         QCOMPARE(preview_of(*window), before);
+        QVERIFY(!QFile::exists(settings_file()));
+    }
+
+    void committed_values_refresh_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<qsizetype>("pages");
+        QTest::addColumn<QList<qsizetype>>("long_lines");
+        const QList<qsizetype> none;
+        QTest::newRow("lines typed, Return") << "type lines, Return" << qsizetype(3) << none;
+        QTest::newRow("lines typed, Enter") << "type lines, Enter" << qsizetype(3) << none;
+        QTest::newRow("lines typed, focus leaves")
+            << "type lines, focus out" << qsizetype(3) << none;
+        QTest::newRow("lines typed, pause") << "type lines, pause" << qsizetype(3) << none;
+        QTest::newRow("characters typed, Return")
+            << "type chars, Return" << qsizetype(4) << QList<qsizetype>({4});
+        QTest::newRow("characters typed, pause")
+            << "type chars, pause" << qsizetype(4) << QList<qsizetype>({4});
+        QTest::newRow("characters arrow key") << "chars arrow key" << qsizetype(4) << none;
+        QTest::newRow("characters wheel") << "chars wheel" << qsizetype(4) << none;
+        QTest::newRow("characters arrow clicked") << "chars arrow click" << qsizetype(4) << none;
+    }
+
+    void committed_values_refresh() {
+        QFETCH(QString, action);
+        QFETCH(qsizetype, pages);
+        QFETCH(QList<qsizetype>, long_lines);
+        auto window = window_with_example();
+        QSignalSpy refills(window->preview->document(), &QTextDocument::contentsChanged);
+        const bool lines = action.startsWith("type lines");
+        QSpinBox* box = lines ? static_cast<QSpinBox*>(window->lines_spin) : window->chars_spin;
+        if (action.startsWith("type")) {
+            box->selectAll();
+            QTest::keyClicks(box, lines ? "8" : "30");
+            QCOMPARE(refills.count(), 0);
+        }
+        if (action.endsWith("Return")) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (action.endsWith("Enter")) {
+            QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        } else if (action.endsWith("focus out")) {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &out);
+        } else if (action.endsWith("pause")) {
+            QTRY_VERIFY_WITH_TIMEOUT(refills.count() > 0, 5000);
+        } else if (action == "chars arrow key") {
+            QTest::keyClick(box, Qt::Key_Down);
+            QCOMPARE(box->value(), 54);
+        } else if (action == "chars wheel") {
+            wheel(box, -120);
+            QCOMPARE(box->value(), 54);
+        } else {
+            window->show();
+            click_spin_arrow(box, QStyle::SC_SpinBoxDown);
+            QCOMPARE(box->value(), 54);
+        }
+
+        QVERIFY(refills.count() > 0);
+        QCOMPARE(window->result->pages.size(), pages);
+        QCOMPARE(window->result->long_line_numbers, long_lines);
+        // A second commit of the same value (Return, then the focus leaving) pages no again.
+        const int after = refills.count();
+        emit window->lines_spin->editingFinished();
+        emit window->chars_spin->editingFinished();
+        QCOMPARE(refills.count(), after);
+        QVERIFY(!QFile::exists(settings_file()));
+    }
+
+    void a_committed_bad_value_is_shown_once() {
+        auto window = window_with_example();
+        const QString before = preview_of(*window);
+        window->lines_spin->setRange(6, 50); // a value the engine refuses, as a stored one can be
+        window->lines_spin->setValue(50);
+        QTest::keyClick(window->lines_spin, Qt::Key_Return);
+        emit window->lines_spin->editingFinished(); // the focus leaving after Return
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(dialogs_.messages[0].is_error);
+        QVERIFY(dialogs_.messages[0].text.startsWith(text(Language::nl, TextKey::preview_error) +
+                                                     "\n"));
+        QCOMPARE(preview_of(*window), before);
+    }
+
+    void save_applies_values_not_yet_shown_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("lines typed") << "lines";
+        QTest::newRow("characters typed") << "chars";
+        QTest::newRow("format set by the program") << "format";
+    }
+
+    // The file written must be the pages on screen; a typed value is shown before it is saved.
+    void save_applies_values_not_yet_shown() {
+        QFETCH(QString, change);
+        auto window = window_with_example();
+        if (change == "lines") {
+            window->lines_spin->selectAll();
+            QTest::keyClicks(window->lines_spin, "16");
+        } else if (change == "chars") {
+            window->chars_spin->selectAll();
+            QTest::keyClicks(window->chars_spin, "30");
+        } else {
+            const QSignalBlocker quiet(window->encoding_combo);
+            window->encoding_combo->setCurrentText(QStringLiteral("utf-8"));
+        }
+        const PaginationResult expected =
+            paginate_text(window->source_text, window->lines_var(), window->chars_var());
+        const QString target = QDir(home_->path()).filePath(QStringLiteral("chosen.txt"));
+        dialogs_.answers.push_back(target);
+        click(window->save_button);
+
+        QCOMPARE(window->result->lines, expected.lines);
+        QCOMPARE(window->result->pages.size(), expected.pages.size());
+        QCOMPARE(header_count(preview_of(*window)), 2 * expected.pages.size());
+        QCOMPARE(read_file(target), encode_output(expected.lines, window->encoding_var()));
+        Settings stored;
+        stored.lines_per_page = window->lines_var();
+        stored.max_characters = window->chars_var();
+        stored.encoding = window->encoding_var();
+        QCOMPARE(read_file(settings_file()), serialize_settings(stored));
+    }
+
+    void save_after_a_failing_refresh_writes_nothing() {
+        auto window = window_with_example();
+        window->lines_spin->setRange(6, 50);
+        window->lines_spin->setValue(50);
+        const QString target = QDir(home_->path()).filePath(QStringLiteral("chosen.txt"));
+        dialogs_.answers.push_back(target);
+        click(window->save_button);
+
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(dialogs_.messages[0].is_error);
+        QVERIFY(dialogs_.messages[0].text.startsWith(text(Language::nl, TextKey::preview_error) +
+                                                     "\n"));
+        QCOMPARE(dialogs_.file_asks.size(), 1); // the open dialog only
+        QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(settings_file()));
     }
 
@@ -969,6 +1114,533 @@ private slots:
         QCOMPARE(window->language, Language::en);
         QCOMPARE(window->title_label->text(), text(Language::en, TextKey::title));
         QCOMPARE(preview_of(*window), example_preview(QStringLiteral("PAGE")));
+    }
+
+    void lost_characters_show_as_written_data() {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::newRow("cp1252 shows the question marks")
+            << "cp1252" << QStringLiteral("02  ???????? Song ?")
+            << QList<int>({4, 5, 6, 7, 8, 9, 10, 11, 18});
+        QTest::newRow("utf-8 shows the characters")
+            << "utf-8"
+            << QStringLiteral("02  \u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 Song "
+                              "\U0001F3B5")
+            << QList<int>();
+    }
+
+    void lost_characters_show_as_written() {
+        QFETCH(QString, encoding);
+        QFETCH(QString, line);
+        QFETCH(QList<int>, marked);
+        auto window = make_window();
+        window->encoding_combo->setCurrentText(encoding);
+        open(*window, copy_fixture(QStringLiteral("lost_in_cp1252.txt")));
+
+        const QTextBlock block = window->preview->document()->findBlockByNumber(2);
+        QCOMPARE(block.text(), line);
+        QList<int> warned;
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            if (piece.charFormat().foreground().color() == QColor(colours::WARNING)) {
+                QVERIFY(piece.charFormat().fontUnderline());
+                for (int i = 0; i < piece.length(); ++i) {
+                    warned.append(piece.position() - block.position() + i);
+                }
+            }
+        }
+        QCOMPARE(warned, marked);
+        // A character that fits keeps its own look and shape.
+        QCOMPARE(window->preview->document()->findBlockByNumber(3).text(),
+                 QStringLiteral("03  Caf\u00E9 stays"));
+    }
+
+    void choosing_the_format_redraws_the_marks() {
+        auto window = make_window();
+        open(*window, copy_fixture(QStringLiteral("lost_in_cp1252.txt")));
+        QVERIFY(preview_of(*window).contains(QStringLiteral("???????? Song ?")));
+        window->encoding_combo->setCurrentIndex(window->encoding_combo->findText("utf-8"));
+        emit window->encoding_combo->activated(window->encoding_combo->currentIndex());
+        QVERIFY(!preview_of(*window).contains(QLatin1Char('?')));
+        window->encoding_combo->setCurrentIndex(window->encoding_combo->findText("cp1252"));
+        QVERIFY(preview_of(*window).contains(QStringLiteral("???????? Song ?")));
+        QVERIFY(dialogs_.messages.isEmpty());
+        QVERIFY(!QFile::exists(settings_file()));
+    }
+
+    void saving_lost_characters_asks_first_data() {
+        QTest::addColumn<LossChoice>("choice");
+        QTest::addColumn<QString>("expected"); // fixture of the bytes written, or none
+        QTest::addColumn<QString>("encoding_after");
+        QTest::newRow("save as UTF-8 instead")
+            << LossChoice::save_utf8 << "lost_in_cp1252_YAMAHA_utf8.txt"
+            << "utf-8";
+        QTest::newRow("save with question marks")
+            << LossChoice::save_replaced << "lost_in_cp1252_YAMAHA_cp1252.txt"
+            << "cp1252";
+        QTest::newRow("cancel") << LossChoice::cancel << QString() << "cp1252";
+    }
+
+    void saving_lost_characters_asks_first() {
+        QFETCH(LossChoice, choice);
+        QFETCH(QString, expected);
+        QFETCH(QString, encoding_after);
+        store_settings(R"({"language": "en"})");
+        auto window = make_window();
+        open(*window, copy_fixture(QStringLiteral("lost_in_cp1252.txt")));
+        dialogs_.loss_choice = choice;
+        const QString target = QDir(home_->path()).filePath(QStringLiteral("chosen.txt"));
+        dialogs_.answers.push_back(target);
+        click(window->save_button);
+
+        QCOMPARE(dialogs_.loss_questions.size(), 1);
+        const LossQuestion& question = dialogs_.loss_questions[0];
+        QCOMPARE(question.title, text(Language::en, TextKey::title));
+        QCOMPARE(question.utf8_caption, text(Language::en, TextKey::loss_utf8));
+        QCOMPARE(question.replace_caption, text(Language::en, TextKey::loss_replace));
+        // How many (8 Greek letters and one emoji) and where the first is, as the preview shows it.
+        QVERIFY2(question.text.contains(QStringLiteral(": 9.")), qPrintable(question.text));
+        QVERIFY2(question.text.contains(QStringLiteral("page 1, line 02")),
+                 qPrintable(question.text));
+        QVERIFY2(question.text.contains(QStringLiteral("\n???????? Song ?\n")),
+                 qPrintable(question.text));
+        QCOMPARE(window->encoding_var(), encoding_after);
+        if (expected.isEmpty()) {
+            QCOMPARE(dialogs_.file_asks.size(), 1); // asked before the save dialog
+            QVERIFY(!QFile::exists(target));
+            QVERIFY(dialogs_.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(read_file(target), data_bytes(expected));
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(!dialogs_.messages[0].is_error);
+        QCOMPARE(preview_of(*window).contains(QLatin1Char('?')), encoding_after == "cp1252");
+    }
+
+    void nothing_lost_asks_nothing_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("accent fits cp1252") << "cafe.txt"
+                                            << "cp1252";
+        QTest::newRow("Greek in utf-8") << "lost_in_cp1252.txt"
+                                        << "utf-8";
+    }
+
+    void nothing_lost_asks_nothing() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, encoding);
+        auto window = make_window();
+        window->encoding_combo->setCurrentText(encoding);
+        open(*window, copy_fixture(fixture));
+        const QString target = QDir(home_->path()).filePath(QStringLiteral("chosen.txt"));
+        dialogs_.answers.push_back(target);
+        click(window->save_button);
+        QVERIFY(dialogs_.loss_questions.isEmpty());
+        QVERIFY(QFile::exists(target));
+    }
+
+    void panes_are_read_only_data() {
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("source pane") << "original";
+        QTest::newRow("preview pane") << "preview";
+    }
+
+    void panes_are_read_only() {
+        QFETCH(QString, pane);
+        auto window = window_with_example();
+        auto* edit = window->findChild<QPlainTextEdit*>(pane);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QString before = edit->toPlainText();
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+
+        edit->setFocus();
+        QTest::keyClicks(edit, "typed");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->toPlainText(), before);
+
+        // Selecting and copying still work.
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), before);
+
+        // Only what applies to a text that cannot change.
+        std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        QStringList actions;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                actions.append(action->objectName());
+            }
+        }
+        QCOMPARE(actions, QStringList({"edit-copy", "select-all"}));
+        QVERIFY(!edit->acceptDrops());
+    }
+
+    void tab_leaves_a_pane_data() {
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("source pane") << "original";
+        QTest::newRow("preview pane") << "preview";
+    }
+
+    void tab_leaves_a_pane() {
+        QFETCH(QString, pane);
+        auto window = window_with_example();
+        auto* edit = window->findChild<QPlainTextEdit*>(pane);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+        QVERIFY(!edit->toPlainText().contains(QLatin1Char('\t')));
+    }
+
+    void dropping_one_song_opens_it() {
+        auto window = make_window();
+        const QString song = copy_fixture(QStringLiteral("morning_road.txt"));
+        drop(*window, {QUrl::fromLocalFile(song)});
+        QVERIFY(dialogs_.messages.isEmpty());
+        QVERIFY(dialogs_.file_asks.isEmpty()); // no open dialog: the drop chose the file
+        QCOMPARE(window->source_path, std::optional<QString>(song));
+        QCOMPARE(window->file_label->text(), QDir::toNativeSeparators(song));
+        QVERIFY(header_count(preview_of(*window)) > 0);
+    }
+
+    void dropping_a_file_that_cannot_be_read_is_refused_as_open_would() {
+        auto window = window_with_example();
+        const QString earlier = *window->source_path;
+        const QString bad = copy_fixture(QStringLiteral("bad_bom.txt"));
+        drop(*window, {QUrl::fromLocalFile(bad)});
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(dialogs_.messages[0].is_error);
+        QVERIFY(dialogs_.messages[0].text.startsWith(text(Language::nl, TextKey::open_error)));
+        QCOMPARE(*window->source_path, earlier);
+    }
+
+    void dropping_anything_else_changes_nothing_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("key");
+        QTest::newRow("two files") << "two files" << int(TextKey::drop_several);
+        QTest::newRow("a folder") << "folder" << int(TextKey::drop_folder);
+        QTest::newRow("text, not a file") << "text" << int(TextKey::drop_not_file);
+        QTest::newRow("a web address") << "web" << int(TextKey::drop_not_file);
+    }
+
+    void dropping_anything_else_changes_nothing() {
+        QFETCH(QString, what);
+        QFETCH(int, key);
+        auto window = window_with_example();
+        const QString path = *window->source_path;
+        const QString before = preview_of(*window);
+        const QString song = copy_fixture(QStringLiteral("cafe.txt"));
+        if (what == "two files") {
+            drop(*window, {QUrl::fromLocalFile(song), QUrl::fromLocalFile(path)});
+        } else if (what == "folder") {
+            drop(*window, {QUrl::fromLocalFile(home_->path())});
+        } else if (what == "web") {
+            drop(*window, {QUrl(QStringLiteral("https://example.org/song.txt"))});
+        } else {
+            QMimeData data;
+            data.setText(song);
+            drop_data(*window, data);
+        }
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages[0].title, text(Language::nl, TextKey::title));
+        QCOMPARE(dialogs_.messages[0].text, text(Language::nl, static_cast<TextKey>(key)));
+        QCOMPARE(*window->source_path, path);
+        QCOMPARE(preview_of(*window), before);
+        QCOMPARE(window->file_label->text(), QDir::toNativeSeparators(path));
+    }
+
+    void drags_are_accepted_so_every_drop_gets_a_word() {
+        auto window = make_window();
+        QMimeData data;
+        data.setText(QStringLiteral("not a file"));
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QVERIFY(window->acceptDrops());
+        // The panes leave drops to the window instead of inserting the text.
+        QVERIFY(!window->original->acceptDrops());
+        QVERIFY(!window->preview->acceptDrops());
+    }
+
+    void every_language_data() {
+        QTest::addColumn<QString>("code");
+        for (Language language : language_list_order()) {
+            const QString code = language_code(language);
+            QTest::newRow(qPrintable(code)) << code;
+        }
+    }
+
+    void nothing_is_cut_off_at_the_minimum_size_data() { every_language_data(); }
+
+    // At its smallest the window still shows every control whole, in every language.
+    void nothing_is_cut_off_at_the_minimum_size() {
+        QFETCH(QString, code);
+        auto window = make_window();
+        choose_language(*window, code);
+        window->resize(1, 1);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::processEvents();
+        QVERIFY(window->width() >= 900 && window->height() >= 650);
+        QCOMPARE(window->size(), window->minimumSize());
+        const QRect inside = window->rect();
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            const bool captioned =
+                qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+                qobject_cast<QSpinBox*>(control) ||
+                (qobject_cast<QLabel*>(control) && control != window->file_label);
+            if (!captioned || !control->isVisible() || control->objectName().isEmpty()) {
+                continue;
+            }
+            const QRect area(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+            QVERIFY2(inside.contains(area), qPrintable(control->objectName()));
+            // Nor clipped by a frame it sits in.
+            for (QWidget* frame = control->parentWidget(); frame != window.get();
+                 frame = frame->parentWidget()) {
+                const QRect in_frame(control->mapTo(frame, QPoint(0, 0)), control->size());
+                QVERIFY2(frame->rect().contains(in_frame), qPrintable(control->objectName()));
+            }
+            QVERIFY2(control->width() >= control->minimumSizeHint().width(),
+                     qPrintable(control->objectName()));
+            if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLabel*>(control)) {
+                QVERIFY2(control->width() >= control->sizeHint().width(),
+                         qPrintable(control->objectName()));
+            }
+        }
+    }
+
+    // Switching to a language of longer captions while the window is on screen at its
+    // smallest widens it rather than cutting the captions.
+    void a_language_change_on_screen_keeps_captions_whole() {
+        auto window = make_window();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->resize(window->minimumSize());
+        QApplication::processEvents();
+        const int dutch_width = window->width();
+
+        choose_language(*window, QStringLiteral("fr"));
+        // The new captions reach the layouts through the event loop, a level at a time.
+        QTRY_VERIFY(window->minimumWidth() > dutch_width);
+        QApplication::processEvents();
+        QVERIFY(window->width() >= window->minimumWidth());
+        for (QWidget* control : {static_cast<QWidget*>(window->calibrate_button),
+                                 static_cast<QWidget*>(window->encoding_combo),
+                                 static_cast<QWidget*>(window->language_combo)}) {
+            QVERIFY2(control->width() >= control->sizeHint().width(),
+                     qPrintable(control->objectName()));
+            const QRect area(control->mapTo(window.get(), QPoint(0, 0)), control->size());
+            QVERIFY2(window->rect().contains(area), qPrintable(control->objectName()));
+            const QRect in_parent(control->pos(), control->size());
+            QVERIFY2(control->parentWidget()->rect().contains(in_parent),
+                     qPrintable(control->objectName()));
+        }
+    }
+
+    void first_size_fits_the_screen() {
+        auto window = make_window();
+        const QSize available = window->screen()->availableGeometry().size();
+        QVERIFY(window->width() <= std::max(1180, window->minimumWidth()));
+        QVERIFY(window->height() <= std::max(780, window->minimumHeight()));
+        const QSize expected = QSize(1180, 780).boundedTo(available - QSize(16, 48));
+        QCOMPARE(window->size(), expected.expandedTo(window->minimumSize()));
+    }
+
+    void top_level_is_announced_as_a_window() {
+        auto window = make_window();
+        window->show();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window.get());
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Window);
+        QCOMPARE(face->text(QAccessible::Name), text(Language::nl, TextKey::title));
+        choose_language(*window, QStringLiteral("fr"));
+        QCOMPARE(face->text(QAccessible::Name), text(Language::fr, TextKey::title));
+    }
+
+    void labels_name_their_controls() {
+        auto window = make_window();
+        QCOMPARE(window->language_label->buddy(), window->language_combo);
+        QCOMPARE(window->lines_label->buddy(), window->lines_spin);
+        QCOMPARE(window->chars_label->buddy(), window->chars_spin);
+        QCOMPARE(window->format_label->buddy(), window->encoding_combo);
+    }
+
+    void language_entries_carry_their_own_names() {
+        auto window = make_window();
+        const QMap<QString, QString> names = {{"nl", "Nederlands"},
+                                              {"en", "English"},
+                                              {"de", "Deutsch"},
+                                              {"fr", "Français"},
+                                              {"es", "Español"},
+                                              {"it", "Italiano"},
+                                              {"pt_BR", "Português (Brasil)"}};
+        QCOMPARE(window->language_combo->count(), names.size());
+        for (int i = 0; i < window->language_combo->count(); ++i) {
+            const QString code = window->language_combo->itemText(i);
+            QCOMPARE(window->language_combo->itemData(i, Qt::ToolTipRole).toString(), names[code]);
+            QCOMPARE(window->language_combo->itemData(i, Qt::AccessibleTextRole).toString(),
+                     names[code]);
+        }
+        choose_language(*window, QStringLiteral("de"));
+        QCOMPARE(window->language_combo->itemData(1, Qt::ToolTipRole).toString(),
+                 QStringLiteral("Nederlands"));
+    }
+
+    void controls_explain_themselves_data() { every_language_data(); }
+
+    void controls_explain_themselves() {
+        QFETCH(QString, code);
+        auto window = make_window();
+        choose_language(*window, code);
+        const Language language = *language_from_code(code);
+        QCOMPARE(window->lines_spin->toolTip(), text(language, TextKey::lines_tip));
+        QCOMPARE(window->chars_spin->toolTip(), text(language, TextKey::chars_tip));
+        QCOMPARE(window->encoding_combo->toolTip(), text(language, TextKey::format_tip));
+        for (QWidget* control :
+             {static_cast<QWidget*>(window->lines_spin), static_cast<QWidget*>(window->chars_spin),
+              static_cast<QWidget*>(window->encoding_combo)}) {
+            QVERIFY(!control->toolTip().contains(QLatin1Char('\n')));
+        }
+    }
+
+    void return_and_enter_press_a_focused_button_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+
+    void return_and_enter_press_a_focused_button() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto window = make_window();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->save_button->setFocus();
+        QTest::keyClick(window->save_button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QCOMPARE(dialogs_.messages[0].text, text(Language::nl, TextKey::open_first));
+    }
+
+    void focused_controls_are_outlined_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("primary button") << "save_button";
+        QTest::newRow("secondary button") << "toggle_button";
+        QTest::newRow("source pane") << "original";
+        QTest::newRow("preview pane") << "preview";
+        QTest::newRow("check box") << "smart_check";
+        QTest::newRow("lines spin box") << "lines_spin";
+        QTest::newRow("characters spin box") << "chars_spin";
+        QTest::newRow("format list") << "encoding_combo";
+        QTest::newRow("language list") << "language_combo";
+    }
+
+    void focused_controls_are_outlined() {
+        QFETCH(QString, control);
+        auto window = make_window();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* widget = window->findChild<QWidget*>(control);
+        window->website_button->setFocus();
+        const QImage unfocused = widget->grab().toImage();
+        widget->setFocus();
+        QVERIFY(widget->hasFocus());
+        const QImage focused = widget->grab().toImage();
+        QCOMPARE(focused.size(), unfocused.size());
+        // The outline runs along the edge: the top-left corner's pixels change.
+        int changed = 0;
+        for (int x = 0; x < 3; ++x) {
+            for (int y = 0; y < focused.height(); ++y) {
+                changed += focused.pixel(x, y) != unfocused.pixel(x, y) ? 1 : 0;
+            }
+        }
+        QVERIFY2(changed > focused.height(), qPrintable(QString::number(changed)));
+    }
+
+    void window_has_the_program_icon() {
+        auto window = make_window();
+        const QIcon icon = window->windowIcon();
+        QVERIFY(!icon.isNull());
+        const QList<QSize> sizes = icon.availableSizes();
+        for (const QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(256, 256)}) {
+            QVERIFY2(sizes.contains(size), qPrintable(QString::number(size.width())));
+        }
+        QVERIFY(!icon.pixmap(48, 48).isNull());
+    }
+
+    void long_path_loses_its_middle() {
+        auto window = make_window();
+        const QString folder = QDir(home_->path())
+                                   .filePath(QString(30, QLatin1Char('f')) + QStringLiteral("/") +
+                                             QString(200, QLatin1Char('g')));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("my_song.txt"));
+        write_file_atomic(path, data_bytes(QStringLiteral("cafe.txt")));
+        open(*window, path);
+        window->show();
+        QApplication::processEvents();
+
+        const QString full = QDir::toNativeSeparators(path);
+        QCOMPARE(window->file_label->text(), full);
+        QCOMPARE(window->file_label->toolTip(), full);
+        const QString shown = window->file_label->shown_text();
+        QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.startsWith(full.left(8)));
+        QVERIFY(shown.endsWith(QStringLiteral("my_song.txt")));
+        QVERIFY(window->file_label->fontMetrics().horizontalAdvance(shown) <=
+                window->file_label->contentsRect().width());
+        QVERIFY(window->width() <= 1180);
+        // No file yet: the placeholder, and no tooltip.
+        auto fresh = make_window();
+        fresh->show();
+        QApplication::processEvents();
+        QCOMPARE(fresh->file_label->shown_text(), text(Language::nl, TextKey::none));
+        QVERIFY(fresh->file_label->toolTip().isEmpty());
+    }
+
+    // Qt's dialogs and menus follow the window's language from the start and at every change.
+    void qt_speaks_the_interface_language() {
+        auto cancel_caption = [] {
+            QMessageBox box;
+            box.setStandardButtons(QMessageBox::Cancel);
+            return box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&'));
+        };
+        auto window = make_window();
+        QCOMPARE(cancel_caption(), QStringLiteral("Annuleren"));
+        choose_language(*window, QStringLiteral("de"));
+        QCOMPARE(cancel_caption(), QStringLiteral("Abbrechen"));
+        choose_language(*window, QStringLiteral("en"));
+        QCOMPARE(cancel_caption(), QStringLiteral("Cancel"));
+        choose_language(*window, QStringLiteral("it"));
+        QCOMPARE(cancel_caption(), QStringLiteral("Annulla"));
+        window.reset();
+        // The window's words go with it.
+        QCOMPARE(cancel_caption(), QStringLiteral("Cancel"));
+    }
+
+    void website_without_a_browser_shows_the_address() {
+        dialogs_.browser_available = false;
+        store_settings(R"({"language": "de"})");
+        auto window = make_window();
+        click(window->website_button);
+        QCOMPARE(dialogs_.opened_urls.size(), 1);
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(dialogs_.messages[0].is_error);
+        QCOMPARE(dialogs_.messages[0].title, text(Language::de, TextKey::title));
+        QCOMPARE(dialogs_.messages[0].text,
+                 text(Language::de, TextKey::website_error) + "\n" +
+                     QUrl(QStringLiteral(LIROVAN_WEBSITE_URL)).toString());
     }
 
     void website_button_opens_the_address() {

@@ -117,7 +117,11 @@ void TestAppBadInputs::check_error(TextKey lead, const QString& file, const QStr
     QVERIFY2(message.text.startsWith(head), qPrintable(message.text));
     const QString reason = message.text.mid(head.size());
     QVERIFY2(reason.contains(QDir::toNativeSeparators(file)), qPrintable(reason));
-    QVERIFY2(reason.contains(cause, Qt::CaseInsensitive), qPrintable(reason));
+    // Qt words the system's causes in the interface language, as it does its dialogs.
+    const QString in_language = QCoreApplication::translate("QIODevice", cause.toLatin1());
+    QVERIFY2(reason.contains(cause, Qt::CaseInsensitive) ||
+                 reason.contains(in_language, Qt::CaseInsensitive),
+             qPrintable(reason));
 }
 
 QString TestAppBadInputs::settings_file() const {
@@ -132,7 +136,7 @@ void TestAppBadInputs::refused_open_data() {
     QTest::addColumn<QString>("cause");
 
     QTest::newRow("missing file") << Pick::missing << QByteArray()
-                                  << QStringLiteral("No such file");
+                                  << QStringLiteral("No such file or directory");
     QTest::newRow("directory") << Pick::directory << QByteArray() << QStringLiteral("directory");
     QTest::newRow("binary file") << Pick::bytes << binary_bytes()
                                  << QStringLiteral("not a text file");

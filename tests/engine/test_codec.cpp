@@ -74,6 +74,8 @@ private slots:
     void encode_output_gives_the_checked_bytes();
     void proposes_output_path_data();
     void proposes_output_path();
+    void finds_characters_cp1252_cannot_hold_data();
+    void finds_characters_cp1252_cannot_hold();
 };
 
 void TestCodec::decodes_bytes_data() {
@@ -352,6 +354,31 @@ void TestCodec::proposes_output_path() {
     QFETCH(QString, proposed);
 
     QCOMPARE(default_output_path(source), proposed);
+}
+
+void TestCodec::finds_characters_cp1252_cannot_hold_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<qsizetype>>("positions");
+    QTest::newRow("empty") << QString() << QList<qsizetype>();
+    QTest::newRow("Latin-1 and the 0x80 row fit")
+        << QStringLiteral("Caf\u00E9 \u20AC \u2014 \u0178") << QList<qsizetype>();
+    QTest::newRow("Greek letters") << QStringLiteral("a\u03B1\u03B2 c") << QList<qsizetype>({1, 2});
+    // Index of the first half; the second half is not a character of its own.
+    QTest::newRow("emoji after text") << QStringLiteral("x \U0001F3B5 y") << QList<qsizetype>({2});
+    QTest::newRow("two emoji side by side")
+        << QStringLiteral("\U0001F3B5\U0001F3B6") << QList<qsizetype>({0, 2});
+    QTest::newRow("lone surrogate")
+        << QString(QChar(0xD800)) + QStringLiteral("a") << QList<qsizetype>({0});
+    // 0x81 has no character in Windows-1252: U+0081 cannot be written either.
+    QTest::newRow("C1 control without a byte") << QString(QChar(0x81)) << QList<qsizetype>({0});
+}
+
+void TestCodec::finds_characters_cp1252_cannot_hold() {
+    QFETCH(QString, line);
+    QFETCH(QList<qsizetype>, positions);
+    QCOMPARE(cp1252_unencodable(line), positions);
+    // As many as the encoder turns into "?".
+    QCOMPARE(encode_output_checked({line}, QStringLiteral("cp1252")).replaced, positions.size());
 }
 
 QTEST_GUILESS_MAIN(TestCodec)

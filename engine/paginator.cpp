@@ -1,6 +1,7 @@
 #include "paginator.h"
 
 #include "unicode_text.h"
+#include "wrap.h"
 
 namespace lirovan {
 
@@ -196,7 +197,14 @@ PaginationResult paginate_text(const QString& text, const PaginationOptions& opt
     const Units units = make_units(cleaned);
 
     PaginationResult result;
-    result.padding_lines = fill_pages(units.units, options.lines_per_page, result.lines);
+    WrappedUnits wrapped;
+    if (options.wrap) {
+        wrapped = wrap_units(units.units, options.max_characters, options.wrap_indent,
+                             options.lines_per_page);
+        result.wrapped_lines = wrapped.wrapped_lines;
+    }
+    const QList<QStringList>& laid_out = options.wrap ? wrapped.units : units.units;
+    result.padding_lines = fill_pages(laid_out, options.lines_per_page, result.lines);
     result.pages = cut_into_pages(result.lines, options.lines_per_page);
     result.chord_pairs = units.chord_pairs;
     result.removed_page_labels = units.removed_page_labels;

@@ -18,6 +18,7 @@ struct PaginationResult {
     qsizetype padding_lines = 0;
     qsizetype removed_page_labels = 0;
     QList<qsizetype> long_line_numbers; // 1-based positions in lines, ascending
+    qsizetype wrapped_lines = 0;        // source lines cut to fit (only with wrap)
 };
 
 // Thrown for a lines-per-page value outside 6 to 40; what() is the Dutch message in UTF-8.
@@ -46,6 +47,8 @@ struct PaginationOptions {
     int max_characters = 55;
     bool normalize_smart = true;
     bool show_chords = true;
+    bool wrap = false;   // cut over-long lines, a chord line together with its lyric
+    int wrap_indent = 2; // spaces before each continuation piece
 };
 
 PaginationResult paginate_text(const QString& text, const PaginationOptions& options);

@@ -1,0 +1,297 @@
+#include "wrap.h"
+
+#include "classify.h"
+#include "unicode_text.h"
+
+#include <algorithm>
+
+namespace lirovan {
+
+namespace {
+
+// A line seen column by column, a column being one code point as the long-line test counts.
+class Columns {
+public:
+    explicit Columns(QStringView text) : text_(text) {
+        starts_.reserve(text.size() + 1);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (i == 0 || !text[i].isLowSurrogate() || !text[i - 1].isHighSurrogate()) {
+                starts_.append(i);
+            }
+        }
+        starts_.append(text.size());
+    }
+
+    qsizetype size() const { return starts_.size() - 1; }
+
+    // Columns before the first and past the last are blank, so nothing straddles the edges.
+    bool blank_at(qsizetype column) const {
+        return column < 0 || column >= size() || is_space(text_[starts_[column]]);
+    }
+
+    // Columns [from, to), clipped to the line, without trailing whitespace.
+    QStringView slice(qsizetype from, qsizetype to) const {
+        from = std::min(from, size());
+        to = std::min(to, size());
+        return right_trimmed(text_.sliced(starts_[from], starts_[to] - starts_[from]));
+    }
+
+private:
+    QStringView text_;
+    QList<qsizetype> starts_;
+};
+
+bool straddles(const Columns& line, qsizetype column) {
+    return !line.blank_at(column - 1) && !line.blank_at(column);
+}
+
+// Finds the cuts of one pair; a lone line is a pair with an empty chord line.
+class Cutter {
+public:
+    Cutter(const Columns& chords, const Columns& lyric)
+        : chords_(chords), lyric_(lyric), width_(std::max(chords.size(), lyric.size())) {}
+
+    qsizetype width() const { return width_; }
+
+    // Where the next piece starts when one starts at from with room columns; width() when
+    // the rest is one piece.
+    qsizetype piece_end(qsizetype from, qint64 room) const {
+        qsizetype last_content = -1;
+        qsizetype best_clean = -1;
+        qsizetype best_syllable = -1;
+        qsizetype first_cut = -1;
+        for (qsizetype column = from + 1; column <= width_; ++column) {
+            if (!blank(column - 1)) {
+                last_content = column - 1;
+            }
+            const bool fits = last_content < 0 || last_content - from + 1 <= room;
+            if (column == width_) {
+                if (fits) {
+                    return width_;
+                }
+                break;
+            }
+            if (!fits && first_cut >= 0) {
+                break;
+            }
+            // A piece starts with something to show and leaves something behind.
+            if (last_content < 0 || blank(column)) {
+                continue;
+            }
+            const bool is_clean = clean(column);
+            if (!is_clean && !syllable(column)) {
+                continue;
+            }
+            first_cut = first_cut < 0 ? column : first_cut;
+            if (fits) {
+                (is_clean ? best_clean : best_syllable) = column;
+            }
+        }
+        if (best_clean >= 0) {
+            return best_clean;
+        }
+        if (best_syllable >= 0) {
+            return best_syllable;
+        }
+        // Nothing fits: the shortest piece that can be cut off, long as it is.
+        return first_cut >= 0 ? first_cut : width_;
+    }
+
+private:
+    bool blank(qsizetype column) const {
+        return chords_.blank_at(column) && lyric_.blank_at(column);
+    }
+
+    // Between two words of the lyric and not through a chord name.
+    bool clean(qsizetype column) const {
+        return !straddles(lyric_, column) && !straddles(chords_, column);
+    }
+
+    // A chord starts here inside a word, and reaches over a space of the lyric: cutting
+    // before it is the only way to keep it whole and above its syllable.
+    bool syllable(qsizetype column) const {
+        if (!chords_.blank_at(column - 1) || chords_.blank_at(column)) {
+            return false;
+        }
+        for (qsizetype at = column + 1; !chords_.blank_at(at); ++at) {
+            if (lyric_.blank_at(at - 1) && !lyric_.blank_at(at)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const Columns& chords_;
+    const Columns& lyric_;
+    qsizetype width_;
+};
+
+QString piece_text(const Columns& line, qsizetype from, qsizetype to, const QString& indent) {
+    const QStringView text = line.slice(from, to);
+    if (text.isEmpty()) {
+        return QString();
+    }
+    return from == 0 ? text.toString() : indent + text.toString();
+}
+
+bool is_long(const QString& line, int max_characters) {
+    // Code points never outnumber UTF-16 units, so most lines need no counting.
+    return line.size() > max_characters && code_point_count(line) > max_characters;
+}
+
+bool has_long_line(const QStringList& unit, int max_characters) {
+    return std::any_of(unit.cbegin(), unit.cend(),
+                       [max_characters](const QString& line) {
+                           return is_long(line, max_characters);
+                       });
+}
+
+QStringList piece_lines(const WrapPiece& piece) {
+    QStringList lines;
+    if (!piece.chords.isEmpty()) {
+        lines.append(piece.chords);
+    }
+    if (!piece.lyric.isEmpty()) {
+        lines.append(piece.lyric);
+    }
+    return lines;
+}
+
+qsizetype cut_lines(const QList<WrapPiece>& pieces) {
+    const auto count = [&pieces](QString WrapPiece::*line) {
+        return std::count_if(pieces.cbegin(), pieces.cend(),
+                             [line](const WrapPiece& piece) { return !(piece.*line).isEmpty(); });
+    };
+    return (count(&WrapPiece::chords) > 1 ? 1 : 0) + (count(&WrapPiece::lyric) > 1 ? 1 : 0);
+}
+
+// A unit as runs of lines that a page break must not cut: whatever precedes a cut line
+// stays with its first piece, and every further piece is a run of its own.
+class Blocks {
+public:
+    void add_line(const QString& line) { current_.append(line); }
+
+    void add_pieces(const QList<WrapPiece>& pieces) {
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0) {
+                blocks_.append(std::move(current_));
+                current_.clear();
+            }
+            current_ += piece_lines(pieces[i]);
+        }
+        wrapped_lines_ += cut_lines(pieces);
+    }
+
+    qsizetype wrapped_lines() const { return wrapped_lines_; }
+
+    // Kept whole when it fits a page, else in page-sized runs of whole blocks.
+    QList<QStringList> units(int lines_per_page) {
+        blocks_.append(std::move(current_));
+        current_.clear();
+        QList<QStringList> units{QStringList()};
+        qsizetype total = 0;
+        for (const QStringList& block : blocks_) {
+            total += block.size();
+        }
+        for (const QStringList& block : blocks_) {
+            const bool full = units.last().size() + block.size() > lines_per_page;
+            if (total > lines_per_page && full && !units.last().isEmpty()) {
+                units.append(QStringList());
+            }
+            units.last() += block;
+        }
+        return units;
+    }
+
+private:
+    QList<QStringList> blocks_;
+    QStringList current_;
+    qsizetype wrapped_lines_ = 0;
+};
+
+QList<QStringList> wrap_unit(const QStringList& unit, int max_characters, int indent,
+                             int lines_per_page, qsizetype& wrapped_lines) {
+    const QList<LinePart> parts = unit_parts(unit);
+    Blocks blocks;
+    for (qsizetype i = 0; i < unit.size(); ++i) {
+        if (parts[i] == LinePart::PairChords) {
+            const QString& lyric = unit[i + 1];
+            if (is_long(unit[i], max_characters) || is_long(lyric, max_characters)) {
+                blocks.add_pieces(wrap_pair(unit[i], lyric, max_characters, indent));
+            } else {
+                blocks.add_line(unit[i]);
+                blocks.add_line(lyric);
+            }
+            ++i;
+        } else if (parts[i] == LinePart::Alone && is_long(unit[i], max_characters) &&
+                   !trimmed(unit[i]).isEmpty()) {
+            blocks.add_pieces(wrap_line(unit[i], max_characters, indent));
+        } else {
+            blocks.add_line(unit[i]); // headers stay as they are, long or not
+        }
+    }
+    wrapped_lines += blocks.wrapped_lines();
+    return blocks.units(lines_per_page);
+}
+
+} // namespace
+
+QList<LinePart> unit_parts(const QStringList& unit) {
+    QList<LinePart> parts;
+    parts.reserve(unit.size());
+    qsizetype at = 0;
+    while (at < unit.size()) {
+        const QString& line = unit[at];
+        const qsizetype next = at + 1;
+        if (is_chord_line(line) && next < unit.size() && !trimmed(unit[next]).isEmpty() &&
+            !is_chord_line(unit[next]) && !is_section_line(unit[next])) {
+            parts.append(LinePart::PairChords);
+            parts.append(LinePart::PairLyric);
+            at += 2;
+        } else {
+            parts.append(is_section_line(line) ? LinePart::Header : LinePart::Alone);
+            ++at;
+        }
+    }
+    return parts;
+}
+
+QList<WrapPiece> wrap_pair(QStringView chords, QStringView lyric, int max_characters,
+                           int indent) {
+    const Columns chord_columns(chords);
+    const Columns lyric_columns(lyric);
+    const Cutter cutter(chord_columns, lyric_columns);
+    const int spaces = std::max(indent, 0);
+    const QString indent_text(spaces, u' ');
+    QList<WrapPiece> pieces;
+    qsizetype from = 0;
+    while (from < cutter.width()) {
+        const qint64 room = qint64(max_characters) - (from == 0 ? 0 : spaces);
+        const qsizetype to = cutter.piece_end(from, room);
+        pieces.append({from, piece_text(chord_columns, from, to, indent_text),
+                       piece_text(lyric_columns, from, to, indent_text)});
+        from = to;
+    }
+    return pieces;
+}
+
+QList<WrapPiece> wrap_line(QStringView line, int max_characters, int indent) {
+    return wrap_pair(QStringView(), line, max_characters, indent);
+}
+
+WrappedUnits wrap_units(const QList<QStringList>& units, int max_characters, int indent,
+                        int lines_per_page) {
+    WrappedUnits result;
+    result.units.reserve(units.size());
+    for (const QStringList& unit : units) {
+        if (has_long_line(unit, max_characters)) {
+            result.units += wrap_unit(unit, max_characters, indent, lines_per_page,
+                                      result.wrapped_lines);
+        } else {
+            result.units.append(unit);
+        }
+    }
+    return result;
+}
+
+} // namespace lirovan

@@ -64,6 +64,17 @@ QString join_path(const QString& folder, const QString& name) {
     return ends_with_separator ? folder + name : folder + u'/' + name;
 }
 
+PaginationOptions pagination_options(const ConverterOptions& options) {
+    PaginationOptions chosen;
+    chosen.lines_per_page = options.lines_per_page;
+    chosen.max_characters = options.max_characters;
+    chosen.normalize_smart = options.normalize_smart;
+    chosen.show_chords = options.show_chords;
+    chosen.wrap = options.wrap;
+    chosen.wrap_indent = options.wrap_indent;
+    return chosen;
+}
+
 QJsonArray json_lines(const QStringList& lines) {
     return QJsonArray::fromStringList(lines);
 }
@@ -96,9 +107,7 @@ bool Conversion::convert(const QString& file) {
 
 void Conversion::convert_or_throw(const QString& file) {
     const DecodedText decoded = read_source(file);
-    const PaginationResult result =
-        paginate_text(decoded.text, options_.lines_per_page, options_.max_characters,
-                      options_.normalize_smart, options_.show_chords);
+    const PaginationResult result = paginate_text(decoded.text, pagination_options(options_));
     if (options_.json) {
         print_json(file, decoded, result);
         return;
@@ -190,7 +199,7 @@ void Conversion::warn_replaced(const QString& file, const EncodedOutput& encoded
 
 void Conversion::print_json(const QString& file, const DecodedText& decoded,
                             const PaginationResult& result) const {
-    const QJsonObject object{
+    QJsonObject object{
         {QStringLiteral("source"), file},
         {QStringLiteral("source_encoding"), decoded.encoding},
         {QStringLiteral("lines"), json_lines(result.lines)},
@@ -200,6 +209,9 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded,
         {QStringLiteral("removed_page_labels"), qint64(result.removed_page_labels)},
         {QStringLiteral("long_line_numbers"), json_numbers(result.long_line_numbers)},
     };
+    if (options_.wrap) {
+        object.insert(QStringLiteral("wrapped_lines"), qint64(result.wrapped_lines));
+    }
     console_.out.write(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }
 

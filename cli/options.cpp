@@ -44,6 +44,16 @@ struct OptionSet {
         QStringLiteral("Write the calibration file (40 numbered lines, always Windows-1252) "
                        "and exit."),
         QStringLiteral("PATH")};
+    QCommandLineOption wrap{QStringLiteral("wrap"),
+                            QStringLiteral("Cut lines longer than --chars at word boundaries; a "
+                                           "chord line is cut with its lyric, every chord kept "
+                                           "above its syllable.")};
+    QCommandLineOption wrap_indent{
+        QStringLiteral("wrap-indent"),
+        QStringLiteral("Spaces before each continuation of a cut line, 0 up to less than "
+                       "--chars (default 2)."),
+        QStringLiteral("N"),
+        QStringLiteral("2")};
 };
 
 struct UsageError : std::runtime_error {
@@ -87,6 +97,24 @@ QString path_value(const QCommandLineParser& parser, const QCommandLineOption& o
     return value;
 }
 
+// The indent counts toward the maximum, so it must leave room for at least one character.
+void read_wrap(const QCommandLineParser& parser, const OptionSet& set, ConverterOptions& options) {
+    options.wrap = parser.isSet(set.wrap);
+    if (!parser.isSet(set.wrap_indent)) {
+        return;
+    }
+    if (!options.wrap) {
+        throw UsageError(QStringLiteral("--wrap-indent applies only with --wrap"));
+    }
+    options.wrap_indent = whole_number(parser, set.wrap_indent);
+    if (options.wrap_indent < 0 || options.wrap_indent >= options.max_characters) {
+        throw UsageError(QStringLiteral("--wrap-indent: the indent must be 0 to %1, less than "
+                                        "the maximum of %2 characters")
+                             .arg(options.max_characters - 1)
+                             .arg(options.max_characters));
+    }
+}
+
 ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet& set) {
     ConverterOptions options;
     options.lines_per_page = whole_number(parser, set.lines);
@@ -103,6 +131,7 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
     options.json = parser.isSet(set.json);
     options.calibration = path_value(parser, set.calibration);
     options.files = parser.positionalArguments();
+    read_wrap(parser, set, options);
     return options;
 }
 
@@ -162,6 +191,7 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& vers
     const OptionSet set;
     parser.addOptions({set.lines, set.chars, set.encoding, set.no_smart, set.hide_chords,
                        set.output, set.output_dir, set.json, set.calibration});
+    parser.addOptions({set.wrap, set.wrap_indent});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Song text files; - reads standard input."),
                                  QStringLiteral("FILE..."));

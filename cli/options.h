@@ -21,6 +21,8 @@ struct ConverterOptions {
     bool json = false;
     QString calibration; // non-empty: write the calibration file there and nothing else
     QStringList files;
+    bool wrap = false;   // cut over-long lines, chord lines with their lyrics
+    int wrap_indent = 2; // spaces before each continuation piece
 };
 
 enum class Action { Convert, Calibrate, ShowHelp, ShowVersion, UsageError };

@@ -8,6 +8,7 @@
 #include "same_file.h"
 #include "song_file.h"
 #include "theme.h"
+#include "wrap_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,6 +114,10 @@ QString LirovanApp::encoding_var() const {
 
 bool LirovanApp::smart_var() const {
     return smart_check->isChecked();
+}
+
+bool LirovanApp::wrap_var() const {
+    return wrap_check->isChecked();
 }
 
 QString LirovanApp::language_var() const {
@@ -242,6 +247,10 @@ QWidget* LirovanApp::_build_panel() {
     connect(smart_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
     grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 2, 0, 1, 2);
 
+    wrap_check = wrap_check_box(settings.wrap);
+    connect(wrap_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
+    grid->addWidget(padded(wrap_check, {0, 6, 0, 0}, Qt::AlignLeft), 3, 0, 1, 2);
+
     auto* buttons = new QWidget;
     auto* column = new QVBoxLayout(buttons);
     column->setContentsMargins(25, 0, 0, 0);
@@ -255,7 +264,7 @@ QWidget* LirovanApp::_build_panel() {
     column->addWidget(toggle_button);
     column->addWidget(save_button);
     column->addWidget(calibrate_button);
-    grid->addWidget(buttons, 0, 2, 3, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->addWidget(buttons, 0, 2, 4, 1, Qt::AlignTop | Qt::AlignRight);
     return panel;
 }
 
@@ -327,6 +336,8 @@ void LirovanApp::_apply_texts() {
     format_label->setText(tr(TextKey::format));
     encoding_combo->setAccessibleName(without_colon(tr(TextKey::format)));
     smart_check->setText(tr(TextKey::smart));
+    wrap_check->setText(tr(TextKey::wrap));
+    wrap_check->setAccessibleName(wrap_check->text());
     toggle_button->setText(tr(show_chords ? TextKey::hide : TextKey::show));
     save_button->setText(tr(TextKey::save));
     calibrate_button->setText(tr(TextKey::calibrate));
@@ -356,6 +367,7 @@ void LirovanApp::save_settings() {
     current.max_characters = chars_var();
     current.encoding = encoding_var();
     current.language = language;
+    current.wrap = wrap_var();
     write_settings(current);
 }
 
@@ -376,8 +388,9 @@ void LirovanApp::refresh_preview() {
     }
     const int lines_per_page = lines_var();
     try {
-        PaginationResult fresh =
-            paginate_text(source_text, lines_per_page, chars_var(), smart_var(), show_chords);
+        PaginationOptions options{lines_per_page, chars_var(), smart_var(), show_chords};
+        options.wrap = wrap_var();
+        PaginationResult fresh = paginate_text(source_text, options);
         fill_preview(*preview->document(), preview_lines(fresh, lines_per_page, tr(TextKey::page)),
                      preview_formats_);
         result = std::move(fresh);

@@ -58,6 +58,7 @@ public:
     int chars_var() const;
     QString encoding_var() const;
     bool smart_var() const;
+    bool wrap_var() const;
     QString language_var() const;
 
     // Widgets; each one's objectName is its handle's name.
@@ -82,6 +83,7 @@ public:
     QPlainTextEdit* original = nullptr;
     QPlainTextEdit* preview = nullptr;
     QPushButton* website_button = nullptr;
+    QCheckBox* wrap_check = nullptr;
 
     // The text of key in the current language.
     QString tr(TextKey key) const;

@@ -60,6 +60,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Kalibratiebestand aangemaakt."},
             {TextKey::cal_help, "Laad dit op de Yamaha. Het nummer van de laatste zichtbare regel "
                                 "op pagina 1 is het juiste 'Regels per Yamaha-pagina'-getal."},
+            {TextKey::wrap, "Lange regels afbreken (akkoorden blijven boven de tekst)"},
         }}},
     LanguageTexts{
         Language::en,
@@ -95,6 +96,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Calibration file created."},
             {TextKey::cal_help, "Load it on the Yamaha. The number of the last visible line on "
                                 "page 1 is the correct 'Lines per Yamaha page' value."},
+            {TextKey::wrap, "Wrap long lines (chords stay above the lyrics)"},
         }}},
     LanguageTexts{
         Language::de,
@@ -131,6 +133,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_help,
              "Laden Sie sie auf das Yamaha. Die Nummer der letzten sichtbaren Zeile auf Seite 1 "
              "ist der richtige Wert für 'Zeilen pro Yamaha-Seite'."},
+            {TextKey::wrap, "Lange Zeilen umbrechen (Akkorde bleiben über dem Text)"},
         }}},
     LanguageTexts{
         Language::fr,
@@ -167,6 +170,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_help,
              "Chargez-le sur le Yamaha. Le numéro de la dernière ligne visible de la page 1 est la "
              "bonne valeur pour les lignes par page Yamaha."},
+            {TextKey::wrap,
+             "Couper les lignes trop longues (les accords restent au-dessus du texte)"},
         }}},
     LanguageTexts{
         Language::es,
@@ -202,6 +207,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Archivo de calibración creado."},
             {TextKey::cal_help, "Cárguelo en el Yamaha. El número de la última línea visible en la "
                                 "página 1 es el valor correcto de líneas por página Yamaha."},
+            {TextKey::wrap, "Dividir las líneas largas (los acordes quedan sobre la letra)"},
         }}},
     LanguageTexts{
         Language::it,
@@ -237,6 +243,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "File di calibrazione creato."},
             {TextKey::cal_help, "Caricalo sulla Yamaha. Il numero dell'ultima riga visibile a "
                                 "pagina 1 è il valore corretto delle righe per pagina Yamaha."},
+            {TextKey::wrap, "Manda a capo le righe lunghe (gli accordi restano sopra il testo)"},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -272,13 +279,13 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Arquivo de calibração criado."},
             {TextKey::cal_help, "Carregue-o no Yamaha. O número da última linha visível na página "
                                 "1 é o valor correto de linhas por página Yamaha."},
+            {TextKey::wrap, "Quebrar linhas longas (os acordes ficam sobre a letra)"},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::cal_help) + 1 == TEXT_KEY_COUNT,
-              "TextKey and TEXT_KEY_COUNT differ");
+static_assert(index_of(TextKey::wrap) + 1 == TEXT_KEY_COUNT, "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.
 constexpr bool table_is_complete() {

@@ -42,10 +42,11 @@ enum class TextKey {
     cal_title,
     cal_done,
     cal_help,
+    wrap,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 29;
+inline constexpr std::size_t TEXT_KEY_COUNT = 30;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

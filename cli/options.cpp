@@ -52,8 +52,7 @@ struct OptionSet {
         QStringLiteral("wrap-indent"),
         QStringLiteral("Spaces before each continuation of a cut line, 0 up to less than "
                        "--chars (default 2)."),
-        QStringLiteral("N"),
-        QStringLiteral("2")};
+        QStringLiteral("N"), QStringLiteral("2")};
 };
 
 struct UsageError : std::runtime_error {

@@ -140,10 +140,9 @@ bool is_long(const QString& line, int max_characters) {
 }
 
 bool has_long_line(const QStringList& unit, int max_characters) {
-    return std::any_of(unit.cbegin(), unit.cend(),
-                       [max_characters](const QString& line) {
-                           return is_long(line, max_characters);
-                       });
+    return std::any_of(unit.cbegin(), unit.cend(), [max_characters](const QString& line) {
+        return is_long(line, max_characters);
+    });
 }
 
 QStringList piece_lines(const WrapPiece& piece) {
@@ -256,8 +255,7 @@ QList<LinePart> unit_parts(const QStringList& unit) {
     return parts;
 }
 
-QList<WrapPiece> wrap_pair(QStringView chords, QStringView lyric, int max_characters,
-                           int indent) {
+QList<WrapPiece> wrap_pair(QStringView chords, QStringView lyric, int max_characters, int indent) {
     const Columns chord_columns(chords);
     const Columns lyric_columns(lyric);
     const Cutter cutter(chord_columns, lyric_columns);
@@ -285,8 +283,8 @@ WrappedUnits wrap_units(const QList<QStringList>& units, int max_characters, int
     result.units.reserve(units.size());
     for (const QStringList& unit : units) {
         if (has_long_line(unit, max_characters)) {
-            result.units += wrap_unit(unit, max_characters, indent, lines_per_page,
-                                      result.wrapped_lines);
+            result.units +=
+                wrap_unit(unit, max_characters, indent, lines_per_page, result.wrapped_lines);
         } else {
             result.units.append(unit);
         }

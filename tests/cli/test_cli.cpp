@@ -181,10 +181,10 @@ void TestCli::prints_help_and_version() {
     QCOMPARE(help.exit_code, 0);
     QVERIFY2(help.out.startsWith("Usage: lirovan-paginate [options] FILE...\n"),
              help.out.left(80).constData());
-    for (const char* part : {"FILE...", "--lines <N>", "--chars <N>", "--encoding <NAME>",
-                             "--no-smart", "--hide-chords", "--output <PATH>", "--output-dir <DIR>",
-                             "--json", "--calibration <PATH>", "--version", "--wrap",
-                             "--wrap-indent <N>"}) {
+    for (const char* part :
+         {"FILE...", "--lines <N>", "--chars <N>", "--encoding <NAME>", "--no-smart",
+          "--hide-chords", "--output <PATH>", "--output-dir <DIR>", "--json",
+          "--calibration <PATH>", "--version", "--wrap", "--wrap-indent <N>"}) {
         QVERIFY2(help.out.contains(part), part);
     }
     QVERIFY(help.err.isEmpty());
@@ -253,7 +253,7 @@ void TestCli::usage_errors_exit_2_data() {
         << QStringLiteral("--wrap-indent: the indent must be 0 to 54, less than the maximum of 55 "
                           "characters");
     QTest::newRow("--wrap-indent as wide as --chars")
-        << QStringList{QStringLiteral("--wrap"), QStringLiteral("-c"), QStringLiteral("30"),
+        << QStringList{QStringLiteral("--wrap"),        QStringLiteral("-c"), QStringLiteral("30"),
                        QStringLiteral("--wrap-indent"), QStringLiteral("30"), song}
         << QStringLiteral("--wrap-indent: the indent must be 0 to 29, less than the maximum of 30 "
                           "characters");
@@ -356,10 +356,9 @@ void TestCli::converts_with_options_data() {
                        QStringLiteral("30"), QStringLiteral("--wrap")}
         << crlf_lines(wrapped_morning_road(QStringLiteral("  C"))) << QString();
     QTest::newRow("worked example wrapped without indent")
-        << MORNING_ROAD
-        << QStringList{QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("-c"),
-                       QStringLiteral("30"), QStringLiteral("--wrap"),
-                       QStringLiteral("--wrap-indent=0")}
+        << MORNING_ROAD << QStringList{QStringLiteral("-l"),     QStringLiteral("6"),
+                                       QStringLiteral("-c"),     QStringLiteral("30"),
+                                       QStringLiteral("--wrap"), QStringLiteral("--wrap-indent=0")}
         << crlf_lines(wrapped_morning_road(QStringLiteral("C"))) << QString();
     QTest::newRow("--wrap with nothing too long")
         << MORNING_ROAD
@@ -486,15 +485,15 @@ void TestCli::json_reports_each_result() {
 
 void TestCli::json_reports_wrapped_lines() {
     copy_fixture(MORNING_ROAD, SONG);
-    const Run result = run({QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("-c"),
-                            QStringLiteral("30"), QStringLiteral("--wrap"), QStringLiteral("--json"),
-                            SONG});
+    const Run result =
+        run({QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("-c"), QStringLiteral("30"),
+             QStringLiteral("--wrap"), QStringLiteral("--json"), SONG});
     QCOMPARE(result.exit_code, 0);
     QCOMPARE(result.err, QByteArray());
     const QJsonObject object = QJsonDocument::fromJson(result.out).object();
-    const QStringList keys{"chord_pairs",         "lines",  "long_line_numbers",
-                           "padding_lines",       "pages",  "removed_page_labels",
-                           "source",              "source_encoding", "wrapped_lines"};
+    const QStringList keys{"chord_pairs",   "lines",           "long_line_numbers",
+                           "padding_lines", "pages",           "removed_page_labels",
+                           "source",        "source_encoding", "wrapped_lines"};
     QCOMPARE(object.keys(), keys);
     QCOMPARE(object.value("wrapped_lines").toInt(-1), 1);
     QCOMPARE(object.value("padding_lines").toInt(-1), 0);

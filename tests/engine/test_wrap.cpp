@@ -16,9 +16,8 @@ namespace {
 // trailing whitespace is a fault of the case file.
 const QString PAGE_MARKER = QStringLiteral("~~~ page ");
 const QStringList CASE_KEYS = {
-    u"input"_qs,         u"lines_per_page"_qs, u"max_characters"_qs,
-    u"wrap_indent"_qs,   u"chord_pairs"_qs,    u"padding_lines"_qs,
-    u"wrapped_lines"_qs, u"long_line_numbers"_qs,
+    u"input"_qs,       u"lines_per_page"_qs, u"max_characters"_qs, u"wrap_indent"_qs,
+    u"chord_pairs"_qs, u"padding_lines"_qs,  u"wrapped_lines"_qs,  u"long_line_numbers"_qs,
 };
 
 struct CaseFile {
@@ -179,10 +178,9 @@ void TestWrap::wrap_off_keeps_output_data() {
         const QDir folder(data_folder(folder_name));
         for (const QString& name : folder.entryList({u"*.input.txt"_qs}, QDir::Files)) {
             for (const int max_characters : {12, 55}) {
-                const QString row = folder_name + u'/' + name + u'@' +
-                                    QString::number(max_characters);
-                QTest::newRow(row.toUtf8().constData())
-                    << folder.filePath(name) << max_characters;
+                const QString row =
+                    folder_name + u'/' + name + u'@' + QString::number(max_characters);
+                QTest::newRow(row.toUtf8().constData()) << folder.filePath(name) << max_characters;
             }
         }
     }
@@ -215,8 +213,7 @@ void TestWrap::unit_parts_data() {
         << QStringList{u"[Chorus]"_qs, u"C   G"_qs, u"Hold on"_qs} << u"HCL"_qs;
     QTest::newRow("header, blank, lyric")
         << QStringList{u"Chorus"_qs, QString(), u"Hold on"_qs} << u"HAA"_qs;
-    QTest::newRow("header over a header") << QStringList{u"[Intro]"_qs, u"[Verse]"_qs}
-                                          << u"HH"_qs;
+    QTest::newRow("header over a header") << QStringList{u"[Intro]"_qs, u"[Verse]"_qs} << u"HH"_qs;
     QTest::newRow("chord line under a header, nothing after")
         << QStringList{u"[Intro]"_qs, u"Am G"_qs} << u"HA"_qs;
     QTest::newRow("lone lyric") << QStringList{u"Hold on"_qs} << u"A"_qs;
@@ -257,16 +254,14 @@ void TestWrap::pieces_data() {
     QTest::newRow("no room at all: one word a piece")
         << QString() << u"one two"_qs << 0 << 2 << QStringList{u"0||one"_qs, u"4||  two"_qs};
     QTest::newRow("indent wider than the maximum")
-        << QString() << u"one two"_qs << 5 << 9
-        << QStringList{u"0||one"_qs, u"4||         two"_qs};
+        << QString() << u"one two"_qs << 5 << 9 << QStringList{u"0||one"_qs, u"4||         two"_qs};
     QTest::newRow("negative indent is none")
         << QString() << u"one two"_qs << 5 << -3 << QStringList{u"0||one"_qs, u"4||two"_qs};
     QTest::newRow("a chord over two words binds them")
         << u"Cmaj7sus"_qs << u"a bcdefghij klm"_qs << 4 << 0
         << QStringList{u"0|Cmaj7sus|a bcdefghij"_qs, u"12||klm"_qs};
     QTest::newRow("chords only past the lyric")
-        << u"C    G    D"_qs << u"La"_qs << 6 << 1
-        << QStringList{u"0|C    G|La"_qs, u"10| D|"_qs};
+        << u"C    G    D"_qs << u"La"_qs << 6 << 1 << QStringList{u"0|C    G|La"_qs, u"10| D|"_qs};
 }
 
 void TestWrap::pieces() {

@@ -27,10 +27,14 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// What a line of a unit is, as make_units grouped it.
+enum class LinePart { Alone, Header, PairChords, PairLyric };
+
 struct Units {
     QList<QStringList> units;
     qsizetype chord_pairs = 0;
     qsizetype removed_page_labels = 0;
+    QList<LinePart> parts; // one per line of the units, in order, so nothing is judged twice
 };
 
 constexpr int MIN_LINES_PER_PAGE = 6;

@@ -208,9 +208,9 @@ private:
     qsizetype wrapped_lines_ = 0;
 };
 
-QList<QStringList> wrap_unit(const QStringList& unit, int max_characters, int indent,
-                             int lines_per_page, qsizetype& wrapped_lines) {
-    const QList<LinePart> parts = unit_parts(unit);
+QList<QStringList> wrap_unit(const QStringList& unit, const QList<LinePart>& parts,
+                             int max_characters, int indent, int lines_per_page,
+                             qsizetype& wrapped_lines) {
     Blocks blocks;
     for (qsizetype i = 0; i < unit.size(); ++i) {
         if (parts[i] == LinePart::PairChords) {
@@ -277,17 +277,25 @@ QList<WrapPiece> wrap_line(QStringView line, int max_characters, int indent) {
     return wrap_pair(QStringView(), line, max_characters, indent);
 }
 
-WrappedUnits wrap_units(const QList<QStringList>& units, int max_characters, int indent,
-                        int lines_per_page) {
+WrappedUnits wrap_units(const Units& units, int max_characters, int indent, int lines_per_page) {
+    qsizetype line_count = 0;
+    for (const QStringList& unit : units.units) {
+        line_count += unit.size();
+    }
+    const bool parts_given = units.parts.size() == line_count;
     WrappedUnits result;
-    result.units.reserve(units.size());
-    for (const QStringList& unit : units) {
+    result.units.reserve(units.units.size());
+    qsizetype first_line = 0;
+    for (const QStringList& unit : units.units) {
         if (has_long_line(unit, max_characters)) {
-            result.units +=
-                wrap_unit(unit, max_characters, indent, lines_per_page, result.wrapped_lines);
+            const QList<LinePart> parts =
+                parts_given ? units.parts.mid(first_line, unit.size()) : unit_parts(unit);
+            result.units += wrap_unit(unit, parts, max_characters, indent, lines_per_page,
+                                      result.wrapped_lines);
         } else {
             result.units.append(unit);
         }
+        first_line += unit.size();
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "paginator.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,11 +9,9 @@
 
 namespace lirovan {
 
-// What a line of a unit is, as make_units grouped it.
-enum class LinePart { Alone, Header, PairChords, PairLyric };
-
 // The parts of a unit's lines, found again from the lines themselves: a unit always starts
-// where make_units started one, so pairing from its first line forms the same pairs.
+// where make_units started one, so pairing from its first line forms the same pairs. For
+// units made by hand; make_units gives them without classifying anything again.
 QList<LinePart> unit_parts(const QStringList& unit);
 
 // One piece of a cut line or pair. column is where the piece starts in the source line(s),
@@ -40,7 +40,6 @@ struct WrappedUnits {
 // Units with their over-long lines and pairs cut. A cut unit longer than a page becomes
 // several units, each ending after a whole piece, so that a page break never falls between
 // a chord piece and its lyric piece or right after a header.
-WrappedUnits wrap_units(const QList<QStringList>& units, int max_characters, int indent,
-                        int lines_per_page);
+WrappedUnits wrap_units(const Units& units, int max_characters, int indent, int lines_per_page);
 
 } // namespace lirovan

@@ -14,8 +14,8 @@ class Points {
 public:
     explicit Points(const QString& text) {
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() &&
-                              text[i + 1].isLowSurrogate();
+            const bool pair =
+                text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
             points_.append(text.mid(i, pair ? 2 : 1));
             i += pair ? 1 : 0;
         }
@@ -151,10 +151,12 @@ void add_pieces(Expected& expected, const QList<WrapPiece>& pieces) {
     expected.wrapped_lines += (chord_pieces > 1 ? 1 : 0) + (lyric_pieces > 1 ? 1 : 0);
 }
 
-Expected expected_unit(const QStringList& unit, int max_characters, int indent) {
+Expected expected_unit(const QStringList& unit, const QList<LinePart>& given, int max_characters,
+                       int indent) {
     Expected expected;
+    // Found again from the lines alone, the parts must be those make_units gave.
     const QList<LinePart> parts = unit_parts(unit);
-    check(parts.size() == unit.size(), "unit_parts does not name every line");
+    check(parts == given, "make_units and unit_parts see different parts");
     static const QString none;
     for (qsizetype i = 0; i < unit.size(); ++i) {
         if (parts[i] == LinePart::PairChords) {
@@ -220,18 +222,22 @@ void check_runs(const QList<QStringList>& wrapped, qsizetype& at, const Expected
 QList<QStringList> check_wrap(const Units& units, const PaginationOptions& options,
                               const PaginationResult& result) {
     const int indent = std::max(options.wrap_indent, 0);
-    const WrappedUnits wrapped = wrap_units(units.units, options.max_characters,
-                                            options.wrap_indent, options.lines_per_page);
+    const WrappedUnits wrapped =
+        wrap_units(units, options.max_characters, options.wrap_indent, options.lines_per_page);
     qsizetype at = 0;
     qsizetype wrapped_lines = 0;
     qsizetype pairs = 0;
+    qsizetype first_line = 0;
     for (const QStringList& unit : units.units) {
-        const Expected expected = expected_unit(unit, options.max_characters, indent);
+        const Expected expected = expected_unit(unit, units.parts.mid(first_line, unit.size()),
+                                                options.max_characters, indent);
+        first_line += unit.size();
         check_runs(wrapped.units, at, expected, options.lines_per_page);
         wrapped_lines += expected.wrapped_lines;
         pairs += expected.pairs;
     }
     check(at == wrapped.units.size(), "cut units of no source unit");
+    check(first_line == units.parts.size(), "make_units gave parts of no line");
     check(pairs == units.chord_pairs, "unit_parts finds other pairs than make_units");
     check(wrapped.wrapped_lines == wrapped_lines, "wrapped_lines is not the lines cut");
     check(result.wrapped_lines == wrapped_lines, "the result's wrapped_lines differs");

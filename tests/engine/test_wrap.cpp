@@ -230,9 +230,10 @@ void TestWrap::unit_parts() {
                                                 : u'L';
     }
     QCOMPARE(found, parts);
-    // make_units agrees: the unit comes back whole, with as many pairs.
+    // make_units agrees: the unit comes back whole, with the same parts and as many pairs.
     const Units units = make_units(unit);
     QCOMPARE(units.units, QList<QStringList>{unit});
+    QCOMPARE(units.parts, lirovan::unit_parts(unit));
     QCOMPARE(units.chord_pairs, parts.count(u'C'));
 }
 

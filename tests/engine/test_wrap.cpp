@@ -19,6 +19,7 @@ const QStringList CASE_KEYS = {
     u"input"_qs,       u"lines_per_page"_qs, u"max_characters"_qs, u"wrap_indent"_qs,
     u"chord_pairs"_qs, u"padding_lines"_qs,  u"wrapped_lines"_qs,  u"long_line_numbers"_qs,
 };
+const QString SHOW_CHORDS = u"show_chords"_qs; // optional, true when left out
 
 struct CaseFile {
     QMap<QString, QString> keys;
@@ -37,7 +38,8 @@ QByteArray read_bytes(const QString& path) {
 QString read_key_line(const QString& line, CaseFile& file) {
     const qsizetype colon = line.indexOf(u':');
     const QString key = line.first(std::max<qsizetype>(colon, 0));
-    if (colon < 0 || !CASE_KEYS.contains(key) || file.keys.contains(key)) {
+    const bool known = CASE_KEYS.contains(key) || key == SHOW_CHORDS;
+    if (colon < 0 || !known || file.keys.contains(key)) {
         return u"unknown, repeated or malformed key line: "_qs + line;
     }
     file.keys.insert(key, line.sliced(colon + 1).trimmed());
@@ -159,6 +161,9 @@ void TestWrap::worked_cases() {
     PaginationOptions chosen = options(number(expected, u"lines_per_page"_qs),
                                        number(expected, u"max_characters"_qs), true);
     chosen.wrap_indent = number(expected, u"wrap_indent"_qs);
+    const QString show_chords = expected.keys.value(SHOW_CHORDS, u"true"_qs);
+    QVERIFY2(show_chords == u"true"_qs || show_chords == u"false"_qs, "show_chords: true or false");
+    chosen.show_chords = show_chords == u"true"_qs;
     const PaginationResult result = paginate_text(QString::fromUtf8(input), chosen);
 
     QCOMPARE(result.lines, joined(expected.pages));

@@ -55,9 +55,11 @@ void converter_process(benchmark::State& state) {
 }
 
 // The same long file with and without --wrap, taking turns. At 30 characters most lyric
-// lines and many chord lines of the generated song are too long, so most pairs are cut.
+// lines and many chord lines of the generated song are too long, so most pairs are cut and
+// the output grows by some 40 %; at 55 a few lines are.
 void converter_wrap_process(benchmark::State& state) {
     constexpr qsizetype lines = 100'000;
+    const QString chars = QString::number(state.range(0));
     const QByteArray song = song_text(lines).toUtf8();
     QTemporaryDir folder;
     const QString source = folder.filePath(QStringLiteral("song.txt"));
@@ -67,9 +69,8 @@ void converter_wrap_process(benchmark::State& state) {
         return;
     }
     file.close();
-    const QStringList plain = {QStringLiteral("--chars"), QStringLiteral("30"),
-                               QStringLiteral("-o"), folder.filePath(QStringLiteral("out.txt")),
-                               source};
+    const QStringList plain = {QStringLiteral("--chars"), chars, QStringLiteral("-o"),
+                               folder.filePath(QStringLiteral("out.txt")), source};
     bool failed = false;
     const auto converter = [&failed](const QStringList& arguments) {
         return [&failed, arguments] {
@@ -111,7 +112,13 @@ BENCHMARK(converter_process)
     ->Args({20'000, 5})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(converter_wrap_process)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(converter_wrap_process)
+    ->ArgName("chars")
+    ->Arg(30)
+    ->Arg(55)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(startup_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

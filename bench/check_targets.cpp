@@ -184,9 +184,12 @@ void check_pathological(Checker& checker, const QMap<QString, Figure>& figures) 
 
 // Cutting long lines costs the converter little: per line within the limit of without.
 void check_wrap(Checker& checker) {
-    checker.spread(QStringLiteral("converter --wrap over without, 100,000 lines, 30 chars"),
-                   QStringLiteral("converter_wrap_process"),
-                   {QStringLiteral("plain"), QStringLiteral("wrap")}, WRAP_LIMIT);
+    for (const char* chars : {"30", "55"}) {
+        checker.spread(
+            QStringLiteral("converter --wrap over without, 100,000 lines, %1 chars").arg(chars),
+            QStringLiteral("converter_wrap_process/chars:%1").arg(chars),
+            {QStringLiteral("plain"), QStringLiteral("wrap")}, WRAP_LIMIT);
+    }
 }
 
 } // namespace

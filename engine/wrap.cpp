@@ -3,6 +3,7 @@
 #include "classify.h"
 #include "unicode_text.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace lirovan {
@@ -10,10 +11,14 @@ namespace lirovan {
 namespace {
 
 // A line seen column by column, a column being one code point as the long-line test counts.
+// Most lines hold no surrogate pair; their columns are their UTF-16 units, with no table.
 class Columns {
 public:
-    explicit Columns(QStringView text) : text_(text) {
-        starts_.reserve(text.size() + 1);
+    explicit Columns(QStringView text) : text_(text), size_(code_point_count(text)) {
+        if (size_ == text.size()) {
+            return;
+        }
+        starts_.reserve(size_ + 1);
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (i == 0 || !text[i].isLowSurrogate() || !text[i - 1].isHighSurrogate()) {
                 starts_.append(i);
@@ -22,34 +27,39 @@ public:
         starts_.append(text.size());
     }
 
-    qsizetype size() const { return starts_.size() - 1; }
+    qsizetype size() const { return size_; }
 
     // Columns before the first and past the last are blank, so nothing straddles the edges.
     bool blank_at(qsizetype column) const {
-        return column < 0 || column >= size() || is_space(text_[starts_[column]]);
+        return column < 0 || column >= size_ || is_space(text_[start(column)]);
     }
 
     // Columns [from, to), clipped to the line, without trailing whitespace.
     QStringView slice(qsizetype from, qsizetype to) const {
-        from = std::min(from, size());
-        to = std::min(to, size());
-        return right_trimmed(text_.sliced(starts_[from], starts_[to] - starts_[from]));
+        const qsizetype first = start(std::min(from, size_));
+        return right_trimmed(text_.sliced(first, start(std::min(to, size_)) - first));
     }
 
 private:
+    qsizetype start(qsizetype column) const { return starts_.isEmpty() ? column : starts_[column]; }
+
     QStringView text_;
+    qsizetype size_;
     QList<qsizetype> starts_;
 };
 
-bool straddles(const Columns& line, qsizetype column) {
-    return !line.blank_at(column - 1) && !line.blank_at(column);
-}
-
-// Finds the cuts of one pair; a lone line is a pair with an empty chord line.
+// Finds the cuts of one pair; a lone line is a pair with an empty chord line. What shows
+// in each column is looked up once: the scan asks it several times per column.
 class Cutter {
 public:
     Cutter(const Columns& chords, const Columns& lyric)
-        : chords_(chords), lyric_(lyric), width_(std::max(chords.size(), lyric.size())) {}
+        : width_(std::max(chords.size(), lyric.size())) {
+        shows_.resize(width_);
+        for (qsizetype column = 0; column < width_; ++column) {
+            shows_[column] =
+                (chords.blank_at(column) ? 0 : CHORD) | (lyric.blank_at(column) ? 0 : LYRIC);
+        }
+    }
 
     qsizetype width() const { return width_; }
 
@@ -98,32 +108,38 @@ public:
     }
 
 private:
-    bool blank(qsizetype column) const {
-        return chords_.blank_at(column) && lyric_.blank_at(column);
+    static constexpr unsigned char CHORD = 1;
+    static constexpr unsigned char LYRIC = 2;
+
+    unsigned char shows(qsizetype column) const {
+        return column < 0 || column >= width_ ? 0 : shows_[column];
+    }
+
+    bool blank(qsizetype column) const { return shows(column) == 0; }
+
+    bool straddled(qsizetype column, unsigned char line) const {
+        return (shows(column - 1) & shows(column) & line) != 0;
     }
 
     // Between two words of the lyric and not through a chord name.
-    bool clean(qsizetype column) const {
-        return !straddles(lyric_, column) && !straddles(chords_, column);
-    }
+    bool clean(qsizetype column) const { return !straddled(column, CHORD | LYRIC); }
 
     // A chord starts here inside a word, and reaches over a space of the lyric: cutting
     // before it is the only way to keep it whole and above its syllable.
     bool syllable(qsizetype column) const {
-        if (!chords_.blank_at(column - 1) || chords_.blank_at(column)) {
+        if ((shows(column - 1) & CHORD) != 0 || (shows(column) & CHORD) == 0) {
             return false;
         }
-        for (qsizetype at = column + 1; !chords_.blank_at(at); ++at) {
-            if (lyric_.blank_at(at - 1) && !lyric_.blank_at(at)) {
+        for (qsizetype at = column + 1; (shows(at) & CHORD) != 0; ++at) {
+            if ((shows(at - 1) & LYRIC) == 0 && (shows(at) & LYRIC) != 0) {
                 return true;
             }
         }
         return false;
     }
 
-    const Columns& chords_;
-    const Columns& lyric_;
     qsizetype width_;
+    QVarLengthArray<unsigned char, 256> shows_;
 };
 
 QString piece_text(const Columns& line, qsizetype from, qsizetype to, const QString& indent) {
@@ -145,17 +161,6 @@ bool has_long_line(const QStringList& unit, int max_characters) {
     });
 }
 
-QStringList piece_lines(const WrapPiece& piece) {
-    QStringList lines;
-    if (!piece.chords.isEmpty()) {
-        lines.append(piece.chords);
-    }
-    if (!piece.lyric.isEmpty()) {
-        lines.append(piece.lyric);
-    }
-    return lines;
-}
-
 qsizetype cut_lines(const QList<WrapPiece>& pieces) {
     const auto count = [&pieces](QString WrapPiece::*line) {
         return std::count_if(pieces.cbegin(), pieces.cend(),
@@ -164,47 +169,55 @@ qsizetype cut_lines(const QList<WrapPiece>& pieces) {
     return (count(&WrapPiece::chords) > 1 ? 1 : 0) + (count(&WrapPiece::lyric) > 1 ? 1 : 0);
 }
 
-// A unit as runs of lines that a page break must not cut: whatever precedes a cut line
-// stays with its first piece, and every further piece is a run of its own.
+// A unit's lines with the places a page break may fall: before every piece but the first,
+// so that whatever precedes a cut line stays with its first piece.
 class Blocks {
 public:
-    void add_line(const QString& line) { current_.append(line); }
+    void add_line(const QString& line) { lines_.append(line); }
 
     void add_pieces(const QList<WrapPiece>& pieces) {
         for (qsizetype i = 0; i < pieces.size(); ++i) {
             if (i > 0) {
-                blocks_.append(std::move(current_));
-                current_.clear();
+                breaks_.append(lines_.size());
             }
-            current_ += piece_lines(pieces[i]);
+            if (!pieces[i].chords.isEmpty()) {
+                lines_.append(pieces[i].chords);
+            }
+            if (!pieces[i].lyric.isEmpty()) {
+                lines_.append(pieces[i].lyric);
+            }
         }
         wrapped_lines_ += cut_lines(pieces);
     }
 
     qsizetype wrapped_lines() const { return wrapped_lines_; }
 
-    // Kept whole when it fits a page, else in page-sized runs of whole blocks.
-    QList<QStringList> units(int lines_per_page) {
-        blocks_.append(std::move(current_));
-        current_.clear();
-        QList<QStringList> units{QStringList()};
-        qsizetype total = 0;
-        for (const QStringList& block : blocks_) {
-            total += block.size();
+    // Kept whole when it fits a page, else in page-sized runs that each end at a break.
+    QList<QStringList> units(int lines_per_page) const {
+        if (lines_.size() <= lines_per_page || breaks_.isEmpty()) {
+            return {lines_};
         }
-        for (const QStringList& block : blocks_) {
-            const bool full = units.last().size() + block.size() > lines_per_page;
-            if (total > lines_per_page && full && !units.last().isEmpty()) {
-                units.append(QStringList());
+        QList<QStringList> units;
+        qsizetype start = 0;
+        qsizetype last_break = 0;
+        for (const qsizetype at : breaks_) {
+            if (at - start > lines_per_page && last_break > start) {
+                units.append(lines_.mid(start, last_break - start));
+                start = last_break;
             }
-            units.last() += block;
+            last_break = at;
         }
+        if (lines_.size() - start > lines_per_page && last_break > start) {
+            units.append(lines_.mid(start, last_break - start));
+            start = last_break;
+        }
+        units.append(lines_.mid(start));
         return units;
     }
 
 private:
-    QList<QStringList> blocks_;
-    QStringList current_;
+    QStringList lines_;
+    QList<qsizetype> breaks_;
     qsizetype wrapped_lines_ = 0;
 };
 

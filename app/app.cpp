@@ -16,6 +16,7 @@
 #include "theme.h"
 #include "window_icon.h"
 #include "window_size.h"
+#include "wrap_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,6 +134,10 @@ QString LirovanApp::encoding_var() const {
 
 bool LirovanApp::smart_var() const {
     return smart_check->isChecked();
+}
+
+bool LirovanApp::wrap_var() const {
+    return wrap_check->isChecked();
 }
 
 QString LirovanApp::language_var() const {
@@ -291,6 +296,10 @@ QWidget* LirovanApp::_build_panel() {
     connect(smart_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
     grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 2, 0, 1, 2);
 
+    wrap_check = wrap_check_box(settings.wrap);
+    connect(wrap_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
+    grid->addWidget(padded(wrap_check, {0, 6, 0, 0}, Qt::AlignLeft), 3, 0, 1, 2);
+
     auto* buttons = new QWidget;
     auto* column = new QVBoxLayout(buttons);
     column->setContentsMargins(25, 0, 0, 0);
@@ -304,7 +313,7 @@ QWidget* LirovanApp::_build_panel() {
     column->addWidget(toggle_button);
     column->addWidget(save_button);
     column->addWidget(calibrate_button);
-    grid->addWidget(buttons, 0, 2, 3, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->addWidget(buttons, 0, 2, 4, 1, Qt::AlignTop | Qt::AlignRight);
     return panel;
 }
 
@@ -363,6 +372,8 @@ void LirovanApp::_apply_texts() {
     encoding_combo->setAccessibleName(without_colon(tr(TextKey::format)));
     encoding_combo->setToolTip(tr(TextKey::format_tip));
     smart_check->setText(tr(TextKey::smart));
+    wrap_check->setText(tr(TextKey::wrap));
+    wrap_check->setAccessibleName(wrap_check->text());
     toggle_button->setText(tr(show_chords ? TextKey::hide : TextKey::show));
     save_button->setText(tr(TextKey::save));
     calibrate_button->setText(tr(TextKey::calibrate));
@@ -393,6 +404,7 @@ void LirovanApp::save_settings() {
     current.max_characters = chars_var();
     current.encoding = encoding_var();
     current.language = language;
+    current.wrap = wrap_var();
     write_settings(current);
 }
 
@@ -407,7 +419,7 @@ void LirovanApp::_remember_settings() {
 }
 
 ControlValues LirovanApp::_control_values() const {
-    return {lines_var(), chars_var(), smart_var(), show_chords, encoding_var()};
+    return {lines_var(), chars_var(), smart_var(), show_chords, encoding_var(), wrap_var()};
 }
 
 void LirovanApp::_refresh_if_changed() {

@@ -39,6 +39,7 @@ struct ControlValues {
     bool smart = true;
     bool chords = true;
     QString encoding;
+    bool wrap = false;
 
     friend bool operator==(const ControlValues&, const ControlValues&) = default;
 };
@@ -79,6 +80,7 @@ public:
     int chars_var() const;
     QString encoding_var() const;
     bool smart_var() const;
+    bool wrap_var() const;
     QString language_var() const;
 
     // Widgets; each one's objectName is its handle's name.
@@ -104,6 +106,7 @@ public:
     QPlainTextEdit* preview = nullptr;
     QPushButton* website_button = nullptr;
     SetListPanel* set_list_panel = nullptr; // shown only while several songs are open
+    QCheckBox* wrap_check = nullptr;
 
     // The text of key in the current language.
     QString tr(TextKey key) const;

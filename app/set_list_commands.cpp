@@ -86,6 +86,7 @@ PaginationOptions LirovanApp::_pagination_options() const {
     options.max_characters = chars_var();
     options.normalize_smart = smart_var();
     options.show_chords = show_chords;
+    options.wrap = wrap_var();
     options.form_feed_breaks_page = song.format == SourceFormat::chordpro;
     return options;
 }

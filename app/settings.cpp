@@ -174,6 +174,8 @@ Settings settings_from_json(const QJsonValue& content) {
         read_int(record, QStringLiteral("max_characters"), settings.max_characters);
     settings.encoding = read_encoding(record);
     settings.language = read_language(record, settings.language);
+    // Only a JSON true turns it on; anything else is the default, off.
+    settings.wrap = record.value(QStringLiteral("wrap")).toBool(false);
     return settings;
 }
 
@@ -205,7 +207,11 @@ QByteArray serialize_settings(const Settings& settings) {
     out += key_line("lines_per_page", QByteArray::number(settings.lines_per_page), false);
     out += key_line("max_characters", QByteArray::number(settings.max_characters), false);
     out += key_line("encoding", json_string_literal(settings.encoding), false);
-    out += key_line("language", json_string_literal(language_code(settings.language)), true);
+    out +=
+        key_line("language", json_string_literal(language_code(settings.language)), !settings.wrap);
+    if (settings.wrap) {
+        out += key_line("wrap", "true", true);
+    }
     out += '}';
     return out;
 }

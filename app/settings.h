@@ -9,12 +9,13 @@
 
 namespace lirovan {
 
-// The four values the program remembers between runs.
+// The values the program remembers between runs.
 struct Settings {
     int lines_per_page = 16;
     int max_characters = 55;
     QString encoding = QStringLiteral("cp1252");
     Language language = Language::nl;
+    bool wrap = false; // stored only when on, so a file from before reads the same
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -25,14 +26,15 @@ QString settings_path();
 // The parsed file, or the default record when it cannot be read.
 QJsonValue load_settings();
 
-// The four values out of whatever load_settings gave, each falling back to its default.
+// The values out of whatever load_settings gave, each falling back to its default.
 Settings settings_from_json(const QJsonValue& content);
 
 // The text as a quoted JSON string in pure ASCII: short escapes where JSON has them, \u00XX for
 // other controls, \uXXXX (lowercase) for everything beyond ASCII.
 QByteArray json_string_literal(QStringView text);
 
-// The file's exact bytes: four keys in a fixed order, two-space indent, ASCII only.
+// The file's exact bytes: four keys in a fixed order, then "wrap" when it is on; two-space
+// indent, ASCII only.
 QByteArray serialize_settings(const Settings& settings);
 
 // Writes settings_path() atomically; throws FileError with the reason.

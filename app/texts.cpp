@@ -96,6 +96,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "Een map kan niet worden geopend. Sleep één songtekstbestand naar het venster."},
             {TextKey::drop_not_file, "Alleen een songtekstbestand kan worden geopend. Sleep een "
                                      "bestand uit een map naar het venster."},
+            {TextKey::wrap, "Lange regels afbreken (akkoorden blijven boven de tekst)"},
         }}},
     LanguageTexts{
         Language::en,
@@ -165,6 +166,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "A folder cannot be opened. Drop one song text file onto the window."},
             {TextKey::drop_not_file,
              "Only a song text file can be opened. Drop a file from a folder onto the window."},
+            {TextKey::wrap, "Wrap long lines (chords stay above the lyrics)"},
         }}},
     LanguageTexts{
         Language::de,
@@ -240,6 +242,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
                                    "Liedtextdatei in das Fenster."},
             {TextKey::drop_not_file, "Nur eine Liedtextdatei kann geöffnet werden. Ziehen Sie eine "
                                      "Datei aus einem Ordner in das Fenster."},
+            {TextKey::wrap, "Lange Zeilen umbrechen (Akkorde bleiben über dem Text)"},
         }}},
     LanguageTexts{
         Language::fr,
@@ -311,6 +314,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "Un dossier ne peut pas être ouvert. Déposez un fichier de paroles sur la fenêtre."},
             {TextKey::drop_not_file, "Seul un fichier de paroles peut être ouvert. Déposez sur la "
                                      "fenêtre un fichier provenant d'un dossier."},
+            {TextKey::wrap,
+             "Couper les lignes trop longues (les accords restent au-dessus du texte)"},
         }}},
     LanguageTexts{
         Language::es,
@@ -382,6 +387,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "No se puede abrir una carpeta. Arrastre un archivo de letra a la ventana."},
             {TextKey::drop_not_file, "Solo se puede abrir un archivo de letra. Arrastre a la "
                                      "ventana un archivo de una carpeta."},
+            {TextKey::wrap, "Dividir las líneas largas (los acordes quedan sobre la letra)"},
         }}},
     LanguageTexts{
         Language::it,
@@ -454,6 +460,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "Non è possibile aprire una cartella. Trascina nella finestra un file di testo."},
             {TextKey::drop_not_file, "Si può aprire solo un file di testo. Trascina nella finestra "
                                      "un file da una cartella."},
+            {TextKey::wrap, "Manda a capo le righe lunghe (gli accordi restano sopra il testo)"},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -525,13 +532,13 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "Não é possível abrir uma pasta. Arraste um arquivo de letra para a janela."},
             {TextKey::drop_not_file, "Só é possível abrir um arquivo de letra. Arraste para a "
                                      "janela um arquivo de uma pasta."},
+            {TextKey::wrap, "Quebrar linhas longas (os acordes ficam sobre a letra)"},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::drop_not_file) + 1 == TEXT_KEY_COUNT,
-              "TextKey and TEXT_KEY_COUNT differ");
+static_assert(index_of(TextKey::wrap) + 1 == TEXT_KEY_COUNT, "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.
 constexpr bool table_is_complete() {

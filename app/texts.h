@@ -68,10 +68,11 @@ enum class TextKey {
     drop_several,
     drop_folder,
     drop_not_file,
+    wrap,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 55;
+inline constexpr std::size_t TEXT_KEY_COUNT = 56;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

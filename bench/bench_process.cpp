@@ -54,6 +54,40 @@ void converter_process(benchmark::State& state) {
     report_items(state, lines_per_file * file_count);
 }
 
+// The same long file with and without --wrap, taking turns. At 30 characters most lyric
+// lines and many chord lines of the generated song are too long, so most pairs are cut and
+// the output grows by some 40 %; at 55 a few lines are.
+void converter_wrap_process(benchmark::State& state) {
+    constexpr qsizetype lines = 100'000;
+    const QString chars = QString::number(state.range(0));
+    const QByteArray song = song_text(lines).toUtf8();
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("song.txt"));
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size()) {
+        state.SkipWithError("cannot write the song file");
+        return;
+    }
+    file.close();
+    const QStringList plain = {QStringLiteral("--chars"), chars, QStringLiteral("-o"),
+                               folder.filePath(QStringLiteral("out.txt")), source};
+    bool failed = false;
+    const auto converter = [&failed](const QStringList& arguments) {
+        return [&failed, arguments] {
+            QProcess process;
+            failed =
+                failed || !run_to_end(process, QStringLiteral(LIROVAN_PAGINATE_EXE), arguments);
+        };
+    };
+    lirovan::bench::run_in_turns(state,
+                                 {{"plain", converter(plain), 1, double(lines), false},
+                                  {"wrap", converter(QStringList{QStringLiteral("--wrap")} + plain),
+                                   1, double(lines), false}});
+    if (failed) {
+        state.SkipWithError("the converter failed");
+    }
+}
+
 // The probe is the program's own start-up code, ending as soon as the window is exposed.
 void startup_process(benchmark::State& state) {
     QTemporaryDir settings_folder;
@@ -78,6 +112,13 @@ BENCHMARK(converter_process)
     ->Args({20'000, 5})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(converter_wrap_process)
+    ->ArgName("chars")
+    ->Arg(30)
+    ->Arg(55)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(startup_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

@@ -18,6 +18,7 @@ constexpr double PAGINATE_LIMIT = 1.5;
 constexpr double PREVIEW_LIMIT = 2;
 constexpr double PATHOLOGICAL_LIMIT = 15;
 constexpr double PATHOLOGICAL_LENGTH_FACTOR = 10; // the long line's length over the short one's
+constexpr double WRAP_LIMIT = 1.3;
 
 // The counters of one run, by name; the run's time as "real_time" in nanoseconds.
 using Figure = QMap<QString, double>;
@@ -181,6 +182,16 @@ void check_pathological(Checker& checker, const QMap<QString, Figure>& figures) 
                         PATHOLOGICAL_LIMIT, it->second);
 }
 
+// Cutting long lines costs the converter little: per line within the limit of without.
+void check_wrap(Checker& checker) {
+    for (const char* chars : {"30", "55"}) {
+        checker.spread(
+            QStringLiteral("converter --wrap over without, 100,000 lines, %1 chars").arg(chars),
+            QStringLiteral("converter_wrap_process/chars:%1").arg(chars),
+            {QStringLiteral("plain"), QStringLiteral("wrap")}, WRAP_LIMIT);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +202,7 @@ int main(int argc, char** argv) {
     check_paginate(checker);
     check_preview(checker);
     check_pathological(checker, figures);
+    check_wrap(checker);
     if (checker.failures() == 0)
         std::printf("All targets hold.\n");
     else

@@ -68,6 +68,17 @@ QString join_path(const QString& folder, const QString& name) {
     return ends_with_separator ? folder + name : folder + u'/' + name;
 }
 
+PaginationOptions pagination_options(const ConverterOptions& options) {
+    PaginationOptions chosen;
+    chosen.lines_per_page = options.lines_per_page;
+    chosen.max_characters = options.max_characters;
+    chosen.normalize_smart = options.normalize_smart;
+    chosen.show_chords = options.show_chords;
+    chosen.wrap = options.wrap;
+    chosen.wrap_indent = options.wrap_indent;
+    return chosen;
+}
+
 QJsonArray json_lines(const QStringList& lines) {
     return QJsonArray::fromStringList(lines);
 }
@@ -102,8 +113,7 @@ bool Conversion::convert(const QString& file) {
 void Conversion::convert_or_throw(const QString& file) {
     const DecodedText decoded = read_source(file);
     const SongText song = read_song_text(file, decoded.text);
-    PaginationOptions pagination{options_.lines_per_page, options_.max_characters,
-                                 options_.normalize_smart, options_.show_chords};
+    PaginationOptions pagination = pagination_options(options_);
     pagination.form_feed_breaks_page = song.format == SourceFormat::chordpro;
     const PaginationResult result = paginate_text(song.text, pagination);
     if (options_.json) {
@@ -227,6 +237,9 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded, con
     if (chordpro) {
         object.insert(QStringLiteral("chordpro_directives_dropped"),
                       qint64(song.chordpro.directives_dropped));
+    }
+    if (options_.wrap) {
+        object.insert(QStringLiteral("wrapped_lines"), qint64(result.wrapped_lines));
     }
     console_.out.write(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }

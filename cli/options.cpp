@@ -57,6 +57,15 @@ struct OptionSet {
                        "...; three digits from 100 songs), so that the keyboard lists the "
                        "songs in that order. With --set or --number, names are made safe for "
                        "a FAT or exFAT USB stick and end in .txt.")};
+    QCommandLineOption wrap{QStringLiteral("wrap"),
+                            QStringLiteral("Cut lines longer than --chars at word boundaries; a "
+                                           "chord line is cut with its lyric, every chord kept "
+                                           "above its syllable.")};
+    QCommandLineOption wrap_indent{
+        QStringLiteral("wrap-indent"),
+        QStringLiteral("Spaces before each continuation of a cut line, 0 up to less than "
+                       "--chars (default 2)."),
+        QStringLiteral("N"), QStringLiteral("2")};
 };
 
 struct UsageError : std::runtime_error {
@@ -100,6 +109,24 @@ QString path_value(const QCommandLineParser& parser, const QCommandLineOption& o
     return value;
 }
 
+// The indent counts toward the maximum, so it must leave room for at least one character.
+void read_wrap(const QCommandLineParser& parser, const OptionSet& set, ConverterOptions& options) {
+    options.wrap = parser.isSet(set.wrap);
+    if (!parser.isSet(set.wrap_indent)) {
+        return;
+    }
+    if (!options.wrap) {
+        throw UsageError(QStringLiteral("--wrap-indent applies only with --wrap"));
+    }
+    options.wrap_indent = whole_number(parser, set.wrap_indent);
+    if (options.wrap_indent < 0 || options.wrap_indent >= options.max_characters) {
+        throw UsageError(QStringLiteral("--wrap-indent: the indent must be 0 to %1, less than "
+                                        "the maximum of %2 characters")
+                             .arg(options.max_characters - 1)
+                             .arg(options.max_characters));
+    }
+}
+
 ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet& set) {
     ConverterOptions options;
     options.lines_per_page = whole_number(parser, set.lines);
@@ -118,6 +145,7 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
     options.files = parser.positionalArguments();
     options.number = parser.isSet(set.number);
     options.set_files = parser.values(set.set);
+    read_wrap(parser, set, options);
     return options;
 }
 
@@ -184,6 +212,7 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& vers
     const OptionSet set;
     parser.addOptions({set.lines, set.chars, set.encoding, set.no_smart, set.hide_chords,
                        set.output, set.output_dir, set.json, set.calibration, set.set, set.number});
+    parser.addOptions({set.wrap, set.wrap_indent});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Song text files; - reads standard input."),
                                  QStringLiteral("FILE..."));

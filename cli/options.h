@@ -23,6 +23,8 @@ struct ConverterOptions {
     QStringList files;
     bool number = false;   // -d names start with their place in the order given
     QStringList set_files; // set lists whose songs join files when the run starts
+    bool wrap = false;     // cut over-long lines, chord lines with their lyrics
+    int wrap_indent = 2;   // spaces before each continuation piece
 };
 
 enum class Action { Convert, Calibrate, ShowHelp, ShowVersion, UsageError };

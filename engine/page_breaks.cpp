@@ -19,6 +19,7 @@ void append_piece(PaginationResult& result, const PaginationResult& piece, int l
     result.chord_pairs += piece.chord_pairs;
     result.padding_lines += piece.padding_lines;
     result.removed_page_labels += piece.removed_page_labels;
+    result.wrapped_lines += piece.wrapped_lines;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "page_breaks.h"
 #include "unicode_text.h"
+#include "wrap.h"
 
 namespace lirovan {
 
@@ -94,6 +95,20 @@ QList<Span> base_units(const Classified& text, qsizetype& chord_pairs) {
     return spans;
 }
 
+// What each line became, for cutting long lines later without classifying them again.
+QList<LinePart> line_parts(const Classified& text, const QList<Span>& spans) {
+    QList<LinePart> parts;
+    parts.reserve(text.lines.size());
+    for (const Span& span : spans) {
+        if (span.size == 2) {
+            parts << LinePart::PairChords << LinePart::PairLyric;
+        } else {
+            parts.append(text.section[span.start] ? LinePart::Header : LinePart::Alone);
+        }
+    }
+    return parts;
+}
+
 void append_span(QStringList& unit, const Classified& text, const Span& span) {
     for (qsizetype i = 0; i < span.size; ++i) {
         unit.append(text.lines[span.start + i]);
@@ -182,6 +197,7 @@ Units make_units(const QStringList& lines) {
     merge_opening_chord_block(text);
     const QList<Span> spans = base_units(text, result.chord_pairs);
     result.units = attach_headers(text, spans);
+    result.parts = line_parts(text, spans);
     return result;
 }
 
@@ -200,7 +216,14 @@ PaginationResult paginate_text(const QString& text, const PaginationOptions& opt
     const Units units = make_units(cleaned);
 
     PaginationResult result;
-    result.padding_lines = fill_pages(units.units, options.lines_per_page, result.lines);
+    WrappedUnits wrapped;
+    if (options.wrap) {
+        wrapped =
+            wrap_units(units, options.max_characters, options.wrap_indent, options.lines_per_page);
+        result.wrapped_lines = wrapped.wrapped_lines;
+    }
+    const QList<QStringList>& laid_out = options.wrap ? wrapped.units : units.units;
+    result.padding_lines = fill_pages(laid_out, options.lines_per_page, result.lines);
     result.pages = cut_into_pages(result.lines, options.lines_per_page);
     result.chord_pairs = units.chord_pairs;
     result.removed_page_labels = units.removed_page_labels;

@@ -18,6 +18,7 @@ struct PaginationResult {
     qsizetype padding_lines = 0;
     qsizetype removed_page_labels = 0;
     QList<qsizetype> long_line_numbers; // 1-based positions in lines, ascending
+    qsizetype wrapped_lines = 0;        // source lines cut to fit (only with wrap)
 };
 
 // Thrown for a lines-per-page value outside 6 to 40; what() is the Dutch message in UTF-8.
@@ -26,10 +27,14 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// What a line of a unit is, as make_units grouped it.
+enum class LinePart { Alone, Header, PairChords, PairLyric };
+
 struct Units {
     QList<QStringList> units;
     qsizetype chord_pairs = 0;
     qsizetype removed_page_labels = 0;
+    QList<LinePart> parts; // one per line of the units, in order, so nothing is judged twice
 };
 
 constexpr int MIN_LINES_PER_PAGE = 6;
@@ -48,6 +53,8 @@ struct PaginationOptions {
     bool show_chords = true;
     // A form feed is a forced page break rather than a line end (a converted ChordPro song).
     bool form_feed_breaks_page = false;
+    bool wrap = false;   // cut over-long lines, a chord line together with its lyric
+    int wrap_indent = 2; // spaces before each continuation piece
 };
 
 PaginationResult paginate_text(const QString& text, const PaginationOptions& options);

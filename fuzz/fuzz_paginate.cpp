@@ -1,7 +1,8 @@
 // Song file bytes through decoding, pagination and encoding.
 //
 // Input layout: byte 0 picks lines per page, byte 1 the maximum characters, byte 2 the
-// smart-punctuation and chord switches; the rest is the song file. Every broken promise
+// smart-punctuation (1), chord (2) and wrap (4) switches and, in its bits 3 to 5, the wrap
+// indent; the rest is the song file. Every broken promise
 // aborts, so libFuzzer keeps the input that broke it.
 
 #include "check.h"
@@ -9,6 +10,7 @@
 #include "codec.h"
 #include "layout_check.h"
 #include "paginator.h"
+#include "wrap_check.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,12 +23,7 @@
 namespace lirovan::fuzz {
 namespace {
 
-struct Options {
-    int lines_per_page = 16;
-    int max_characters = 55;
-    bool normalize_smart = true;
-    bool show_chords = true;
-};
+using Options = PaginationOptions;
 
 // Mostly values around the accepted range 6 to 40, now and then an extreme one.
 int lines_from_byte(std::uint8_t byte) {
@@ -58,6 +55,8 @@ Options options_from(const std::uint8_t* data, std::size_t size) {
     if (size > 2) {
         options.normalize_smart = (data[2] & 1) != 0;
         options.show_chords = (data[2] & 2) != 0;
+        options.wrap = (data[2] & 4) != 0;
+        options.wrap_indent = (data[2] >> 3) & 7;
     }
     return options;
 }
@@ -87,8 +86,7 @@ bool decode(const QByteArray& bytes, DecodedText& decoded) {
 // PaginationError exactly when the lines per page are out of range.
 bool paginate(const QString& text, const Options& o, PaginationResult& result) {
     try {
-        result = paginate_text(text, o.lines_per_page, o.max_characters, o.normalize_smart,
-                               o.show_chords);
+        result = paginate_text(text, o);
     } catch (const PaginationError&) {
         check(!accepted_lines(o.lines_per_page), "PaginationError for an accepted lines value");
         return false;
@@ -163,8 +161,18 @@ void run(const std::uint8_t* data, std::size_t size) {
     check_pages(result, options.lines_per_page);
     check_lines(result);
     check_long_lines(result, options.max_characters);
-    check_layout(decoded.text, options.normalize_smart, options.show_chords, options.lines_per_page,
-                 result);
+    if (options.wrap) {
+        // Today's layout promises, over the cut units.
+        const Units units = units_of(decoded.text, options.normalize_smart, options.show_chords);
+        check(result.chord_pairs == units.chord_pairs, "chord_pairs differs from make_units");
+        check(result.removed_page_labels == units.removed_page_labels,
+              "removed_page_labels differs from make_units");
+        check_units_layout(check_wrap(units, options, result), options.lines_per_page, result);
+    } else {
+        check(result.wrapped_lines == 0, "lines cut with wrap off");
+        check_layout(decoded.text, options.normalize_smart, options.show_chords,
+                     options.lines_per_page, result);
+    }
     check_encodings(result.lines);
     check_chordpro(decoded.text, options.lines_per_page, options.max_characters,
                    options.normalize_smart, options.show_chords);

@@ -8,14 +8,6 @@
 namespace lirovan::fuzz {
 namespace {
 
-Units units_of(const QString& text, bool normalize_smart, bool show_chords) {
-    QStringList lines = normalize_text(text, normalize_smart);
-    if (!show_chords) {
-        lines = remove_chord_lines(lines);
-    }
-    return make_units(lines);
-}
-
 // Walks the output as the units should fill it; lines past the end were trimmed blanks.
 class Walk {
 public:
@@ -65,6 +57,14 @@ private:
 
 } // namespace
 
+Units units_of(const QString& text, bool normalize_smart, bool show_chords) {
+    QStringList lines = normalize_text(text, normalize_smart);
+    if (!show_chords) {
+        lines = remove_chord_lines(lines);
+    }
+    return make_units(lines);
+}
+
 void check_layout(const QString& text, bool normalize_smart, bool show_chords, int lines_per_page,
                   const PaginationResult& result) {
     const Units units = units_of(text, normalize_smart, show_chords);
@@ -72,8 +72,13 @@ void check_layout(const QString& text, bool normalize_smart, bool show_chords, i
     check(result.removed_page_labels == units.removed_page_labels,
           "removed_page_labels differs from make_units");
 
+    check_units_layout(units.units, lines_per_page, result);
+}
+
+void check_units_layout(const QList<QStringList>& units, int lines_per_page,
+                        const PaginationResult& result) {
     Walk walk(result.lines, lines_per_page);
-    for (const QStringList& unit : units.units) {
+    for (const QStringList& unit : units) {
         check(!unit.isEmpty(), "make_units gave an empty unit");
         walk.place(unit);
     }

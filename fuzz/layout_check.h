@@ -11,4 +11,11 @@ namespace lirovan::fuzz {
 void check_layout(const QString& text, bool normalize_smart, bool show_chords, int lines_per_page,
                   const PaginationResult& result);
 
+// The engine's own cleaning and grouping of the text.
+Units units_of(const QString& text, bool normalize_smart, bool show_chords);
+
+// The same walk over units given by the caller (the cut units, with wrap on).
+void check_units_layout(const QList<QStringList>& units, int lines_per_page,
+                        const PaginationResult& result);
+
 } // namespace lirovan::fuzz

@@ -82,6 +82,9 @@ private slots:
     void record_with_only_language_de();
 
     void file_for_20_55_cp1252_en_is_exact();
+    void wrap_key_data();
+    void wrap_key();
+    void wrap_on_is_a_fifth_key_after_the_four();
     void text_number_is_written_back_as_number();
     void non_ascii_value_is_escaped();
     void written_file_reads_back_data();
@@ -376,6 +379,49 @@ void TestSettings::file_for_20_55_cp1252_en_is_exact() {
     // The atomic write leaves no temporary file behind.
     QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{u"settings.json"_qs});
+}
+
+void TestSettings::wrap_key_data() {
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("true") << QJsonValue(true) << true;
+    QTest::newRow("false") << QJsonValue(false) << false;
+    QTest::newRow("missing, as in a record from before")
+        << QJsonValue(QJsonValue::Undefined) << false;
+    QTest::newRow("text") << QJsonValue(u"true"_qs) << false;
+    QTest::newRow("number") << QJsonValue(1) << false;
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false;
+}
+
+void TestSettings::wrap_key() {
+    QFETCH(QJsonValue, value);
+    QFETCH(bool, expected);
+    QJsonObject record{{u"lines_per_page"_qs, 20}, {u"language"_qs, u"en"_qs}};
+    if (!value.isUndefined()) {
+        record.insert(u"wrap"_qs, value);
+    }
+    const Settings settings = settings_from_json(record);
+    QCOMPARE(settings.wrap, expected);
+    // The other values do not depend on it.
+    QCOMPARE(settings.lines_per_page, 20);
+    QCOMPARE(settings.language, Language::en);
+}
+
+void TestSettings::wrap_on_is_a_fifth_key_after_the_four() {
+    Settings settings = make(20, 55, u"cp1252"_qs, Language::en);
+    settings.wrap = true;
+    const QByteArray expected =
+        lines({"{", "  \"lines_per_page\": 20,", "  \"max_characters\": 55,",
+               "  \"encoding\": \"cp1252\",", "  \"language\": \"en\",", "  \"wrap\": true", "}"});
+    QCOMPARE(serialize_settings(settings), expected);
+    write_settings(settings);
+    QCOMPARE(settings_from_json(load_settings()), settings);
+
+    // Off, the file is the four keys it always was.
+    settings.wrap = false;
+    write_settings(settings);
+    QCOMPARE(written(), serialize_settings(make(20, 55, u"cp1252"_qs, Language::en)));
+    QVERIFY(!written().contains("wrap"));
 }
 
 void TestSettings::text_number_is_written_back_as_number() {

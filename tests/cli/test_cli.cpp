@@ -63,6 +63,16 @@ QByteArray native_line(const QString& path) {
     return QDir::toNativeSeparators(path).toUtf8() + '\n';
 }
 
+// The worked example at 6 lines and 30 characters, wrapped: the merged intro (32) ends in
+// a continuation line, and the unit of [Verse 1] no longer needs a padding line.
+QStringList wrapped_morning_road(const QString& continuation) {
+    QStringList lines = expected_lines(QStringLiteral("expected/morning_road_lines6.txt"));
+    lines.removeAt(5);
+    lines.replace(3, QStringLiteral("G    D    Em    C    G    D"));
+    lines.insert(4, continuation);
+    return lines;
+}
+
 const QString SONG = QStringLiteral("song.txt");
 const QString SONG_OUTPUT = QStringLiteral("song_YAMAHA.txt");
 const QString MORNING_ROAD = QStringLiteral("morning_road.txt");
@@ -91,6 +101,7 @@ private slots:
     void converts_with_options();
     void json_reports_each_result_data();
     void json_reports_each_result();
+    void json_reports_wrapped_lines();
     void json_prints_one_line_per_file_in_order();
     void writes_to_standard_output();
     void reads_standard_input_data();
@@ -181,9 +192,10 @@ void TestCli::prints_help_and_version() {
     QCOMPARE(help.exit_code, 0);
     QVERIFY2(help.out.startsWith("Usage: lirovan-paginate [options] FILE...\n"),
              help.out.left(80).constData());
-    for (const char* part : {"FILE...", "--lines <N>", "--chars <N>", "--encoding <NAME>",
-                             "--no-smart", "--hide-chords", "--output <PATH>", "--output-dir <DIR>",
-                             "--json", "--calibration <PATH>", "--version"}) {
+    for (const char* part :
+         {"FILE...", "--lines <N>", "--chars <N>", "--encoding <NAME>", "--no-smart",
+          "--hide-chords", "--output <PATH>", "--output-dir <DIR>", "--json",
+          "--calibration <PATH>", "--version", "--wrap", "--wrap-indent <N>"}) {
         QVERIFY2(help.out.contains(part), part);
     }
     QVERIFY(help.err.isEmpty());
@@ -240,6 +252,22 @@ void TestCli::usage_errors_exit_2_data() {
     QTest::newRow("standard input with -d")
         << QStringList{QStringLiteral("-d"), QStringLiteral("out"), QStringLiteral("-")}
         << QStringLiteral("standard input has no file name to use in DIR; use -o");
+    QTest::newRow("--wrap-indent without --wrap")
+        << QStringList{QStringLiteral("--wrap-indent"), QStringLiteral("3"), song}
+        << QStringLiteral("--wrap-indent applies only with --wrap");
+    QTest::newRow("--wrap-indent not a number")
+        << QStringList{QStringLiteral("--wrap"), QStringLiteral("--wrap-indent"),
+                       QStringLiteral("two"), song}
+        << QStringLiteral("--wrap-indent: 'two' is not a whole number");
+    QTest::newRow("--wrap-indent negative")
+        << QStringList{QStringLiteral("--wrap"), QStringLiteral("--wrap-indent=-1"), song}
+        << QStringLiteral("--wrap-indent: the indent must be 0 to 54, less than the maximum of 55 "
+                          "characters");
+    QTest::newRow("--wrap-indent as wide as --chars")
+        << QStringList{QStringLiteral("--wrap"),        QStringLiteral("-c"), QStringLiteral("30"),
+                       QStringLiteral("--wrap-indent"), QStringLiteral("30"), song}
+        << QStringLiteral("--wrap-indent: the indent must be 0 to 29, less than the maximum of 30 "
+                          "characters");
     QTest::newRow("calibration with FILE")
         << QStringList{QStringLiteral("--calibration"), QStringLiteral("cal.txt"), song}
         << QStringLiteral("--calibration writes only the calibration file");
@@ -333,6 +361,20 @@ void TestCli::converts_with_options_data() {
         << QByteArray("Caf\xC3\xA9 \"ol\xC3\xA9\"\r\n") << QString();
     QTest::newRow("UTF-16 source") << QStringLiteral("utf16le_source.txt") << QStringList()
                                    << QByteArray("Hello there\r\nCaf\xE9\r\n") << QString();
+    QTest::newRow("worked example wrapped to 30 characters")
+        << MORNING_ROAD
+        << QStringList{QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("-c"),
+                       QStringLiteral("30"), QStringLiteral("--wrap")}
+        << crlf_lines(wrapped_morning_road(QStringLiteral("  C"))) << QString();
+    QTest::newRow("worked example wrapped without indent")
+        << MORNING_ROAD << QStringList{QStringLiteral("-l"),     QStringLiteral("6"),
+                                       QStringLiteral("-c"),     QStringLiteral("30"),
+                                       QStringLiteral("--wrap"), QStringLiteral("--wrap-indent=0")}
+        << crlf_lines(wrapped_morning_road(QStringLiteral("C"))) << QString();
+    QTest::newRow("--wrap with nothing too long")
+        << MORNING_ROAD
+        << QStringList{QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("--wrap")}
+        << fixture(LINES6) << QString();
 }
 
 void TestCli::converts_with_options() {
@@ -451,6 +493,26 @@ void TestCli::json_reports_each_result() {
     }
     QCOMPARE(numbers, long_line_numbers);
     QCOMPARE(all_files(), (QStringList{QStringLiteral("songs"), QStringLiteral("songs/song.txt")}));
+}
+
+void TestCli::json_reports_wrapped_lines() {
+    copy_fixture(MORNING_ROAD, SONG);
+    const Run result =
+        run({QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("-c"), QStringLiteral("30"),
+             QStringLiteral("--wrap"), QStringLiteral("--json"), SONG});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, QByteArray());
+    const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+    const QStringList keys{
+        "chord_pairs",         "lines",  "long_line_numbers", "padding_lines", "pages",
+        "removed_page_labels", "source", "source_encoding",   "source_format", "wrapped_lines"};
+    QCOMPARE(object.keys(), keys);
+    QCOMPARE(object.value("wrapped_lines").toInt(-1), 1);
+    QCOMPARE(object.value("padding_lines").toInt(-1), 0);
+    QCOMPARE(object.value("lines").toVariant().toStringList(),
+             wrapped_morning_road(QStringLiteral("  C")));
+    QCOMPARE(object.value("long_line_numbers").toArray(), QJsonArray());
+    QCOMPARE(object.value("pages").toArray().size(), 4);
 }
 
 void TestCli::json_prints_one_line_per_file_in_order() {

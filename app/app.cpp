@@ -2,6 +2,7 @@
 
 #include "calibration.h"
 #include "codec.h"
+#include "error_texts.h"
 #include "file_io.h"
 #include "lines_spin_box.h"
 #include "offset_row.h"
@@ -74,8 +75,8 @@ QString without_colon(QString caption) {
     return caption.trimmed();
 }
 
-QString reason_of(const std::exception& failure) {
-    return QString::fromUtf8(failure.what());
+QString reason_of(Language language, const std::exception& failure) {
+    return failure_text(language, failure);
 }
 
 } // namespace
@@ -363,7 +364,7 @@ void LirovanApp::_remember_settings() {
     try {
         save_settings();
     } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, reason_of(failure));
+        _show_error(TextKey::save_error, reason_of(language, failure));
     } catch (...) {
         _show_error(TextKey::save_error, QString());
     }
@@ -382,7 +383,7 @@ void LirovanApp::refresh_preview() {
                      preview_formats_);
         result = std::move(fresh);
     } catch (const std::exception& failure) {
-        _show_error(TextKey::preview_error, reason_of(failure));
+        _show_error(TextKey::preview_error, reason_of(language, failure));
     } catch (...) {
         _show_error(TextKey::preview_error, QString());
     }
@@ -409,7 +410,7 @@ void LirovanApp::open_file() {
         // Every failure names the file; a file no song text could be is refused unread.
         decoded = read_song_file(*chosen);
     } catch (const std::exception& failure) {
-        _show_error(TextKey::open_error, reason_of(failure));
+        _show_error(TextKey::open_error, reason_of(language, failure));
         return;
     } catch (...) {
         _show_error(TextKey::open_error, QString());
@@ -450,13 +451,19 @@ void LirovanApp::save_file() {
         // The success box says the source is unchanged; picking it in the dialog must not
         // make that untrue.
         if (same_file(*chosen, *source_path)) {
-            throw FileError(QStringLiteral("%1: is the song's source file, which is never written")
-                                .arg(QDir::toNativeSeparators(*chosen))
-                                .toStdString());
+            throw_file_error(FileFault::source_file, *chosen);
         }
-        write_file_atomic(*chosen, encode_output(result->lines, encoding_var()));
+        // Asked again just before the name is replaced, in case the source was moved there.
+        const auto source = platform::identity_of(*source_path);
+        write_file_atomic(*chosen, encode_output(result->lines, encoding_var()),
+                          platform::LinkAtTarget::refuse,
+                          [&](const platform::FileIdentity& existing) {
+                              if (existing == source) {
+                                  throw_file_error(FileFault::source_file, *chosen);
+                              }
+                          });
     } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, reason_of(failure));
+        _show_error(TextKey::save_error, reason_of(language, failure));
         return;
     } catch (...) {
         _show_error(TextKey::save_error, QString());
@@ -482,7 +489,7 @@ void LirovanApp::create_calibration() {
         // The instrument's own code page, whatever the format list says.
         write_file_atomic(*chosen, encode_output(calibration_lines(), QStringLiteral("cp1252")));
     } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, reason_of(failure));
+        _show_error(TextKey::save_error, reason_of(language, failure));
         return;
     } catch (...) {
         _show_error(TextKey::save_error, QString());

@@ -60,6 +60,15 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Kalibratiebestand aangemaakt."},
             {TextKey::cal_help, "Laad dit op de Yamaha. Het nummer van de laatste zichtbare regel "
                                 "op pagina 1 is het juiste 'Regels per Yamaha-pagina'-getal."},
+            {TextKey::cause_is_directory, "is een map"},
+            {TextKey::cause_not_regular, "is geen gewoon bestand"},
+            {TextKey::cause_symbolic_link, "is een symbolische koppeling; niet geschreven"},
+            {TextKey::cause_too_large_mb, "is te groot voor een songtekst (%1 MB; de grens is %2 MB)"},
+            {TextKey::cause_too_large_bytes, "is te groot voor een songtekst (%1 bytes; de grens is %2 bytes)"},
+            {TextKey::cause_too_large_stream, "is te groot voor een songtekst (meer dan %1 MB)"},
+            {TextKey::cause_not_text, "is geen tekstbestand (het bevat NUL-tekens)"},
+            {TextKey::cause_bad_encoding, "bevat ongeldige %1 na de byte-order-markering (bij byte %2)"},
+            {TextKey::cause_source_file, "is het bronbestand van het nummer, dat nooit wordt overschreven"},
         }}},
     LanguageTexts{
         Language::en,
@@ -95,6 +104,15 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Calibration file created."},
             {TextKey::cal_help, "Load it on the Yamaha. The number of the last visible line on "
                                 "page 1 is the correct 'Lines per Yamaha page' value."},
+            {TextKey::cause_is_directory, "is a directory"},
+            {TextKey::cause_not_regular, "is not a regular file"},
+            {TextKey::cause_symbolic_link, "is a symbolic link; not written"},
+            {TextKey::cause_too_large_mb, "is too large for a song text (%1 MB; the limit is %2 MB)"},
+            {TextKey::cause_too_large_bytes, "is too large for a song text (%1 bytes; the limit is %2 bytes)"},
+            {TextKey::cause_too_large_stream, "is too large for a song text (more than %1 MB)"},
+            {TextKey::cause_not_text, "is not a text file (it holds NUL characters)"},
+            {TextKey::cause_bad_encoding, "holds invalid %1 after the byte-order mark (at byte %2)"},
+            {TextKey::cause_source_file, "is the song's source file, which is never written"},
         }}},
     LanguageTexts{
         Language::de,
@@ -131,6 +149,15 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_help,
              "Laden Sie sie auf das Yamaha. Die Nummer der letzten sichtbaren Zeile auf Seite 1 "
              "ist der richtige Wert für 'Zeilen pro Yamaha-Seite'."},
+            {TextKey::cause_is_directory, "ist ein Ordner"},
+            {TextKey::cause_not_regular, "ist keine normale Datei"},
+            {TextKey::cause_symbolic_link, "ist eine symbolische Verknüpfung; nicht geschrieben"},
+            {TextKey::cause_too_large_mb, "ist zu groß für einen Liedtext (%1 MB; die Grenze liegt bei %2 MB)"},
+            {TextKey::cause_too_large_bytes, "ist zu groß für einen Liedtext (%1 Byte; die Grenze liegt bei %2 Byte)"},
+            {TextKey::cause_too_large_stream, "ist zu groß für einen Liedtext (mehr als %1 MB)"},
+            {TextKey::cause_not_text, "ist keine Textdatei (sie enthält NUL-Zeichen)"},
+            {TextKey::cause_bad_encoding, "enthält ungültiges %1 nach der Byte-Order-Markierung (bei Byte %2)"},
+            {TextKey::cause_source_file, "ist die Quelldatei des Liedes, die nie überschrieben wird"},
         }}},
     LanguageTexts{
         Language::fr,
@@ -167,6 +194,15 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_help,
              "Chargez-le sur le Yamaha. Le numéro de la dernière ligne visible de la page 1 est la "
              "bonne valeur pour les lignes par page Yamaha."},
+            {TextKey::cause_is_directory, "est un dossier"},
+            {TextKey::cause_not_regular, "n'est pas un fichier ordinaire"},
+            {TextKey::cause_symbolic_link, "est un lien symbolique ; rien n'a été écrit"},
+            {TextKey::cause_too_large_mb, "est trop volumineux pour un texte de chanson (%1 Mo ; la limite est de %2 Mo)"},
+            {TextKey::cause_too_large_bytes, "est trop volumineux pour un texte de chanson (%1 octets ; la limite est de %2 octets)"},
+            {TextKey::cause_too_large_stream, "est trop volumineux pour un texte de chanson (plus de %1 Mo)"},
+            {TextKey::cause_not_text, "n'est pas un fichier texte (il contient des caractères NUL)"},
+            {TextKey::cause_bad_encoding, "contient du %1 non valide après la marque d'ordre des octets (à l'octet %2)"},
+            {TextKey::cause_source_file, "est le fichier source de la chanson, qui n'est jamais modifié"},
         }}},
     LanguageTexts{
         Language::es,
@@ -202,6 +238,15 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Archivo de calibración creado."},
             {TextKey::cal_help, "Cárguelo en el Yamaha. El número de la última línea visible en la "
                                 "página 1 es el valor correcto de líneas por página Yamaha."},
+            {TextKey::cause_is_directory, "es una carpeta"},
+            {TextKey::cause_not_regular, "no es un archivo normal"},
+            {TextKey::cause_symbolic_link, "es un enlace simbólico; no se ha escrito"},
+            {TextKey::cause_too_large_mb, "es demasiado grande para una letra de canción (%1 MB; el límite es %2 MB)"},
+            {TextKey::cause_too_large_bytes, "es demasiado grande para una letra de canción (%1 bytes; el límite es %2 bytes)"},
+            {TextKey::cause_too_large_stream, "es demasiado grande para una letra de canción (más de %1 MB)"},
+            {TextKey::cause_not_text, "no es un archivo de texto (contiene caracteres NUL)"},
+            {TextKey::cause_bad_encoding, "contiene %1 no válido tras la marca de orden de bytes (en el byte %2)"},
+            {TextKey::cause_source_file, "es el archivo de origen de la canción, que nunca se sobrescribe"},
         }}},
     LanguageTexts{
         Language::it,
@@ -237,6 +282,15 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "File di calibrazione creato."},
             {TextKey::cal_help, "Caricalo sulla Yamaha. Il numero dell'ultima riga visibile a "
                                 "pagina 1 è il valore corretto delle righe per pagina Yamaha."},
+            {TextKey::cause_is_directory, "è una cartella"},
+            {TextKey::cause_not_regular, "non è un file normale"},
+            {TextKey::cause_symbolic_link, "è un collegamento simbolico; non è stato scritto"},
+            {TextKey::cause_too_large_mb, "è troppo grande per il testo di una canzone (%1 MB; il limite è %2 MB)"},
+            {TextKey::cause_too_large_bytes, "è troppo grande per il testo di una canzone (%1 byte; il limite è %2 byte)"},
+            {TextKey::cause_too_large_stream, "è troppo grande per il testo di una canzone (più di %1 MB)"},
+            {TextKey::cause_not_text, "non è un file di testo (contiene caratteri NUL)"},
+            {TextKey::cause_bad_encoding, "contiene %1 non valido dopo il segno di ordine dei byte (al byte %2)"},
+            {TextKey::cause_source_file, "è il file sorgente della canzone, che non viene mai sovrascritto"},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -272,12 +326,21 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Arquivo de calibração criado."},
             {TextKey::cal_help, "Carregue-o no Yamaha. O número da última linha visível na página "
                                 "1 é o valor correto de linhas por página Yamaha."},
+            {TextKey::cause_is_directory, "é uma pasta"},
+            {TextKey::cause_not_regular, "não é um arquivo comum"},
+            {TextKey::cause_symbolic_link, "é um link simbólico; nada foi gravado"},
+            {TextKey::cause_too_large_mb, "é grande demais para uma letra de música (%1 MB; o limite é %2 MB)"},
+            {TextKey::cause_too_large_bytes, "é grande demais para uma letra de música (%1 bytes; o limite é %2 bytes)"},
+            {TextKey::cause_too_large_stream, "é grande demais para uma letra de música (mais de %1 MB)"},
+            {TextKey::cause_not_text, "não é um arquivo de texto (contém caracteres NUL)"},
+            {TextKey::cause_bad_encoding, "contém %1 inválido após a marca de ordem de bytes (no byte %2)"},
+            {TextKey::cause_source_file, "é o arquivo de origem da música, que nunca é sobrescrito"},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::cal_help) + 1 == TEXT_KEY_COUNT,
+static_assert(index_of(TextKey::cause_source_file) + 1 == TEXT_KEY_COUNT,
               "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.

@@ -189,8 +189,6 @@ void TestCli::usage_errors_exit_2_data() {
     QTest::addColumn<QString>("message");
 
     const QString song = SONG;
-    const QString dutch =
-        QStringLiteral("Het aantal regels per pagina moet tussen 6 en 40 liggen.");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--colour"), song}
                                     << QStringLiteral("Unknown option 'colour'");
     QTest::newRow("missing value") << QStringList{song, QStringLiteral("--lines")}
@@ -199,13 +197,14 @@ void TestCli::usage_errors_exit_2_data() {
         << QStringList{QStringLiteral("-l"), QStringLiteral("ten"), song}
         << QStringLiteral("--lines: 'ten' is not a whole number");
     QTest::newRow("lines 5") << QStringList{QStringLiteral("--lines"), QStringLiteral("5"), song}
-                             << dutch;
-    QTest::newRow("lines 41") << QStringList{QStringLiteral("--lines=41"), song} << dutch;
+                             << QStringLiteral("--lines must be between 6 and 40 (got 5)");
+    QTest::newRow("lines 41") << QStringList{QStringLiteral("--lines=41"), song}
+                              << QStringLiteral("--lines must be between 6 and 40 (got 41)");
     QTest::newRow("chars not a number")
         << QStringList{QStringLiteral("-c"), QStringLiteral("5x"), song}
         << QStringLiteral("--chars: '5x' is not a whole number");
     QTest::newRow("chars 0") << QStringList{QStringLiteral("--chars"), QStringLiteral("0"), song}
-                             << QStringLiteral("--chars: the maximum must be 1 or more");
+                             << QStringLiteral("--chars must be between 1 and 2147483647 (got 0)");
     QTest::newRow("unknown encoding")
         << QStringList{QStringLiteral("-e"), QStringLiteral("latin1"), song}
         << QStringLiteral("--encoding: 'latin1' is not cp1252 or utf-8");

@@ -21,8 +21,8 @@ QString too_large(Language language, const FileProblem& problem) {
             .arg(limit_text(problem.limit, locale, &bytes));
     }
     const SizeTexts sizes = sizes_apart(problem.size, problem.limit, locale);
-    return text(language, sizes.in_bytes ? TextKey::cause_too_large_bytes
-                                         : TextKey::cause_too_large_mb)
+    return text(language,
+                sizes.in_bytes ? TextKey::cause_too_large_bytes : TextKey::cause_too_large_mb)
         .arg(sizes.size, sizes.limit);
 }
 

@@ -232,13 +232,14 @@ void Conversion::warn_long_lines(const QString& file, const PaginationResult& re
     }
     const qsizetype first = result.long_line_numbers.constFirst();
     const QString what =
-        count == 1 ? QStringLiteral("1 line is longer than %1 characters (output line %2)")
-                         .arg(options_.max_characters)
-                         .arg(first)
-                   : QStringLiteral("%1 lines are longer than %2 characters (first: output line %3)")
-                         .arg(count)
-                         .arg(options_.max_characters)
-                         .arg(first);
+        count == 1
+            ? QStringLiteral("1 line is longer than %1 characters (output line %2)")
+                  .arg(options_.max_characters)
+                  .arg(first)
+            : QStringLiteral("%1 lines are longer than %2 characters (first: output line %3)")
+                  .arg(count)
+                  .arg(options_.max_characters)
+                  .arg(first);
     print_error(console_, file, QStringLiteral("warning: ") + what);
 }
 

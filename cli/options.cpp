@@ -56,8 +56,8 @@ struct UsageError : std::runtime_error {
 // "not a whole number".
 bool is_whole_number(const QString& value) {
     const QString digits = value.startsWith(u'-') || value.startsWith(u'+') ? value.mid(1) : value;
-    return !digits.isEmpty() &&
-           std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
+                                            [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 int number_in_range(const QCommandLineParser& parser, const QCommandLineOption& option, int low,
@@ -71,8 +71,11 @@ int number_in_range(const QCommandLineParser& parser, const QCommandLineOption& 
     bool ok = false;
     const int number = value.toInt(&ok);
     if (!ok || number < low || number > high) {
-        throw UsageError(
-            QStringLiteral("--%1 must be between %2 and %3 (got %4)").arg(name).arg(low).arg(high).arg(value));
+        throw UsageError(QStringLiteral("--%1 must be between %2 and %3 (got %4)")
+                             .arg(name)
+                             .arg(low)
+                             .arg(high)
+                             .arg(value));
     }
     return number;
 }
@@ -98,8 +101,7 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
     ConverterOptions options;
     options.lines_per_page =
         number_in_range(parser, set.lines, MIN_LINES_PER_PAGE, MAX_LINES_PER_PAGE);
-    options.max_characters =
-        number_in_range(parser, set.chars, 1, std::numeric_limits<int>::max());
+    options.max_characters = number_in_range(parser, set.chars, 1, std::numeric_limits<int>::max());
     options.encoding = encoding_name(parser.value(set.encoding));
     options.normalize_smart = !parser.isSet(set.no_smart);
     options.show_chords = !parser.isSet(set.hide_chords);

@@ -9,7 +9,7 @@ namespace lirovan {
 // What went wrong with a file, as a kind plus its values, so that each program can word it in
 // its own language; what() of a FileError holds the converter's English wording.
 enum class FileFault {
-    os_error,         // detail: the operating system's own reason
+    os_error, // detail: the operating system's own reason
     is_directory,
     not_regular,      // a device, a FIFO, a socket
     symbolic_link,    // an output name that is a link; never followed
@@ -42,9 +42,8 @@ private:
     FileProblem problem_;
 };
 
-[[noreturn]] void throw_file_error(FileFault fault, const QString& path,
-                                   const QString& detail = {}, qint64 size = 0,
-                                   qint64 limit = 0);
+[[noreturn]] void throw_file_error(FileFault fault, const QString& path, const QString& detail = {},
+                                   qint64 size = 0, qint64 limit = 0);
 
 // A size beside its limit in words that cannot read as equal: megabytes with one decimal,
 // or bytes when both would round to the same figure.

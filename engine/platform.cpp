@@ -174,8 +174,8 @@ void make_folders(const QString& path) {
 
 PartialFile::PartialFile(const QString& target) : target_(target) {
     const auto [folder, name] = folder_and_name(target);
-    auto* file = new QTemporaryFile(folder + u'/' + partial_name_prefix(name) +
-                                    QStringLiteral("XXXXXX"));
+    auto* file =
+        new QTemporaryFile(folder + u'/' + partial_name_prefix(name) + QStringLiteral("XXXXXX"));
     if (!file->open()) {
         const QString reason = file->errorString();
         delete file;
@@ -426,8 +426,8 @@ ReadFile read_regular_file(const QString& path, qint64 limit) {
     read.bytes.resize(qsizetype(std::min<qint64>(opened.st_size, limit)) + 1);
     qsizetype filled = 0;
     while (filled < read.bytes.size()) {
-        const ssize_t got = read_some(handle, read.bytes.data() + filled,
-                                      std::size_t(read.bytes.size() - filled));
+        const ssize_t got =
+            read_some(handle, read.bytes.data() + filled, std::size_t(read.bytes.size() - filled));
         if (got < 0) {
             const int error = errno;
             ::close(handle);

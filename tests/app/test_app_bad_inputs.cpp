@@ -225,8 +225,8 @@ void TestAppBadInputs::causes_in_the_window_language_data() {
     QTest::newRow("de, missing file keeps the system's words")
         << QByteArray("de") << Pick::missing << QByteArray()
         << QStringLiteral("No such file or directory");
-    QTest::newRow("fr, directory") << QByteArray("fr") << Pick::directory << QByteArray()
-                                   << QStringLiteral("est un dossier");
+    QTest::newRow("fr, directory")
+        << QByteArray("fr") << Pick::directory << QByteArray() << QStringLiteral("est un dossier");
     QTest::newRow("pt_BR, binary file")
         << QByteArray("pt_BR") << Pick::bytes << binary_bytes()
         << QStringLiteral("n\u00e3o \u00e9 um arquivo de texto (cont\u00e9m caracteres NUL)");

@@ -90,7 +90,13 @@ QString decode_name(const QByteArray& bytes) {
             ++i;
             continue;
         }
-        name.append(QString::fromUcs4(&code_point, 1));
+        // Not QString::fromUcs4: it takes U+FEFF at the start for a byte-order mark and drops it.
+        if (QChar::requiresSurrogates(code_point)) {
+            name.append(QChar(QChar::highSurrogate(code_point)));
+            name.append(QChar(QChar::lowSurrogate(code_point)));
+        } else {
+            name.append(QChar(char16_t(code_point)));
+        }
         i += length;
     }
     return name;
@@ -123,8 +129,16 @@ QByteArray display_bytes(const QString& text) {
 }
 
 QString partial_name_prefix(const QString& file_name) {
-    // Room for the prefix and suffix within a folder entry's 255 bytes.
-    return QStringLiteral(".") + file_name.left(200) + QStringLiteral(".partial-");
+    // Room for the dot, ".partial-" and the random part within a folder entry's 255 bytes.
+    constexpr qsizetype room = 200;
+    QString kept = file_name;
+    while (encode_name(kept).size() > room) {
+        kept.chop(kept.size() >= 2 && kept.back().isLowSurrogate() &&
+                          kept[kept.size() - 2].isHighSurrogate()
+                      ? 2
+                      : 1);
+    }
+    return QStringLiteral(".") + kept + QStringLiteral(".partial-");
 }
 
 #ifdef _WIN32

@@ -65,6 +65,7 @@ private slots:
     void refused_save();
     void save_without_write_permission();
     void full_disk_keeps_the_earlier_output();
+    void refused_calibration_data();
     void refused_calibration();
     void broken_settings_file_data();
     void broken_settings_file();
@@ -399,18 +400,33 @@ void TestAppBadInputs::full_disk_keeps_the_earlier_output() {
     QCOMPARE(bytes_of(song_), song);
 }
 
+void TestAppBadInputs::refused_calibration_data() {
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("folder is a regular file") << false << QString();
+    QTest::newRow("name is a link to another file")
+        << true << QStringLiteral("is een symbolische koppeling; niet geschreven");
+}
+
 void TestAppBadInputs::refused_calibration() {
+    QFETCH(bool, link);
+    QFETCH(QString, cause);
     window_ = std::make_unique<LirovanApp>(*dialogs_);
     const QString blocker = dir_->filePath(QStringLiteral("blocker"));
     put(blocker, EARLIER_OUTPUT);
-    const QString target = blocker + QStringLiteral("/Yamaha_Regels_Kalibratie.txt");
+    QString target = blocker + QStringLiteral("/Yamaha_Regels_Kalibratie.txt");
+    if (link) {
+        target = dir_->filePath(QStringLiteral("Yamaha_Regels_Kalibratie.txt"));
+        QVERIFY(QFile::link(blocker, target));
+    }
     const auto files = snapshot(dir_->path());
 
     dialogs_->answers.push_back(target);
     window_->create_calibration();
 
-    check_error(TextKey::save_error, target, QString());
+    check_error(TextKey::save_error, target, cause);
     QCOMPARE(snapshot(dir_->path()), files);
+    QCOMPARE(bytes_of(blocker), EARLIER_OUTPUT);
 }
 
 // A broken settings file costs the user the stored values, nothing more: the window

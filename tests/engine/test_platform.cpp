@@ -49,7 +49,8 @@ void write_bytes(const QString& path, const QByteArray& bytes) {
 }
 
 // Text with carried bytes: each byte b stands as U+DC00 + b.
-QString carried(const QString& before, std::initializer_list<int> bytes, const QString& after = {}) {
+QString carried(const QString& before, std::initializer_list<int> bytes,
+                const QString& after = {}) {
     QString text = before;
     for (const int byte : bytes) {
         text += QChar(char16_t(0xDC00 + byte));
@@ -67,10 +68,13 @@ void TestPlatform::names_round_trip_data() {
     QTest::newRow("emoji as a surrogate pair")
         << QByteArray("\xF0\x9F\x8E\xB8.txt") << QString::fromUtf8("\xF0\x9F\x8E\xB8.txt");
     // Bytes that are no UTF-8 are carried, not replaced: the name comes back as it was.
-    QTest::newRow("Latin-1 byte") << QByteArray("lat\xE9.txt") << carried(QStringLiteral("lat"), {0xE9}, QStringLiteral(".txt"));
+    QTest::newRow("Latin-1 byte") << QByteArray("lat\xE9.txt")
+                                  << carried(QStringLiteral("lat"), {0xE9}, QStringLiteral(".txt"));
     QTest::newRow("truncated sequence at the end")
         << QByteArray("a\xE2\x82") << carried(QStringLiteral("a"), {0xE2, 0x82});
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << carried({}, {0xC0, 0xAF});
+    QTest::newRow("zero-width no-break space inside")
+        << QByteArray("a\xEF\xBB\xBF.txt") << QStringLiteral("a\ufeff.txt");
     QTest::newRow("encoded surrogate")
         << QByteArray("\xED\xA0\x80") << carried({}, {0xED, 0xA0, 0x80});
 }
@@ -187,7 +191,10 @@ void TestPlatform::commit_looks_again_before_the_rename() {
     if (swap != Swap::a_folder) {
         QCOMPARE(read_bytes(kept), QByteArray("someone else's"));
     }
-    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".partial-")).isEmpty());
+    QVERIFY(QDir(dir.path())
+                .entryList(QDir::Files | QDir::Hidden)
+                .filter(QStringLiteral(".partial-"))
+                .isEmpty());
 }
 
 // A user who made the output read-only for others keeps it so after the next write.

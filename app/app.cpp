@@ -75,10 +75,6 @@ QString without_colon(QString caption) {
     return caption.trimmed();
 }
 
-QString reason_of(Language language, const std::exception& failure) {
-    return failure_text(language, failure);
-}
-
 } // namespace
 
 QUrl website_url() {
@@ -364,7 +360,7 @@ void LirovanApp::_remember_settings() {
     try {
         save_settings();
     } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, reason_of(language, failure));
+        _show_error(TextKey::save_error, failure_text(language, failure));
     } catch (...) {
         _show_error(TextKey::save_error, QString());
     }
@@ -383,7 +379,7 @@ void LirovanApp::refresh_preview() {
                      preview_formats_);
         result = std::move(fresh);
     } catch (const std::exception& failure) {
-        _show_error(TextKey::preview_error, reason_of(language, failure));
+        _show_error(TextKey::preview_error, failure_text(language, failure));
     } catch (...) {
         _show_error(TextKey::preview_error, QString());
     }
@@ -410,7 +406,7 @@ void LirovanApp::open_file() {
         // Every failure names the file; a file no song text could be is refused unread.
         decoded = read_song_file(*chosen);
     } catch (const std::exception& failure) {
-        _show_error(TextKey::open_error, reason_of(language, failure));
+        _show_error(TextKey::open_error, failure_text(language, failure));
         return;
     } catch (...) {
         _show_error(TextKey::open_error, QString());
@@ -463,7 +459,7 @@ void LirovanApp::save_file() {
                               }
                           });
     } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, reason_of(language, failure));
+        _show_error(TextKey::save_error, failure_text(language, failure));
         return;
     } catch (...) {
         _show_error(TextKey::save_error, QString());
@@ -489,7 +485,7 @@ void LirovanApp::create_calibration() {
         // The instrument's own code page, whatever the format list says.
         write_file_atomic(*chosen, encode_output(calibration_lines(), QStringLiteral("cp1252")));
     } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, reason_of(language, failure));
+        _show_error(TextKey::save_error, failure_text(language, failure));
         return;
     } catch (...) {
         _show_error(TextKey::save_error, QString());

@@ -103,7 +103,10 @@ void check_write(const QString& folder, const QByteArray& content) {
     platform::replace_file(target, content);
     check(platform::read_regular_file(target, content.size()).bytes == content,
           "a written file does not read back whole");
-    check(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".partial-")).isEmpty(),
+    check(QDir(folder)
+              .entryList(QDir::Files | QDir::Hidden)
+              .filter(QStringLiteral(".partial-"))
+              .isEmpty(),
           "a partial file outlived the write");
 }
 

@@ -158,7 +158,7 @@ std::optional<FileIdentity> identity_of(const QString& path) {
     return FileIdentity{0, ::qHash(canonical.toCaseFolded())};
 }
 
-ReadFile read_regular_file(const QString& path, qint64 limit) {
+FileBytes read_regular_file(const QString& path, qint64 limit) {
     const QFileInfo info(path);
     if (info.isDir()) {
         throw_file_error(FileFault::is_directory, path);
@@ -173,7 +173,7 @@ ReadFile read_regular_file(const QString& path, qint64 limit) {
     if (!file.open(QIODevice::ReadOnly)) {
         throw_file_error(FileFault::os_error, path, file.errorString());
     }
-    ReadFile read{file.read(limit + 1), identity_of(path).value_or(FileIdentity{})};
+    FileBytes read{file.read(limit + 1), identity_of(path).value_or(FileIdentity{})};
     if (file.error() != QFileDevice::NoError) {
         throw_file_error(FileFault::os_error, path, file.errorString());
     }
@@ -409,7 +409,7 @@ std::optional<FileIdentity> identity_of(const QString& path) {
     return identity_from(status);
 }
 
-ReadFile read_regular_file(const QString& path, qint64 limit) {
+FileBytes read_regular_file(const QString& path, qint64 limit) {
     const QByteArray name = encode_name(path);
     struct stat status {};
     // Looked at before opening: opening a FIFO or a device can block or have effects.
@@ -436,7 +436,7 @@ ReadFile read_regular_file(const QString& path, qint64 limit) {
         ::close(handle);
         throw_file_error(FileFault::too_large, path, {}, opened.st_size, limit);
     }
-    ReadFile read{QByteArray(), identity_from(opened)};
+    FileBytes read{QByteArray(), identity_from(opened)};
     read.bytes.resize(qsizetype(std::min<qint64>(opened.st_size, limit)) + 1);
     qsizetype filled = 0;
     while (filled < read.bytes.size()) {

@@ -38,14 +38,14 @@ QStringList arguments(int argc, char* argv[]);
 // The file a name reaches, links followed; nothing when there is none.
 std::optional<FileIdentity> identity_of(const QString& path);
 
-struct ReadFile {
+struct FileBytes {
     QByteArray bytes;
     FileIdentity identity;
 };
 
 // A regular file's bytes, at most limit + 1 of them; a FIFO, a device or a directory is
 // refused without waiting for it. Throws FileError; too_large when its size is past limit.
-ReadFile read_regular_file(const QString& path, qint64 limit);
+FileBytes read_regular_file(const QString& path, qint64 limit);
 
 // Creates the folder and any missing parents; throws FileError.
 void make_folders(const QString& path);

@@ -47,7 +47,7 @@ DecodedText decode_song_bytes(const QByteArray& bytes, const QString& name, qint
 
 // Never more than one byte past the limit, whatever the size the file system reports.
 SongFile open_song_file(const QString& path, qint64 limit) {
-    platform::ReadFile read = platform::read_regular_file(path, limit);
+    platform::FileBytes read = platform::read_regular_file(path, limit);
     if (read.bytes.size() > limit) {
         // It grew past the limit after its size was looked at.
         throw_file_error(FileFault::too_large_stream, path, {}, 0, limit);

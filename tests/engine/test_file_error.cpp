@@ -33,12 +33,12 @@ void TestFileError::sizes_apart_data() {
     QTest::newRow("a fifth past, Dutch") << qint64(1258292) << MB << QStringLiteral("nl")
                                          << QStringLiteral("1,2") << QStringLiteral("1") << false;
     // "1.0 MB; the limit is 1 MB" reads as a contradiction.
-    QTest::newRow("one byte past") << MB + 1 << MB << QStringLiteral("en_US")
-                                   << QStringLiteral("1,048,577") << QStringLiteral("1,048,576")
-                                   << true;
-    QTest::newRow("one byte past, German") << MB + 1 << MB << QStringLiteral("de")
-                                           << QStringLiteral("1.048.577")
-                                           << QStringLiteral("1.048.576") << true;
+    QTest::newRow("one byte past")
+        << MB + 1 << MB << QStringLiteral("en_US") << QStringLiteral("1,048,577")
+        << QStringLiteral("1,048,576") << true;
+    QTest::newRow("one byte past, German")
+        << MB + 1 << MB << QStringLiteral("de") << QStringLiteral("1.048.577")
+        << QStringLiteral("1.048.576") << true;
     QTest::newRow("five percent past, still 1.0 in megabytes")
         << MB + 50 * 1024 << MB << QStringLiteral("en_US") << QStringLiteral("1,099,776")
         << QStringLiteral("1,048,576") << true;
@@ -69,18 +69,23 @@ void TestFileError::english_cause_data() {
     QTest::addColumn<FileProblem>("problem");
     QTest::addColumn<QString>("cause");
     QTest::newRow("the system's reason as it is")
-        << FileProblem{FileFault::os_error, QStringLiteral("a"), QStringLiteral("Permission denied"),
-                       0, 0, {}}
+        << FileProblem{FileFault::os_error,
+                       QStringLiteral("a"),
+                       QStringLiteral("Permission denied"),
+                       0,
+                       0,
+                       {}}
         << QStringLiteral("Permission denied");
-    QTest::newRow("link") << FileProblem{FileFault::symbolic_link, QStringLiteral("a"), {}, 0, 0, {}}
-                          << QStringLiteral("is a symbolic link; not written");
-    QTest::newRow("not regular") << FileProblem{FileFault::not_regular, QStringLiteral("a"), {}, 0,
-                                                0, {}}
-                                 << QStringLiteral("is not a regular file");
-    QTest::newRow("too large") << FileProblem{FileFault::too_large, QStringLiteral("a"), {},
-                                              qint64(1258292), MB, {}}
-                               << QStringLiteral("is too large for a song text (1.2 MB; the limit "
-                                                 "is 1 MB)");
+    QTest::newRow("link")
+        << FileProblem{FileFault::symbolic_link, QStringLiteral("a"), {}, 0, 0, {}}
+        << QStringLiteral("is a symbolic link; not written");
+    QTest::newRow("not regular")
+        << FileProblem{FileFault::not_regular, QStringLiteral("a"), {}, 0, 0, {}}
+        << QStringLiteral("is not a regular file");
+    QTest::newRow("too large")
+        << FileProblem{FileFault::too_large, QStringLiteral("a"), {}, qint64(1258292), MB, {}}
+        << QStringLiteral("is too large for a song text (1.2 MB; the limit "
+                          "is 1 MB)");
     QTest::newRow("a stream too large")
         << FileProblem{FileFault::too_large_stream, QStringLiteral("-"), {}, 0, 64 * MB, {}}
         << QStringLiteral("is too large for a song text (more than 64 MB)");
@@ -90,7 +95,8 @@ void TestFileError::english_cause() {
     QFETCH(FileProblem, problem);
     QFETCH(QString, cause);
     QCOMPARE(lirovan::english_cause(problem), cause);
-    QCOMPARE(QString::fromUtf8(FileError(problem).what()), problem.path + QStringLiteral(": ") + cause);
+    QCOMPARE(QString::fromUtf8(FileError(problem).what()),
+             problem.path + QStringLiteral(": ") + cause);
 }
 
 QTEST_GUILESS_MAIN(TestFileError)

@@ -4,6 +4,7 @@
 #include "codec.h"
 #include "cp1252_loss.h"
 #include "enter_press.h"
+#include "error_texts.h"
 #include "file_io.h"
 #include "focus_combo_box.h"
 #include "lines_spin_box.h"
@@ -81,10 +82,6 @@ QString without_colon(QString caption) {
         caption.chop(1);
     }
     return caption.trimmed();
-}
-
-QString reason_of(const std::exception& failure) {
-    return QString::fromUtf8(failure.what());
 }
 
 } // namespace
@@ -412,7 +409,7 @@ void LirovanApp::_remember_settings() {
     try {
         save_settings();
     } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, reason_of(failure));
+        _show_error(TextKey::save_error, failure_text(language, failure));
     } catch (...) {
         _show_error(TextKey::save_error, QString());
     }
@@ -444,7 +441,7 @@ void LirovanApp::refresh_preview() {
         result = std::move(fresh);
         shown_ = values;
     } catch (const std::exception& failure) {
-        _show_error(TextKey::preview_error, reason_of(failure));
+        _show_error(TextKey::preview_error, failure_text(language, failure));
     } catch (...) {
         _show_error(TextKey::preview_error, QString());
     }
@@ -475,7 +472,7 @@ void LirovanApp::open_path(const QString& path) {
         // Every failure names the file; a file no song text could be is refused unread.
         decoded = read_song_file(path);
     } catch (const std::exception& failure) {
-        _show_error(TextKey::open_error, reason_of(failure));
+        _show_error(TextKey::open_error, failure_text(language, failure));
         return;
     } catch (...) {
         _show_error(TextKey::open_error, QString());
@@ -537,13 +534,19 @@ void LirovanApp::save_file() {
         // The success box says the source is unchanged; picking it in the dialog must not
         // make that untrue.
         if (same_file(*chosen, *source_path)) {
-            throw FileError(QStringLiteral("%1: is the song's source file, which is never written")
-                                .arg(QDir::toNativeSeparators(*chosen))
-                                .toStdString());
+            throw_file_error(FileFault::source_file, *chosen);
         }
-        write_file_atomic(*chosen, encode_output(result->lines, *encoding));
+        // Asked again just before the name is replaced, in case the source was moved there.
+        const auto source = platform::identity_of(*source_path);
+        write_file_atomic(*chosen, encode_output(result->lines, *encoding),
+                          platform::LinkAtTarget::refuse,
+                          [&](const platform::FileIdentity& existing) {
+                              if (existing == source) {
+                                  throw_file_error(FileFault::source_file, *chosen);
+                              }
+                          });
     } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, reason_of(failure));
+        _show_error(TextKey::save_error, failure_text(language, failure));
         return;
     } catch (...) {
         _show_error(TextKey::save_error, QString());
@@ -579,7 +582,7 @@ void LirovanApp::create_calibration() {
         // The instrument's own code page, whatever the format list says.
         write_file_atomic(*chosen, encode_output(calibration_lines(), QStringLiteral("cp1252")));
     } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, reason_of(failure));
+        _show_error(TextKey::save_error, failure_text(language, failure));
         return;
     } catch (...) {
         _show_error(TextKey::save_error, QString());

@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "codec.h"
+#include "error_texts.h"
 #include "file_io.h"
 #include "same_file.h"
 #include "set_list.h"
@@ -21,8 +22,8 @@ QString native(const QString& path) {
 }
 
 // A file error names its path first; beside the file's own name once is enough.
-QString reason_without_path(const std::exception& failure, const QString& path) {
-    const QString message = QString::fromUtf8(failure.what());
+QString reason_without_path(Language language, const std::exception& failure, const QString& path) {
+    const QString message = failure_text(language, failure);
     const QString prefix = native(path) + QStringLiteral(": ");
     return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
 }
@@ -106,7 +107,7 @@ void LirovanApp::_open_set(const QStringList& paths) {
             const DecodedText decoded = read_song_file(path);
             songs.append({path, decoded.text, decoded.encoding});
         } catch (const std::exception& failure) {
-            failures.append(QString::fromUtf8(failure.what()));
+            failures.append(failure_text(language, failure));
         } catch (...) {
             failures.append(native(path));
         }
@@ -182,7 +183,7 @@ void LirovanApp::save_all() {
                                      QLatin1Char(')'));
         } catch (const std::exception& failure) {
             failed.append(file.name + QStringLiteral(": ") +
-                          reason_without_path(failure, file.target));
+                          reason_without_path(language, failure, file.target));
         } catch (...) {
             failed.append(file.name);
         }

@@ -140,8 +140,10 @@ QString settings_path() {
 QJsonValue load_settings() {
     QByteArray bytes;
     try {
-        bytes = read_file(settings_path());
-    } catch (const FileError&) {
+        // Only a regular file, and only a little of it: a FIFO, a device or a huge file that
+        // took the settings' place gives the defaults at once.
+        bytes = read_file(settings_path(), MAX_SETTINGS_FILE_BYTES);
+    } catch (...) {
         return default_record();
     }
     // Qt's reader skips a byte-order mark; this file must not have one.
@@ -220,7 +222,8 @@ void write_settings(const Settings& settings) {
     const QString path = settings_path();
     // settings_path made the folder if it could; here a failure to has to be told, with why.
     make_folder(QFileInfo(path).path());
-    write_file_atomic(path, serialize_settings(settings));
+    // The file is the user's own: a link put there on purpose is followed, not replaced.
+    write_file_atomic(path, serialize_settings(settings), platform::LinkAtTarget::follow);
 }
 
 } // namespace lirovan

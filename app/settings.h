@@ -20,6 +20,9 @@ struct Settings {
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
+// A record the program writes is under 200 bytes; a few kilobytes leave room for hand edits.
+constexpr qint64 MAX_SETTINGS_FILE_BYTES = 4096;
+
 // <LOCALAPPDATA or home>/LirovanPaginator/settings.json; creates the folder on every call.
 QString settings_path();
 

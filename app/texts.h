@@ -69,10 +69,19 @@ enum class TextKey {
     drop_folder,
     drop_not_file,
     wrap,
+    cause_is_directory,
+    cause_not_regular,
+    cause_symbolic_link,
+    cause_too_large_mb,
+    cause_too_large_bytes,
+    cause_too_large_stream,
+    cause_not_text,
+    cause_bad_encoding,
+    cause_source_file,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 56;
+inline constexpr std::size_t TEXT_KEY_COUNT = 65;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

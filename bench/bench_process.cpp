@@ -88,6 +88,33 @@ void converter_wrap_process(benchmark::State& state) {
     }
 }
 
+// Many short songs in one run: each output is checked against the sources by their identity,
+// so the cost per file stays flat as the batch grows.
+void converter_batch(benchmark::State& state) {
+    const qsizetype file_count = state.range(0);
+    const QByteArray song = song_text(40).toUtf8();
+    QTemporaryDir folder;
+    QStringList arguments = {QStringLiteral("--output-dir"),
+                             folder.filePath(QStringLiteral("out"))};
+    for (qsizetype i = 0; i < file_count; ++i) {
+        const QString source = folder.filePath(QStringLiteral("song%1.txt").arg(i));
+        QFile file(source);
+        if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size()) {
+            state.SkipWithError("cannot write the song file");
+            return;
+        }
+        arguments.append(source);
+    }
+    QProcess process;
+    for (auto _ : state) {
+        if (!run_to_end(process, QStringLiteral(LIROVAN_PAGINATE_EXE), arguments)) {
+            state.SkipWithError(process.readAllStandardError().constData());
+            return;
+        }
+    }
+    report_items(state, file_count);
+}
+
 // The probe is the program's own start-up code, ending as soon as the window is exposed.
 void startup_process(benchmark::State& state) {
     QTemporaryDir settings_folder;
@@ -119,6 +146,12 @@ BENCHMARK(converter_wrap_process)
     ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(converter_batch)
+    ->ArgNames({"files"})
+    ->Arg(200)
+    ->Arg(2'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(startup_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

@@ -19,6 +19,7 @@ constexpr double PREVIEW_LIMIT = 2;
 constexpr double PATHOLOGICAL_LIMIT = 15;
 constexpr double PATHOLOGICAL_LENGTH_FACTOR = 10; // the long line's length over the short one's
 constexpr double WRAP_LIMIT = 1.3;
+constexpr double BATCH_LIMIT = 2;
 
 // The counters of one run, by name; the run's time as "real_time" in nanoseconds.
 using Figure = QMap<QString, double>;
@@ -120,6 +121,21 @@ public:
         return growth;
     }
 
+    // The cost per item of the larger run over that of the smaller one.
+    void per_item_growth(const QString& title, const QString& small, const QString& large,
+                         double limit) {
+        if (!figures_.contains(small) || !figures_.contains(large))
+            return missing(figures_.contains(small) ? large : small);
+        const double small_s = figures_[small].value(QStringLiteral("per_item"));
+        const double large_s = figures_[large].value(QStringLiteral("per_item"));
+        if (small_s <= 0)
+            return missing(small + QStringLiteral(" per_item"));
+        report(title, large_s / small_s, limit,
+               QStringLiteral("%1 -> %2 ms per file")
+                   .arg(small_s * 1e3, 0, 'f', 2)
+                   .arg(large_s * 1e3, 0, 'f', 2));
+    }
+
     void summary(const QString& title, double worst, double limit, const QString& where) {
         std::printf("%-4s %-58s x%6.2f (limit x%.1f)  worst: %s\n", worst <= limit ? "ok" : "MISS",
                     qPrintable(title), worst, limit, qPrintable(where));
@@ -192,6 +208,12 @@ void check_wrap(Checker& checker) {
     }
 }
 
+void check_batch(Checker& checker) {
+    checker.per_item_growth(QStringLiteral("converter, 200 -> 2,000 files in one run"),
+                            QStringLiteral("converter_batch/files:200/real_time"),
+                            QStringLiteral("converter_batch/files:2000/real_time"), BATCH_LIMIT);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -203,6 +225,7 @@ int main(int argc, char** argv) {
     check_preview(checker);
     check_pathological(checker, figures);
     check_wrap(checker);
+    check_batch(checker);
     if (checker.failures() == 0)
         std::printf("All targets hold.\n");
     else

@@ -2,15 +2,34 @@
 
 #include "file_io.h"
 #include "options.h"
+#include "platform.h"
+
+#include <QDir>
 
 namespace lirovan {
 
 void print_line(QIODevice& device, const QString& line) {
-    device.write(line.toUtf8() + '\n');
+    // File names keep the bytes they were given, even those that are not UTF-8.
+    device.write(platform::display_bytes(line) + '\n');
 }
 
 void print_error(Console& console, const QString& subject, const QString& message) {
     print_line(console.err, QStringLiteral("%1: %2: %3").arg(PROGRAM_NAME, subject, message));
+}
+
+QString file_error_text(const FileError& error) {
+    const FileProblem& problem = error.problem();
+    return QDir::toNativeSeparators(problem.path) + QStringLiteral(": ") + english_cause(problem);
+}
+
+void write_standard_output(Console& console, const QByteArray& bytes) {
+    // Buffered writes report success; a full disk or a closed pipe shows only at the flush.
+    auto* file = qobject_cast<QFileDevice*>(&console.out);
+    const bool written = console.out.write(bytes) == bytes.size() && (!file || file->flush());
+    if (!written) {
+        throw_file_error(FileFault::os_error, QStringLiteral("standard output"),
+                         console.out.errorString());
+    }
 }
 
 void write_output(Console& console, const QString& target, const QByteArray& bytes) {
@@ -18,10 +37,7 @@ void write_output(Console& console, const QString& target, const QByteArray& byt
         write_file_atomic(target, bytes);
         return;
     }
-    if (console.out.write(bytes) != bytes.size()) {
-        throw FileError(
-            QStringLiteral("standard output: %1").arg(console.out.errorString()).toStdString());
-    }
+    write_standard_output(console, bytes);
 }
 
 } // namespace lirovan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QString>
 
@@ -22,6 +23,14 @@ void print_line(QIODevice& device, const QString& line);
 
 // "lirovan-paginate: SUBJECT: MESSAGE" on standard error.
 void print_error(Console& console, const QString& subject, const QString& message);
+
+class FileError;
+
+// "PATH: cause", with the path's bytes kept as given.
+QString file_error_text(const FileError& error);
+
+// Writes and flushes bytes to standard output; throws FileError with the reason.
+void write_standard_output(Console& console, const QByteArray& bytes);
 
 // Writes bytes to the file at target, atomically, or to standard output for "-";
 // throws FileError.

@@ -4,12 +4,14 @@
 #include "codec.h"
 #include "file_io.h"
 #include "paginator.h"
+#include "platform.h"
 #include "same_file.h"
 #include "set_list_run.h"
 #include "song_file.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,15 +24,16 @@ namespace lirovan {
 
 namespace {
 
-// Why the current FILE cannot be converted; what() is the reason, in UTF-8.
-struct FileFailure : std::runtime_error {
-    explicit FileFailure(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+// Why the current FILE cannot be converted; kept as text so that a name's bytes survive.
+struct FileFailure {
+    QString reason;
 };
+
+using Identity = platform::FileIdentity;
 
 class Conversion {
 public:
-    Conversion(const ConverterOptions& options, Console& console)
-        : options_(options), console_(console) {}
+    Conversion(const ConverterOptions& options, Console& console);
 
     // False when the file failed; its reason is then on standard error.
     bool convert(const QString& file);
@@ -40,27 +43,44 @@ private:
     DecodedText read_source(const QString& file);
     QString output_target(const QString& file, SourceFormat format) const;
     void check_target(const QString& target) const;
-    void prepare_output_dir() const;
+    void refuse_if_taken(const QString& target, const Identity& identity) const;
+    void prepare_output_dir();
     void warn_replaced(const QString& file, const EncodedOutput& encoded) const;
     void warn_dropped(const QString& file, const SongText& song) const;
+    void warn_long_lines(const QString& file, const PaginationResult& result) const;
     void print_json(const QString& file, const DecodedText& decoded, const SongText& song,
                     const PaginationResult& result) const;
 
     const ConverterOptions& options_;
     Console& console_;
-    QList<std::pair<QString, QString>> written_; // output, source it was written for
-    qsizetype index_ = -1;                       // of the file being converted, in files
+    // Each source resolved once, so that a batch costs one look-up per output, not one per
+    // source per output.
+    QHash<Identity, QString> sources_;
+    QHash<Identity, QString> written_; // output file, source it was written for
+    bool output_dir_made_ = false;
+    qsizetype index_ = -1; // of the file being converted, in files
 };
+
+Conversion::Conversion(const ConverterOptions& options, Console& console)
+    : options_(options), console_(console) {
+    for (const QString& source : options_.files) {
+        if (source == STANDARD_STREAM) {
+            continue;
+        }
+        if (const auto identity = platform::identity_of(source)) {
+            sources_.insert(*identity, source);
+        }
+    }
+}
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
 // A FileError names its path first; when that path is FILE itself, say it only once.
-QString reason_for(const QString& file, const std::exception& error) {
-    const QString message = QString::fromUtf8(error.what());
-    const QString prefix = native(file) + QStringLiteral(": ");
-    return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
+QString reason_for(const QString& file, const FileError& error) {
+    const FileProblem& problem = error.problem();
+    return problem.path == file ? english_cause(problem) : file_error_text(error);
 }
 
 QString join_path(const QString& folder, const QString& name) {
@@ -104,10 +124,14 @@ bool Conversion::convert(const QString& file) {
     try {
         convert_or_throw(file);
         return true;
-    } catch (const std::exception& error) {
+    } catch (const FileFailure& failure) {
+        print_error(console_, file, failure.reason);
+    } catch (const FileError& error) {
         print_error(console_, file, reason_for(file, error));
-        return false;
+    } catch (const std::exception& error) {
+        print_error(console_, file, QString::fromUtf8(error.what()));
     }
+    return false;
 }
 
 void Conversion::convert_or_throw(const QString& file) {
@@ -124,11 +148,18 @@ void Conversion::convert_or_throw(const QString& file) {
     const QString target = output_target(file, song.format);
     check_target(target);
     prepare_output_dir();
-    write_output(console_, target, encoded.bytes);
+    if (target == STANDARD_STREAM) {
+        write_standard_output(console_, encoded.bytes);
+    } else {
+        const Identity written =
+            write_file_atomic(target, encoded.bytes, platform::LinkAtTarget::refuse,
+                              [&](const Identity& existing) { refuse_if_taken(target, existing); });
+        written_.insert(written, file);
+    }
     warn_replaced(file, encoded);
     warn_dropped(file, song);
+    warn_long_lines(file, result);
     if (target != STANDARD_STREAM) {
-        written_.append({target, file});
         print_line(console_.out, native(target));
     }
 }
@@ -136,7 +167,10 @@ void Conversion::convert_or_throw(const QString& file) {
 // Never more than one byte past the size limit, so that an endless stream cannot fill memory.
 DecodedText Conversion::read_source(const QString& file) {
     if (file != STANDARD_STREAM) {
-        return read_song_file(file, MAX_CONVERTED_FILE_BYTES);
+        SongFile song = open_song_file(file, MAX_CONVERTED_FILE_BYTES);
+        // The file that was read is the one that must not be written, whatever its name now.
+        sources_.insert(song.identity, file);
+        return song.decoded;
     }
     QByteArray bytes;
     while (bytes.size() <= MAX_CONVERTED_FILE_BYTES) {
@@ -164,31 +198,34 @@ QString Conversion::output_target(const QString& file, SourceFormat format) cons
 }
 
 // No source of this run is ever written, and no output of this run is overwritten by a
-// later one (two sources of one name sent to one folder).
+// later one (two sources of one name sent to one folder). Asked once here, where a link to a
+// source still reads as the source, and once more just before the output name is replaced.
 void Conversion::check_target(const QString& target) const {
     if (target == STANDARD_STREAM) {
         return;
     }
-    for (const QString& source : options_.files) {
-        if (source != STANDARD_STREAM && same_file(target, source)) {
-            throw FileFailure(
-                QStringLiteral("refusing to write %1: it is the source file %2, which is never "
-                               "written")
-                    .arg(native(target), source));
-        }
-    }
-    for (const auto& [output, source] : written_) {
-        if (same_file(target, output)) {
-            throw FileFailure(QStringLiteral("refusing to write %1: it was written for %2 "
-                                             "earlier in this run")
-                                  .arg(native(target), source));
-        }
+    if (const auto identity = platform::identity_of(target)) {
+        refuse_if_taken(target, *identity);
     }
 }
 
-void Conversion::prepare_output_dir() const {
-    if (!options_.output_dir.isEmpty()) {
+void Conversion::refuse_if_taken(const QString& target, const Identity& identity) const {
+    if (const auto source = sources_.constFind(identity); source != sources_.constEnd()) {
+        throw FileFailure{QStringLiteral("refusing to write %1: it is the source file %2, which is "
+                                         "never written")
+                              .arg(native(target), *source)};
+    }
+    if (const auto earlier = written_.constFind(identity); earlier != written_.constEnd()) {
+        throw FileFailure{
+            QStringLiteral("refusing to write %1: it was written for %2 earlier in this run")
+                .arg(native(target), *earlier)};
+    }
+}
+
+void Conversion::prepare_output_dir() {
+    if (!options_.output_dir.isEmpty() && !output_dir_made_) {
         make_folder(options_.output_dir);
+        output_dir_made_ = true;
     }
 }
 
@@ -219,6 +256,25 @@ void Conversion::warn_dropped(const QString& file, const SongText& song) const {
                     .arg(what, song.chordpro.dropped_names.join(QStringLiteral(", "))));
 }
 
+// The window marks such lines; a file written in a terminal gets one line that says so.
+void Conversion::warn_long_lines(const QString& file, const PaginationResult& result) const {
+    const qsizetype count = result.long_line_numbers.size();
+    if (count == 0) {
+        return;
+    }
+    const qsizetype first = result.long_line_numbers.constFirst();
+    const QString what =
+        count == 1
+            ? QStringLiteral("1 line is longer than %1 characters (output line %2)")
+                  .arg(options_.max_characters)
+                  .arg(first)
+            : QStringLiteral("%1 lines are longer than %2 characters (first: output line %3)")
+                  .arg(count)
+                  .arg(options_.max_characters)
+                  .arg(first);
+    print_error(console_, file, QStringLiteral("warning: ") + what);
+}
+
 void Conversion::print_json(const QString& file, const DecodedText& decoded, const SongText& song,
                             const PaginationResult& result) const {
     const bool chordpro = song.format == SourceFormat::chordpro;
@@ -241,7 +297,7 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded, con
     if (options_.wrap) {
         object.insert(QStringLiteral("wrapped_lines"), qint64(result.wrapped_lines));
     }
-    console_.out.write(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+    write_standard_output(console_, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "console.h"
+#include "platform.h"
 #include "run.h"
 
 #include <QCoreApplication>
@@ -26,9 +27,13 @@ int main(int argc, char* argv[]) {
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
     lirovan::Console console{in, out, err};
-    const int status = lirovan::run_command_line(QCoreApplication::arguments(),
+    const int status = lirovan::run_command_line(lirovan::platform::arguments(argc, argv),
                                                  QStringLiteral(LIROVAN_VERSION), console);
-    out.flush();
+    // Help or version text that could not be written is a failure too.
+    if (!out.flush() && status == lirovan::EXIT_ALL_CONVERTED) {
+        lirovan::print_error(console, QStringLiteral("standard output"), out.errorString());
+        return lirovan::EXIT_SOME_FAILED;
+    }
     err.flush();
     return status;
 }

@@ -5,6 +5,8 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -72,24 +74,32 @@ struct UsageError : std::runtime_error {
     explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-int whole_number(const QCommandLineParser& parser, const QCommandLineOption& option) {
-    const QString value = parser.value(option);
-    bool ok = false;
-    const int number = value.toInt(&ok);
-    if (!ok) {
-        throw UsageError(QStringLiteral("--%1: '%2' is not a whole number")
-                             .arg(option.names().constLast(), value));
-    }
-    return number;
+// Digits with an optional sign; a number of them too large for an int is out of range, not
+// "not a whole number".
+bool is_whole_number(const QString& value) {
+    const QString digits = value.startsWith(u'-') || value.startsWith(u'+') ? value.mid(1) : value;
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(),
+                                            [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// The engine owns the range and its message; asking it with an empty text costs nothing.
-void check_lines_per_page(int lines_per_page) {
-    try {
-        paginate_text(QString(), lines_per_page);
-    } catch (const PaginationError& error) {
-        throw UsageError(QString::fromUtf8(error.what()));
+int number_in_range(const QCommandLineParser& parser, const QCommandLineOption& option, int low,
+                    int high) {
+    const QString value = parser.value(option).trimmed();
+    const QString name = option.names().constLast();
+    if (!is_whole_number(value)) {
+        throw UsageError(
+            QStringLiteral("--%1: '%2' is not a whole number").arg(name, parser.value(option)));
     }
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok || number < low || number > high) {
+        throw UsageError(QStringLiteral("--%1 must be between %2 and %3 (got %4)")
+                             .arg(name)
+                             .arg(low)
+                             .arg(high)
+                             .arg(value));
+    }
+    return number;
 }
 
 QString encoding_name(const QString& value) {
@@ -118,23 +128,15 @@ void read_wrap(const QCommandLineParser& parser, const OptionSet& set, Converter
     if (!options.wrap) {
         throw UsageError(QStringLiteral("--wrap-indent applies only with --wrap"));
     }
-    options.wrap_indent = whole_number(parser, set.wrap_indent);
-    if (options.wrap_indent < 0 || options.wrap_indent >= options.max_characters) {
-        throw UsageError(QStringLiteral("--wrap-indent: the indent must be 0 to %1, less than "
-                                        "the maximum of %2 characters")
-                             .arg(options.max_characters - 1)
-                             .arg(options.max_characters));
-    }
+    options.wrap_indent =
+        number_in_range(parser, set.wrap_indent, 0, std::max(0, options.max_characters - 1));
 }
 
 ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet& set) {
     ConverterOptions options;
-    options.lines_per_page = whole_number(parser, set.lines);
-    check_lines_per_page(options.lines_per_page);
-    options.max_characters = whole_number(parser, set.chars);
-    if (options.max_characters < 1) {
-        throw UsageError(QStringLiteral("--chars: the maximum must be 1 or more"));
-    }
+    options.lines_per_page =
+        number_in_range(parser, set.lines, MIN_LINES_PER_PAGE, MAX_LINES_PER_PAGE);
+    options.max_characters = number_in_range(parser, set.chars, 1, std::numeric_limits<int>::max());
     options.encoding = encoding_name(parser.value(set.encoding));
     options.normalize_smart = !parser.isSet(set.no_smart);
     options.show_chords = !parser.isSet(set.hide_chords);

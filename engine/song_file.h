@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codec.h"
+#include "platform.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,9 +17,15 @@ constexpr qint64 MAX_SONG_FILE_BYTES = 1024 * 1024;
 // stray disk image before it fills memory.
 constexpr qint64 MAX_CONVERTED_FILE_BYTES = 64 * 1024 * 1024;
 
-// Reads and decodes the song file a user picked. Throws FileError, naming the file, when
-// it cannot be read, is too large or holds no text, and DecodeError, naming the file too,
-// when its bytes break the encoding their byte-order mark announces.
+struct SongFile {
+    DecodedText decoded;
+    platform::FileIdentity identity; // of the file that was opened and read
+};
+
+// Reads and decodes the song file a user picked; only a regular file is read. Throws
+// FileError, naming the file, when it cannot be read, is not a regular file, is too large,
+// holds no text or breaks the encoding its byte-order mark announces.
+SongFile open_song_file(const QString& path, qint64 limit = MAX_SONG_FILE_BYTES);
 DecodedText read_song_file(const QString& path, qint64 limit = MAX_SONG_FILE_BYTES);
 
 // The same checks for bytes that came another way; name stands for the file in messages.

@@ -13,10 +13,10 @@ set -u
 skip_status=77
 
 # Tags that are accepted, one per line: the tag, then why it is no fault of the package.
-# Every tag lintian raised so far has been mended in the package itself (a stripping
-# install also drops the .comment section, for binary-has-unneeded-section), so the list
-# is empty; add a tag here only with its reason.
+# Tags that can be mended are mended in the package itself (a stripping install also drops
+# the .comment section, for binary-has-unneeded-section); add a tag here only with its reason.
 accepted_tags='
+hardening-no-fortify-functions every file is compiled with _FORTIFY_SOURCE=2 (the compile commands show it); the programs call read(), write(), readlink() and the mem* functions only on buffers whose size is known at run time alone, which the checked variants cannot take over, so no __*_chk symbol appears
 '
 # lintian's spelling list is English, and the window carries its texts in seven languages:
 # these words are right in the language they belong to, so their spelling tags are no fault.

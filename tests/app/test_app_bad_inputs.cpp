@@ -57,12 +57,15 @@ private slots:
 
     void refused_open_data();
     void refused_open();
+    void causes_in_the_window_language_data();
+    void causes_in_the_window_language();
     void unreadable_open();
     void utf16_file_opens();
     void refused_save_data();
     void refused_save();
     void save_without_write_permission();
     void full_disk_keeps_the_earlier_output();
+    void refused_calibration_data();
     void refused_calibration();
     void broken_settings_file_data();
     void broken_settings_file();
@@ -128,24 +131,53 @@ QString TestAppBadInputs::settings_file() const {
     return home_->filePath(QStringLiteral("LirovanPaginator/settings.json"));
 }
 
-enum class Pick { missing, directory, bytes, log_100_mb };
+enum class Pick { missing, directory, bytes, log_100_mb, fifo, sparse };
+
+// Makes what the user picks; false when this system cannot make it.
+bool make_pick(Pick kind, const QString& picked, const QByteArray& bytes) {
+    switch (kind) {
+    case Pick::missing:
+        return true;
+    case Pick::directory:
+        return QDir().mkdir(picked);
+    case Pick::bytes:
+        put(picked, bytes);
+        return true;
+    case Pick::log_100_mb:
+        put_log(picked, 100);
+        return true;
+    case Pick::fifo:
+        return QProcess::execute(QStringLiteral("mkfifo"), {picked}) == 0;
+    case Pick::sparse:
+        // bytes holds the size in decimal
+        put(picked, {});
+        return QFile::resize(picked, bytes.toLongLong());
+    }
+    return false;
+}
 
 void TestAppBadInputs::refused_open_data() {
     QTest::addColumn<Pick>("kind");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("cause");
 
+    // The window speaks Dutch until told otherwise; the system's own reasons stay its own.
     QTest::newRow("missing file") << Pick::missing << QByteArray()
                                   << QStringLiteral("No such file or directory");
-    QTest::newRow("directory") << Pick::directory << QByteArray() << QStringLiteral("directory");
+    QTest::newRow("directory") << Pick::directory << QByteArray() << QStringLiteral("is een map");
     QTest::newRow("binary file") << Pick::bytes << binary_bytes()
-                                 << QStringLiteral("not a text file");
-    QTest::newRow("100 MB log") << Pick::log_100_mb << QByteArray() << QStringLiteral("too large");
+                                 << QStringLiteral("is geen tekstbestand");
+    QTest::newRow("100 MB log") << Pick::log_100_mb << QByteArray()
+                                << QStringLiteral("is te groot voor een songtekst");
     QTest::newRow("invalid UTF-8 after a byte-order mark")
         << Pick::bytes << QByteArray("\xEF\xBB\xBFHello \xC3\x28 world\n")
-        << QStringLiteral("UTF-8");
+        << QStringLiteral("bevat ongeldige UTF-8 na de byte-order-markering");
     QTest::newRow("UTF-16 with an odd number of bytes")
-        << Pick::bytes << QByteArray("\xFF\xFEH\0i\0!", 7) << QStringLiteral("UTF-16");
+        << Pick::bytes << QByteArray("\xFF\xFEH\0i\0!", 7)
+        << QStringLiteral("bevat ongeldige UTF-16 LE");
+    // Reading a FIFO with no writer would block the window for good.
+    QTest::newRow("FIFO without a writer")
+        << Pick::fifo << QByteArray() << QStringLiteral("is geen gewoon bestand");
 }
 
 void TestAppBadInputs::refused_open() {
@@ -154,18 +186,8 @@ void TestAppBadInputs::refused_open() {
     QFETCH(QString, cause);
     open_song();
     const QString picked = dir_->filePath(QStringLiteral("picked.txt"));
-    switch (kind) {
-    case Pick::missing:
-        break;
-    case Pick::directory:
-        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("picked.txt")));
-        break;
-    case Pick::bytes:
-        put(picked, bytes);
-        break;
-    case Pick::log_100_mb:
-        put_log(picked, 100);
-        break;
+    if (!make_pick(kind, picked, bytes)) {
+        QSKIP("this system cannot make the file");
     }
     const Loaded before = loaded(*window_);
     const auto files = snapshot(dir_->path());
@@ -176,6 +198,66 @@ void TestAppBadInputs::refused_open() {
     check_error(TextKey::open_error, picked, cause);
     QVERIFY(loaded(*window_) == before);
     QCOMPARE(snapshot(dir_->path()), files);
+}
+
+// The whole reason below the lead line: the program's own words in the window's language, with
+// sizes that cannot read as equal; the system's reason as the system gives it.
+void TestAppBadInputs::causes_in_the_window_language_data() {
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<Pick>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("cause");
+
+    const QByteArray just_past = QByteArray::number(1024 * 1024 + 1);
+    const QByteArray a_fifth_past = QByteArray::number(1258292);
+    QTest::newRow("nl, one byte too large, in bytes")
+        << QByteArray("nl") << Pick::sparse << just_past
+        << QStringLiteral("is te groot voor een songtekst (1.048.577 bytes; de grens is "
+                          "1.048.576 bytes)");
+    QTest::newRow("nl, 1.2 MB") << QByteArray("nl") << Pick::sparse << a_fifth_past
+                                << QStringLiteral("is te groot voor een songtekst (1,2 MB; de "
+                                                  "grens is 1 MB)");
+    QTest::newRow("de, 1.2 MB")
+        << QByteArray("de") << Pick::sparse << a_fifth_past
+        << QStringLiteral("ist zu gro\u00df f\u00fcr einen Liedtext (1,2 MB; die Grenze liegt "
+                          "bei 1 MB)");
+    QTest::newRow("de, FIFO") << QByteArray("de") << Pick::fifo << QByteArray()
+                              << QStringLiteral("ist keine normale Datei");
+    QTest::newRow("de, invalid UTF-8 after the mark")
+        << QByteArray("de") << Pick::bytes << QByteArray("\xEF\xBB\xBFHello \xC3\x28 world\n")
+        << QStringLiteral("enth\u00e4lt ung\u00fcltiges UTF-8 nach der Byte-Order-Markierung "
+                          "(bei Byte 9)");
+    QTest::newRow("de, missing file keeps the system's words")
+        << QByteArray("de") << Pick::missing << QByteArray()
+        << QStringLiteral("No such file or directory");
+    QTest::newRow("fr, directory")
+        << QByteArray("fr") << Pick::directory << QByteArray() << QStringLiteral("est un dossier");
+    QTest::newRow("pt_BR, binary file")
+        << QByteArray("pt_BR") << Pick::bytes << binary_bytes()
+        << QStringLiteral("n\u00e3o \u00e9 um arquivo de texto (cont\u00e9m caracteres NUL)");
+}
+
+void TestAppBadInputs::causes_in_the_window_language() {
+    QFETCH(QByteArray, language);
+    QFETCH(Pick, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, cause);
+    QVERIFY(QDir().mkpath(home_->filePath(QStringLiteral("LirovanPaginator"))));
+    put(settings_file(), "{\"language\": \"" + language + "\"}");
+    window_ = std::make_unique<LirovanApp>(*dialogs_);
+    QCOMPARE(language_code(window_->language).toLatin1(), language);
+    const QString picked = dir_->filePath(QStringLiteral("picked.txt"));
+    if (!make_pick(kind, picked, bytes)) {
+        QSKIP("this system cannot make the file");
+    }
+
+    dialogs_->answers.push_back(picked);
+    window_->open_file();
+
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QCOMPARE(dialogs_->messages.first().text, window_->tr(TextKey::open_error) + u'\n' +
+                                                  QDir::toNativeSeparators(picked) +
+                                                  QStringLiteral(": ") + cause);
 }
 
 void TestAppBadInputs::unreadable_open() {
@@ -212,15 +294,22 @@ void TestAppBadInputs::utf16_file_opens() {
     QCOMPARE(window_->result->lines, QStringList{QStringLiteral("Caf\u00e9")});
 }
 
-enum class Target { inside_a_file, directory, the_source };
+enum class Target { inside_a_file, directory, the_source, link, dangling_link, fifo };
 
 void TestAppBadInputs::refused_save_data() {
     QTest::addColumn<Target>("kind");
     QTest::addColumn<QString>("cause");
     QTest::newRow("folder is a regular file") << Target::inside_a_file << QString();
-    QTest::newRow("path is a directory") << Target::directory << QStringLiteral("directory");
+    QTest::newRow("path is a directory") << Target::directory << QStringLiteral("is een map");
     // The success box would tell the user that the source was not changed.
-    QTest::newRow("path is the source") << Target::the_source << QStringLiteral("source");
+    QTest::newRow("path is the source")
+        << Target::the_source << QStringLiteral("is het bronbestand van het nummer");
+    // A link at the name is never followed: the file it points at is someone else's.
+    QTest::newRow("path is a link to another file")
+        << Target::link << QStringLiteral("is een symbolische koppeling; niet geschreven");
+    QTest::newRow("path is a dangling link")
+        << Target::dangling_link << QStringLiteral("is een symbolische koppeling; niet geschreven");
+    QTest::newRow("path is a FIFO") << Target::fifo << QStringLiteral("is geen gewoon bestand");
 }
 
 void TestAppBadInputs::refused_save() {
@@ -240,6 +329,20 @@ void TestAppBadInputs::refused_save() {
         break;
     case Target::the_source:
         target = song_;
+        break;
+    case Target::link:
+        target = dir_->filePath(QStringLiteral("song_YAMAHA.txt"));
+        QVERIFY(QFile::link(blocker, target));
+        break;
+    case Target::dangling_link:
+        target = dir_->filePath(QStringLiteral("song_YAMAHA.txt"));
+        QVERIFY(QFile::link(dir_->filePath(QStringLiteral("elsewhere.txt")), target));
+        break;
+    case Target::fifo:
+        target = dir_->filePath(QStringLiteral("song_YAMAHA.txt"));
+        if (QProcess::execute(QStringLiteral("mkfifo"), {target}) != 0) {
+            QSKIP("no mkfifo here");
+        }
         break;
     }
     const Loaded before = loaded(*window_);
@@ -301,18 +404,33 @@ void TestAppBadInputs::full_disk_keeps_the_earlier_output() {
     QCOMPARE(bytes_of(song_), song);
 }
 
+void TestAppBadInputs::refused_calibration_data() {
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("folder is a regular file") << false << QString();
+    QTest::newRow("name is a link to another file")
+        << true << QStringLiteral("is een symbolische koppeling; niet geschreven");
+}
+
 void TestAppBadInputs::refused_calibration() {
+    QFETCH(bool, link);
+    QFETCH(QString, cause);
     window_ = std::make_unique<LirovanApp>(*dialogs_);
     const QString blocker = dir_->filePath(QStringLiteral("blocker"));
     put(blocker, EARLIER_OUTPUT);
-    const QString target = blocker + QStringLiteral("/Yamaha_Regels_Kalibratie.txt");
+    QString target = blocker + QStringLiteral("/Yamaha_Regels_Kalibratie.txt");
+    if (link) {
+        target = dir_->filePath(QStringLiteral("Yamaha_Regels_Kalibratie.txt"));
+        QVERIFY(QFile::link(blocker, target));
+    }
     const auto files = snapshot(dir_->path());
 
     dialogs_->answers.push_back(target);
     window_->create_calibration();
 
-    check_error(TextKey::save_error, target, QString());
+    check_error(TextKey::save_error, target, cause);
     QCOMPARE(snapshot(dir_->path()), files);
+    QCOMPARE(bytes_of(blocker), EARLIER_OUTPUT);
 }
 
 // A broken settings file costs the user the stored values, nothing more: the window
@@ -347,11 +465,11 @@ void TestAppBadInputs::broken_settings_file_data() {
     QByteArray garbage = binary_bytes().repeated(50 * 256);
     QTest::newRow("50 MB of garbage")
         << garbage << 16 << 55 << QStringLiteral("cp1252") << Language::nl;
-    // Valid JSON all the same: nothing to refuse, the values are the user's.
+    // Valid JSON, but no record the program writes is anywhere near that size.
     QByteArray padded = good;
     padded.append(50 * 1024 * 1024, ' ');
     QTest::newRow("50 MB record padded with spaces")
-        << padded << 20 << 60 << QStringLiteral("utf-8") << Language::en;
+        << padded << 16 << 55 << QStringLiteral("cp1252") << Language::nl;
 }
 
 void TestAppBadInputs::broken_settings_file() {

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,7 +70,9 @@ private slots:
     void content_is_returned_unchanged_data();
     void content_is_returned_unchanged();
     void garbage_file_gives_defaults();
-    void fifty_megabyte_file_is_read();
+    void settings_read_is_bounded_data();
+    void settings_read_is_bounded();
+    void settings_write_keeps_the_users_link();
 
     void non_object_gives_defaults_data();
     void non_object_gives_defaults();
@@ -241,10 +244,68 @@ void TestSettings::garbage_file_gives_defaults() {
     QCOMPARE(load_settings(), QJsonValue(default_record()));
 }
 
-void TestSettings::fifty_megabyte_file_is_read() {
-    // Whitespace is valid JSON, so the large file must still give its one value.
-    put(QByteArray(50 * 1024 * 1024, ' ') + R"({"lines_per_page": 20})");
-    QCOMPARE(settings_from_json(load_settings()).lines_per_page, 20);
+enum class SettingsFile { padded_record, fifo, link_to_zero_device, sparse_3_gb };
+
+// The record is read only from a regular file of a few kilobytes; anything else took its
+// place by mistake or on purpose, and must give the defaults at once, not a hang or a crash.
+void TestSettings::settings_read_is_bounded_data() {
+    QTest::addColumn<SettingsFile>("kind");
+    QTest::addColumn<qsizetype>("padding");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("record padded to the limit")
+        << SettingsFile::padded_record << qsizetype(MAX_SETTINGS_FILE_BYTES - 22) << 20;
+    QTest::newRow("record one byte past the limit")
+        << SettingsFile::padded_record << qsizetype(MAX_SETTINGS_FILE_BYTES - 21) << 16;
+    QTest::newRow("record padded to 50 MB")
+        << SettingsFile::padded_record << qsizetype(50 * 1024 * 1024) << 16;
+    QTest::newRow("FIFO without a writer") << SettingsFile::fifo << qsizetype(0) << 16;
+    QTest::newRow("link to the zero device")
+        << SettingsFile::link_to_zero_device << qsizetype(0) << 16;
+    QTest::newRow("3 GB sparse file") << SettingsFile::sparse_3_gb << qsizetype(0) << 16;
+}
+
+void TestSettings::settings_read_is_bounded() {
+    QFETCH(SettingsFile, kind);
+    QFETCH(qsizetype, padding);
+    QFETCH(int, lines);
+    QVERIFY(QDir().mkpath(folder()));
+    switch (kind) {
+    case SettingsFile::padded_record:
+        // Whitespace is valid JSON: only the size can refuse it.
+        put(QByteArray(padding, ' ') + R"({"lines_per_page": 20})");
+        break;
+    case SettingsFile::fifo:
+        if (QProcess::execute(u"mkfifo"_qs, {file()}) != 0) {
+            QSKIP("no mkfifo here");
+        }
+        break;
+    case SettingsFile::link_to_zero_device:
+        if (!QFileInfo::exists(u"/dev/zero"_qs)) {
+            QSKIP("no zero device here");
+        }
+        QVERIFY(QFile::link(u"/dev/zero"_qs, file()));
+        break;
+    case SettingsFile::sparse_3_gb:
+        put({});
+        if (!QFile::resize(file(), qint64(3) * 1024 * 1024 * 1024)) {
+            QSKIP("the file system takes no 3 GB sparse file");
+        }
+        break;
+    }
+    QCOMPARE(settings_from_json(load_settings()).lines_per_page, lines);
+}
+
+// A dotfile manager links the settings to a file of its own; a save keeps the link.
+void TestSettings::settings_write_keeps_the_users_link() {
+    QVERIFY(QDir().mkpath(folder()));
+    const QString kept = dir_->filePath(u"dotfiles/settings.json"_qs);
+    QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
+    QVERIFY(QFile::link(kept, file()));
+
+    write_settings(make(20, 55, u"cp1252"_qs, Language::en));
+
+    QVERIFY(QFileInfo(file()).isSymLink());
+    QCOMPARE(read_file(kept), serialize_settings(make(20, 55, u"cp1252"_qs, Language::en)));
 }
 
 void TestSettings::non_object_gives_defaults_data() {

@@ -6,11 +6,16 @@
 #include "privileges.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace bad_inputs;
 
@@ -67,9 +72,62 @@ private slots:
     void refused_output();
     void output_folder_without_write_permission();
     void full_disk_keeps_the_earlier_output();
+    void output_name_is_never_followed_data();
+    void output_name_is_never_followed();
+    void standard_output_errors_data();
+    void standard_output_errors();
+    void usage_messages_name_the_option_data();
+    void usage_messages_name_the_option();
+    void long_lines_are_reported_data();
+    void long_lines_are_reported();
+    void names_that_are_not_utf8_data();
+    void names_that_are_not_utf8();
 };
 
-enum class Source { missing, directory, bytes, log_100_mb, sparse_100_mb };
+namespace {
+
+bool make_fifo(const QString& path) {
+    return QProcess::execute(QStringLiteral("mkfifo"), {path}) == 0;
+}
+
+// Hidden partial files are ours; none may outlive a run.
+QStringList partial_files(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QStringLiteral(".partial-"))) {
+            found.append(path);
+        }
+    }
+    return found;
+}
+
+// Runs the converter through the shell in folder, so that arguments can be bytes that are
+// not UTF-8: QProcess would re-encode them.
+Run convert_in_shell(const QString& folder, const QByteArray& script) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(script),
+                                         QStringLiteral(LIROVAN_PAGINATE_EXE)});
+    process.closeWriteChannel();
+    Run run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exit_code = process.exitCode();
+    run.status = process.exitStatus();
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromLatin1(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+enum class Source { missing, directory, bytes, log_100_mb, sparse_100_mb, fifo };
 
 void TestBadInputs::refused_source_data() {
     QTest::addColumn<Source>("kind");
@@ -87,6 +145,9 @@ void TestBadInputs::refused_source_data() {
                                 << QStringLiteral("too large");
     QTest::newRow("100 MB sparse file")
         << Source::sparse_100_mb << QByteArray() << QStringLiteral("too large");
+    // Nobody writes to it: reading would wait for ever and hold up the whole batch.
+    QTest::newRow("FIFO without a writer")
+        << Source::fifo << QByteArray() << QStringLiteral("is not a regular file");
     QTest::newRow("invalid UTF-8 after a byte-order mark")
         << Source::bytes << QByteArray("\xEF\xBB\xBFHello \xC3\x28 world\n")
         << QStringLiteral("UTF-8");
@@ -121,6 +182,11 @@ void TestBadInputs::refused_source() {
     case Source::sparse_100_mb:
         put(source, {});
         QVERIFY(QFile::resize(source, qint64(100) * 1024 * 1024));
+        break;
+    case Source::fifo:
+        if (!make_fifo(source)) {
+            QSKIP("no mkfifo here");
+        }
         break;
     }
     put(dir.filePath(QStringLiteral("song_YAMAHA.txt")), EARLIER_OUTPUT);
@@ -166,6 +232,7 @@ void TestBadInputs::bad_file_among_good_ones() {
                           .toUtf8());
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("first_YAMAHA.txt"))));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("last_YAMAHA.txt"))));
+    QCOMPARE(partial_files(dir.path()), QStringList());
 }
 
 // Standard input has no size to look at: what comes past the limit is not read.
@@ -337,8 +404,255 @@ void TestBadInputs::full_disk_keeps_the_earlier_output() {
 
     check_message(run, source, QStringLiteral("No space left on device"));
     QVERIFY2(run.err.contains(earlier), qPrintable(run.err));
+    QCOMPARE(partial_files(disk.path()), QStringList());
     QCOMPARE(snapshot(disk.path()), before);
     QCOMPARE(snapshot(dir.path()), source_before);
+}
+
+enum class Name {
+    link_to_a_file,
+    dangling_link,
+    link_beside_the_source,
+    link_in_the_output_folder,
+    fifo,
+    device_node,
+    calibration_link,
+    calibration_fifo,
+};
+
+// What the output name holds is another file's business: a link there is not followed (not
+// even one that points nowhere yet), a FIFO or device is not replaced.
+void TestBadInputs::output_name_is_never_followed_data() {
+    QTest::addColumn<Name>("kind");
+    QTest::addColumn<QString>("cause");
+    const QString link = QStringLiteral("is a symbolic link; not written");
+    QTest::newRow("-o names a link to another file") << Name::link_to_a_file << link;
+    QTest::newRow("-o names a dangling link") << Name::dangling_link << link;
+    QTest::newRow("the output beside the source is a link") << Name::link_beside_the_source << link;
+    QTest::newRow("the output in -d is a link") << Name::link_in_the_output_folder << link;
+    QTest::newRow("-o names a FIFO") << Name::fifo << QStringLiteral("is not a regular file");
+    QTest::newRow("-o names a device node")
+        << Name::device_node << QStringLiteral("is not a regular file");
+    QTest::newRow("--calibration names a link") << Name::calibration_link << link;
+    QTest::newRow("--calibration names a FIFO")
+        << Name::calibration_fifo << QStringLiteral("is not a regular file");
+}
+
+void TestBadInputs::output_name_is_never_followed() {
+    QFETCH(Name, kind);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("song.txt"));
+    put(source, SONG);
+    const QString victim = dir.filePath(QStringLiteral("dotfile"));
+    put(victim, EARLIER_OUTPUT);
+    const QString beside = dir.filePath(QStringLiteral("song_YAMAHA.txt"));
+    QString target = beside;
+    QStringList arguments{QStringLiteral("-o"), target, source};
+    QString subject = source;
+    switch (kind) {
+    case Name::link_to_a_file:
+        QVERIFY(QFile::link(victim, target));
+        break;
+    case Name::dangling_link:
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("created-elsewhere")), target));
+        break;
+    case Name::link_beside_the_source:
+        QVERIFY(QFile::link(victim, target));
+        arguments = QStringList{source};
+        break;
+    case Name::link_in_the_output_folder:
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
+        target = dir.filePath(QStringLiteral("out/song_YAMAHA.txt"));
+        QVERIFY(QFile::link(victim, target));
+        arguments = QStringList{QStringLiteral("-d"), dir.filePath(QStringLiteral("out")), source};
+        break;
+    case Name::fifo:
+        if (!make_fifo(target)) {
+            QSKIP("no mkfifo here");
+        }
+        break;
+    case Name::device_node:
+        // A null device of the test's own, in its own folder; never the system's.
+        if (!privileges::running_as_root() ||
+            QProcess::execute(
+                QStringLiteral("mknod"),
+                {target, QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("3")}) != 0) {
+            QSKIP("making a device node needs root");
+        }
+        break;
+    case Name::calibration_link:
+        target = dir.filePath(QStringLiteral("calibration.txt"));
+        QVERIFY(QFile::link(victim, target));
+        arguments = QStringList{QStringLiteral("--calibration"), target};
+        subject = QStringLiteral("--calibration");
+        break;
+    case Name::calibration_fifo:
+        target = dir.filePath(QStringLiteral("calibration.txt"));
+        if (!make_fifo(target)) {
+            QSKIP("no mkfifo here");
+        }
+        arguments = QStringList{QStringLiteral("--calibration"), target};
+        subject = QStringLiteral("--calibration");
+        break;
+    }
+    const auto before = snapshot(dir.path());
+
+    const Run run = convert(arguments);
+
+    check_message(run, subject, cause);
+    QVERIFY2(run.err.contains(target), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(snapshot(dir.path()), before);
+    QCOMPARE(bytes_of(victim), EARLIER_OUTPUT);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("created-elsewhere"))));
+}
+
+// A full disk behind standard output is a failure with its reason, never a silent exit 0.
+void TestBadInputs::standard_output_errors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("-o -") << QStringList{QStringLiteral("-o"), QStringLiteral("-")};
+    QTest::newRow("--json") << QStringList{QStringLiteral("--json")};
+    QTest::newRow("--calibration -")
+        << QStringList{QStringLiteral("--calibration"), QStringLiteral("-")};
+}
+
+void TestBadInputs::standard_output_errors() {
+    QFETCH(QStringList, arguments);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        QSKIP("no /dev/full here");
+    }
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("song.txt"));
+    put(source, SONG);
+    if (!arguments.contains(QStringLiteral("--calibration"))) {
+        arguments << source;
+    }
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(LIROVAN_PAGINATE_EXE), arguments);
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("standard output: No space left on device")),
+             qPrintable(err));
+    QCOMPARE(err.count(u'\n'), 1);
+}
+
+void TestBadInputs::usage_messages_name_the_option_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("lines below the range")
+        << QStringList{QStringLiteral("--lines"), QStringLiteral("5")}
+        << QStringLiteral("--lines must be between 6 and 40 (got 5)");
+    QTest::newRow("lines too large for any number")
+        << QStringList{QStringLiteral("--lines"), QStringLiteral("999999999999")}
+        << QStringLiteral("--lines must be between 6 and 40 (got 999999999999)");
+    QTest::newRow("lines far below zero")
+        << QStringList{QStringLiteral("-l"), QStringLiteral("-99999999999")}
+        << QStringLiteral("--lines must be between 6 and 40 (got -99999999999)");
+    QTest::newRow("chars too large for any number")
+        << QStringList{QStringLiteral("--chars"), QStringLiteral("99999999999")}
+        << QStringLiteral("--chars must be between 1 and 2147483647 (got 99999999999)");
+    QTest::newRow("lines not a number")
+        << QStringList{QStringLiteral("--lines"), QStringLiteral("1e3")}
+        << QStringLiteral("--lines: '1e3' is not a whole number");
+}
+
+// In English, as every other message of the converter, and naming the option.
+void TestBadInputs::usage_messages_name_the_option() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("song.txt"));
+    put(source, SONG);
+
+    const Run run = convert(arguments << source);
+
+    QCOMPARE(run.exit_code, 2);
+    QCOMPARE(run.err.section(u'\n', 0, 0), QStringLiteral("lirovan-paginate: ") + message);
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestBadInputs::long_lines_are_reported_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("three long lines in a file output")
+        << QStringList{QStringLiteral("--chars"), QStringLiteral("10")}
+        << QStringLiteral("warning: 2 lines are longer than 10 characters (first: output line 2)");
+    QTest::newRow("one long line on standard output")
+        << QStringList{QStringLiteral("--chars"), QStringLiteral("12"), QStringLiteral("-o"),
+                       QStringLiteral("-")}
+        << QStringLiteral("warning: 1 line is longer than 12 characters (output line 3)");
+    QTest::newRow("no long line, no warning")
+        << QStringList{QStringLiteral("--chars"), QStringLiteral("40")} << QString();
+}
+
+// The window marks over-long lines; the converter says after writing how many and where.
+void TestBadInputs::long_lines_are_reported() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("song.txt"));
+    put(source, SONG);
+
+    const Run run = convert(arguments << source);
+
+    QCOMPARE(run.exit_code, 0);
+    const QString expected = warning.isEmpty() ? QString()
+                                               : QStringLiteral("lirovan-paginate: ") + source +
+                                                     QStringLiteral(": ") + warning + u'\n';
+    QCOMPARE(run.err, expected);
+    const Run json =
+        convert(QStringList{QStringLiteral("--json")} << arguments.mid(0, 2) << source);
+    QVERIFY2(json.out.contains("\"long_line_numbers\":["), json.out.constData());
+}
+
+void TestBadInputs::names_that_are_not_utf8_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("Latin-1 e acute")
+        << QByteArray("lat\xe9.txt") << QByteArray("lat\xe9_YAMAHA.txt");
+    QTest::newRow("stray continuation byte")
+        << QByteArray("song\x80\xff.txt") << QByteArray("song\x80\xff_YAMAHA.txt");
+}
+
+// Names from an old archive: read, written and printed with the bytes they have.
+void TestBadInputs::names_that_are_not_utf8() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, output);
+#ifndef Q_OS_UNIX
+    QSKIP("file names are bytes only on POSIX systems");
+#else
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    FILE* raw = std::fopen((folder + name).constData(), "wb");
+    if (!raw) {
+        QSKIP("the file system refuses such names");
+    }
+    QCOMPARE(std::fwrite(SONG.constData(), 1, std::size_t(SONG.size()), raw),
+             std::size_t(SONG.size()));
+    std::fclose(raw);
+    // A folder of a like name gives an error message that must name it as it is.
+    QCOMPARE(::mkdir((folder + name + ".d").constData(), 0700), 0);
+    // The shell hands the names' bytes on unchanged; a glob keeps them out of the script,
+    // which QProcess would re-encode.
+    const QByteArray glob = name.left(3) + '*';
+
+    const Run run = convert_in_shell(dir.path(), "exec \"$0\" " + glob);
+
+    QCOMPARE(run.exit_code, 1);
+    QCOMPARE(run.out, output + '\n');
+    QCOMPARE(run.err, QString::fromLatin1("lirovan-paginate: " + name + ".d: is a directory\n"));
+    raw = std::fopen((folder + output).constData(), "rb");
+    QVERIFY2(raw, "no output under the byte-exact name");
+    QByteArray written(256, '\0');
+    written.truncate(qsizetype(std::fread(written.data(), 1, std::size_t(written.size()), raw)));
+    std::fclose(raw);
+    QCOMPARE(written, QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestBadInputs)

@@ -212,8 +212,6 @@ void TestCli::usage_errors_exit_2_data() {
     QTest::addColumn<QString>("message");
 
     const QString song = SONG;
-    const QString dutch =
-        QStringLiteral("Het aantal regels per pagina moet tussen 6 en 40 liggen.");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--colour"), song}
                                     << QStringLiteral("Unknown option 'colour'");
     QTest::newRow("missing value") << QStringList{song, QStringLiteral("--lines")}
@@ -222,13 +220,14 @@ void TestCli::usage_errors_exit_2_data() {
         << QStringList{QStringLiteral("-l"), QStringLiteral("ten"), song}
         << QStringLiteral("--lines: 'ten' is not a whole number");
     QTest::newRow("lines 5") << QStringList{QStringLiteral("--lines"), QStringLiteral("5"), song}
-                             << dutch;
-    QTest::newRow("lines 41") << QStringList{QStringLiteral("--lines=41"), song} << dutch;
+                             << QStringLiteral("--lines must be between 6 and 40 (got 5)");
+    QTest::newRow("lines 41") << QStringList{QStringLiteral("--lines=41"), song}
+                              << QStringLiteral("--lines must be between 6 and 40 (got 41)");
     QTest::newRow("chars not a number")
         << QStringList{QStringLiteral("-c"), QStringLiteral("5x"), song}
         << QStringLiteral("--chars: '5x' is not a whole number");
     QTest::newRow("chars 0") << QStringList{QStringLiteral("--chars"), QStringLiteral("0"), song}
-                             << QStringLiteral("--chars: the maximum must be 1 or more");
+                             << QStringLiteral("--chars must be between 1 and 2147483647 (got 0)");
     QTest::newRow("unknown encoding")
         << QStringList{QStringLiteral("-e"), QStringLiteral("latin1"), song}
         << QStringLiteral("--encoding: 'latin1' is not cp1252 or utf-8");
@@ -261,13 +260,11 @@ void TestCli::usage_errors_exit_2_data() {
         << QStringLiteral("--wrap-indent: 'two' is not a whole number");
     QTest::newRow("--wrap-indent negative")
         << QStringList{QStringLiteral("--wrap"), QStringLiteral("--wrap-indent=-1"), song}
-        << QStringLiteral("--wrap-indent: the indent must be 0 to 54, less than the maximum of 55 "
-                          "characters");
+        << QStringLiteral("--wrap-indent must be between 0 and 54 (got -1)");
     QTest::newRow("--wrap-indent as wide as --chars")
         << QStringList{QStringLiteral("--wrap"),        QStringLiteral("-c"), QStringLiteral("30"),
                        QStringLiteral("--wrap-indent"), QStringLiteral("30"), song}
-        << QStringLiteral("--wrap-indent: the indent must be 0 to 29, less than the maximum of 30 "
-                          "characters");
+        << QStringLiteral("--wrap-indent must be between 0 and 29 (got 30)");
     QTest::newRow("calibration with FILE")
         << QStringList{QStringLiteral("--calibration"), QStringLiteral("cal.txt"), song}
         << QStringLiteral("--calibration writes only the calibration file");

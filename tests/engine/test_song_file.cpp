@@ -62,7 +62,16 @@ void TestSongFile::size_limit_data() {
     QTest::newRow("at the limit") << MAX_SONG_FILE_BYTES << MAX_SONG_FILE_BYTES << QString();
     QTest::newRow("one byte more")
         << MAX_SONG_FILE_BYTES << MAX_SONG_FILE_BYTES + 1
-        << QStringLiteral("is too large for a song text (1.0 MB; the limit is 1 MB)");
+        << QStringLiteral("is too large for a song text (1,048,577 bytes; the limit is "
+                          "1,048,576 bytes)");
+    // Close enough to read as the limit in megabytes: told in bytes, so it cannot read equal.
+    QTest::newRow("40 KB more")
+        << MAX_SONG_FILE_BYTES << MAX_SONG_FILE_BYTES + 40 * 1024
+        << QStringLiteral("is too large for a song text (1,089,536 bytes; the limit is "
+                          "1,048,576 bytes)");
+    QTest::newRow("a fifth more")
+        << MAX_SONG_FILE_BYTES << qint64(1258292)
+        << QStringLiteral("is too large for a song text (1.2 MB; the limit is 1 MB)");
     QTest::newRow("100 MB") << MAX_SONG_FILE_BYTES << qint64(100) * 1024 * 1024
                             << QStringLiteral("is too large for a song text (100.0 MB; "
                                               "the limit is 1 MB)");
@@ -105,7 +114,7 @@ void TestSongFile::refused_bytes_data() {
         << QStringLiteral("FileError: %1is not a text file (it holds NUL characters)");
     QTest::newRow("invalid UTF-8 after the mark")
         << QByteArray("\xEF\xBB\xBF\xC3\x28")
-        << QStringLiteral("DecodeError: %1invalid UTF-8 after the byte-order mark");
+        << QStringLiteral("FileError: %1invalid UTF-8 after the byte-order mark");
     // Code points, not NUL bytes: Notepad's UTF-16 is full of zero bytes and still text.
     QTest::newRow("UTF-16 text") << QByteArray("\xFF\xFEH\0i\0", 6) << QString();
 }

@@ -1,0 +1,559 @@
+#include "platform.h"
+
+#include "file_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#ifdef _WIN32
+#include <QFile>
+#include <QTemporaryFile>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace lirovan::platform {
+
+namespace {
+
+// Splits at the last separator; a bare name lives in the working folder.
+std::pair<QString, QString> folder_and_name(const QString& path) {
+    qsizetype cut = path.lastIndexOf(u'/');
+#ifdef _WIN32
+    cut = std::max(cut, path.lastIndexOf(u'\\'));
+#endif
+    if (cut < 0) {
+        return {QStringLiteral("."), path};
+    }
+    return {cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1)};
+}
+
+// The length of the valid UTF-8 sequence at bytes[i], or 0 when there is none.
+int utf8_sequence(const QByteArray& bytes, qsizetype i, char32_t& code_point) {
+    const auto at = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char first = at(i);
+    int length = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if (first < 0x80) {
+        code_point = first;
+        return 1;
+    } else if (first >= 0xC2 && first <= 0xDF) {
+        length = 2, value = first & 0x1F, minimum = 0x80;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3, value = first & 0x0F, minimum = 0x800;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4, value = first & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size()) {
+        return 0;
+    }
+    for (int k = 1; k < length; ++k) {
+        if ((at(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+        value = (value << 6) | (at(i + k) & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return 0;
+    }
+    code_point = value;
+    return length;
+}
+
+bool is_carried_byte(char16_t unit) {
+    return unit >= 0xDC80 && unit <= 0xDCFF;
+}
+
+} // namespace
+
+QString decode_name(const QByteArray& bytes) {
+    QString name;
+    name.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        char32_t code_point = 0;
+        const int length = utf8_sequence(bytes, i, code_point);
+        if (length == 0) {
+            name.append(QChar(char16_t(0xDC00 | static_cast<unsigned char>(bytes[i]))));
+            ++i;
+            continue;
+        }
+        // Not QString::fromUcs4: it takes U+FEFF at the start for a byte-order mark and drops it.
+        if (QChar::requiresSurrogates(code_point)) {
+            name.append(QChar(QChar::highSurrogate(code_point)));
+            name.append(QChar(QChar::lowSurrogate(code_point)));
+        } else {
+            name.append(QChar(char16_t(code_point)));
+        }
+        i += length;
+    }
+    return name;
+}
+
+QByteArray encode_name(const QString& name) {
+    QByteArray bytes;
+    bytes.reserve(name.size());
+    qsizetype run_start = 0;
+    // Runs of ordinary text go through Qt's encoder; a carried byte is put back as it was.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = name[i].unicode();
+        const bool after_high = i > 0 && name[i - 1].isHighSurrogate();
+        if (is_carried_byte(unit) && !after_high) {
+            bytes += name.mid(run_start, i - run_start).toUtf8();
+            bytes += static_cast<char>(unit & 0xFF);
+            run_start = i + 1;
+        }
+    }
+    bytes += name.mid(run_start).toUtf8();
+    return bytes;
+}
+
+QByteArray display_bytes(const QString& text) {
+#ifdef _WIN32
+    return text.toUtf8();
+#else
+    return encode_name(text);
+#endif
+}
+
+QString partial_name_prefix(const QString& file_name) {
+    // Room for the dot, ".partial-" and the random part within a folder entry's 255 bytes.
+    constexpr qsizetype room = 200;
+    QString kept = file_name;
+    while (encode_name(kept).size() > room) {
+        kept.chop(kept.size() >= 2 && kept.back().isLowSurrogate() &&
+                          kept[kept.size() - 2].isHighSurrogate()
+                      ? 2
+                      : 1);
+    }
+    return QStringLiteral(".") + kept + QStringLiteral(".partial-");
+}
+
+#ifdef _WIN32
+
+// Windows has no byte names, no FIFOs in the file system and no POSIX signals; Qt's own
+// calls are enough there.
+
+QStringList arguments(int, char*[]) {
+    return QCoreApplication::arguments();
+}
+
+std::optional<FileIdentity> identity_of(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty()) {
+        return std::nullopt;
+    }
+    return FileIdentity{0, ::qHash(canonical.toCaseFolded())};
+}
+
+FileBytes read_regular_file(const QString& path, qint64 limit) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        throw_file_error(FileFault::is_directory, path);
+    }
+    if (info.exists() && !info.isFile()) {
+        throw_file_error(FileFault::not_regular, path);
+    }
+    if (info.size() > limit) {
+        throw_file_error(FileFault::too_large, path, {}, info.size(), limit);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw_file_error(FileFault::os_error, path, file.errorString());
+    }
+    FileBytes read{file.read(limit + 1), identity_of(path).value_or(FileIdentity{})};
+    if (file.error() != QFileDevice::NoError) {
+        throw_file_error(FileFault::os_error, path, file.errorString());
+    }
+    return read;
+}
+
+void make_folders(const QString& path) {
+    if (!QDir().mkpath(path) || !QFileInfo(path).isDir()) {
+        throw_file_error(FileFault::os_error, path, QStringLiteral("cannot create the folder"));
+    }
+}
+
+PartialFile::PartialFile(const QString& target) : target_(target) {
+    const auto [folder, name] = folder_and_name(target);
+    auto* file =
+        new QTemporaryFile(folder + u'/' + partial_name_prefix(name) + QStringLiteral("XXXXXX"));
+    if (!file->open()) {
+        const QString reason = file->errorString();
+        delete file;
+        throw_file_error(FileFault::os_error, target, reason);
+    }
+    file->setAutoRemove(false);
+    path_ = file->fileName();
+    file->close();
+    delete file;
+}
+
+PartialFile::~PartialFile() {
+    if (!committed_) {
+        QFile::remove(path_);
+    }
+}
+
+void PartialFile::write(const QByteArray& bytes) {
+    QFile file(path_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        throw_file_error(FileFault::os_error, target_, file.errorString());
+    }
+}
+
+FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
+    const QFileInfo info(target_);
+    if (info.isSymLink()) {
+        throw_file_error(FileFault::symbolic_link, target_);
+    }
+    if (info.exists() && before_replace) {
+        before_replace(identity_of(target_).value_or(FileIdentity{}));
+    }
+    if (!MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path_).utf16()),
+                     reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target_).utf16()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        throw_file_error(FileFault::os_error, target_, qt_error_string(int(GetLastError())));
+    }
+    committed_ = true;
+    return identity_of(target_).value_or(FileIdentity{});
+}
+
+FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTarget links,
+                          const BeforeReplace& before_replace) {
+    const QFileInfo info(path);
+    if (info.isSymLink() && links == LinkAtTarget::follow) {
+        return replace_file(info.symLinkTarget(), bytes, LinkAtTarget::refuse, before_replace);
+    }
+    if (info.isSymLink()) {
+        throw_file_error(FileFault::symbolic_link, path);
+    }
+    if (info.isDir()) {
+        throw_file_error(FileFault::is_directory, path);
+    }
+    if (info.exists() && !info.isFile()) {
+        throw_file_error(FileFault::not_regular, path);
+    }
+    PartialFile partial(path);
+    partial.write(bytes);
+    return partial.commit(before_replace);
+}
+
+#else // POSIX
+
+namespace {
+
+QString os_reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void fail_os(const QString& path, int error) {
+    throw_file_error(FileFault::os_error, path, os_reason(error));
+}
+
+FileIdentity identity_from(const struct stat& status) {
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+// Partial files that a signal must remove; fixed storage, so the handler needs no allocation.
+constexpr int SLOTS = 8;
+constexpr std::size_t SLOT_BYTES = 4096;
+char partial_paths[SLOTS][SLOT_BYTES];
+volatile std::sig_atomic_t slot_used[SLOTS];
+constexpr int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previous_actions[3];
+
+// Only async-signal-safe calls: unlink, sigaction, raise.
+extern "C" void remove_partials_and_exit(int signal_number) {
+    for (int i = 0; i < SLOTS; ++i) {
+        if (slot_used[i]) {
+            ::unlink(partial_paths[i]);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (CLEANUP_SIGNALS[i] == signal_number) {
+            ::sigaction(signal_number, &previous_actions[i], nullptr);
+        }
+    }
+    ::raise(signal_number);
+}
+
+void install_cleanup() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int i = 0; i < 3; ++i) {
+            struct sigaction action {};
+            action.sa_handler = remove_partials_and_exit;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(CLEANUP_SIGNALS[i], &action, &previous_actions[i]);
+            // A signal the user chose to ignore (nohup) stays ignored.
+            if (previous_actions[i].sa_handler == SIG_IGN) {
+                ::sigaction(CLEANUP_SIGNALS[i], &previous_actions[i], nullptr);
+            }
+        }
+    });
+}
+
+int register_partial(const QByteArray& path) {
+    install_cleanup();
+    if (std::size_t(path.size()) >= SLOT_BYTES) {
+        return -1;
+    }
+    for (int i = 0; i < SLOTS; ++i) {
+        if (!slot_used[i]) {
+            std::memcpy(partial_paths[i], path.constData(), std::size_t(path.size()) + 1);
+            slot_used[i] = 1;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void unregister_partial(int slot) {
+    if (slot >= 0) {
+        slot_used[slot] = 0;
+    }
+}
+
+mode_t new_file_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// What a name holds now, without following a link; refuses what may not be replaced.
+std::optional<struct stat> replaceable(const QString& path) {
+    struct stat status {};
+    if (::lstat(encode_name(path).constData(), &status) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        fail_os(path, errno);
+    }
+    if (S_ISLNK(status.st_mode)) {
+        throw_file_error(FileFault::symbolic_link, path);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw_file_error(FileFault::is_directory, path);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw_file_error(FileFault::not_regular, path);
+    }
+    return status;
+}
+
+// The final name a chain of links leads to; a dangling link gives the name it points at.
+QString resolve_links(QString path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        const QByteArray name = encode_name(path);
+        struct stat status {};
+        if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return path;
+        }
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), target.data(), target.size());
+        if (length < 0) {
+            fail_os(path, errno);
+        }
+        target.truncate(length);
+        const QString next = decode_name(target);
+        path = next.startsWith(u'/') ? next : folder_and_name(path).first + u'/' + next;
+    }
+    fail_os(path, ELOOP);
+}
+
+void sync_folder(const QString& folder) {
+    const int handle = ::open(encode_name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        ::fsync(handle); // some file systems cannot sync a folder; the rename stands anyway
+        ::close(handle);
+    }
+}
+
+ssize_t read_some(int handle, char* into, std::size_t size) {
+    ssize_t got = 0;
+    do {
+        got = ::read(handle, into, size);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+} // namespace
+
+QStringList arguments(int argc, char* argv[]) {
+    QStringList list;
+    for (int i = 0; i < argc; ++i) {
+        list.append(decode_name(QByteArray(argv[i])));
+    }
+    return list;
+}
+
+std::optional<FileIdentity> identity_of(const QString& path) {
+    struct stat status {};
+    if (::stat(encode_name(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    return identity_from(status);
+}
+
+FileBytes read_regular_file(const QString& path, qint64 limit) {
+    const QByteArray name = encode_name(path);
+    struct stat status {};
+    // Looked at before opening: opening a FIFO or a device can block or have effects.
+    if (::stat(name.constData(), &status) != 0) {
+        fail_os(path, errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw_file_error(FileFault::is_directory, path);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw_file_error(FileFault::not_regular, path);
+    }
+    const int handle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0) {
+        fail_os(path, errno);
+    }
+    // Looked at again on what was opened, in case the name changed in between.
+    struct stat opened {};
+    if (::fstat(handle, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(handle);
+        throw_file_error(FileFault::not_regular, path);
+    }
+    if (opened.st_size > limit) {
+        ::close(handle);
+        throw_file_error(FileFault::too_large, path, {}, opened.st_size, limit);
+    }
+    FileBytes read{QByteArray(), identity_from(opened)};
+    read.bytes.resize(qsizetype(std::min<qint64>(opened.st_size, limit)) + 1);
+    qsizetype filled = 0;
+    while (filled < read.bytes.size()) {
+        const ssize_t got =
+            read_some(handle, read.bytes.data() + filled, std::size_t(read.bytes.size() - filled));
+        if (got < 0) {
+            const int error = errno;
+            ::close(handle);
+            fail_os(path, error);
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+        // A file that grew since fstat: keep reading up to one byte past the limit.
+        if (filled == read.bytes.size() && filled <= limit) {
+            read.bytes.resize(std::min<qint64>(limit + 1, filled * 2));
+        }
+    }
+    ::close(handle);
+    read.bytes.truncate(filled);
+    return read;
+}
+
+void make_folders(const QString& path) {
+    const QByteArray name = encode_name(path);
+    for (qsizetype end = 1; end <= name.size(); ++end) {
+        if (end < name.size() && name[end] != '/') {
+            continue;
+        }
+        const QByteArray prefix = name.left(end);
+        if (prefix.endsWith('/') || ::mkdir(prefix.constData(), 0777) == 0) {
+            continue;
+        }
+        const int error = errno;
+        struct stat status {};
+        const bool there = ::stat(prefix.constData(), &status) == 0;
+        if (there && S_ISDIR(status.st_mode)) {
+            continue;
+        }
+        fail_os(path, there ? ENOTDIR : error);
+    }
+}
+
+PartialFile::PartialFile(const QString& target) : target_(target) {
+    const auto [folder, name] = folder_and_name(target);
+    QByteArray pattern =
+        encode_name(folder + u'/' + partial_name_prefix(name) + QStringLiteral("XXXXXX"));
+    handle_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (handle_ < 0) {
+        fail_os(target, errno);
+    }
+    path_ = decode_name(pattern);
+    slot_ = register_partial(pattern);
+}
+
+PartialFile::~PartialFile() {
+    if (handle_ >= 0) {
+        ::close(handle_);
+    }
+    if (!committed_) {
+        ::unlink(encode_name(path_).constData());
+    }
+    unregister_partial(slot_);
+}
+
+void PartialFile::write(const QByteArray& bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step =
+            ::write(handle_, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        if (step <= 0) {
+            fail_os(target_, step < 0 ? errno : ENOSPC);
+        }
+        written += step;
+    }
+}
+
+FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
+    const mode_t mode = mode_ >= 0 ? mode_t(mode_) : new_file_mode();
+    struct stat status {};
+    if (::fchmod(handle_, mode) != 0 || ::fsync(handle_) != 0 || ::fstat(handle_, &status) != 0) {
+        fail_os(target_, errno);
+    }
+    const int closed = ::close(handle_);
+    handle_ = -1;
+    if (closed != 0) {
+        fail_os(target_, errno);
+    }
+    // Looked at once more right before the rename; rename itself replaces the name and never
+    // writes through a link or into a file that was swapped in.
+    if (const auto existing = replaceable(target_); existing && before_replace) {
+        before_replace(identity_from(*existing));
+    }
+    if (::rename(encode_name(path_).constData(), encode_name(target_).constData()) != 0) {
+        fail_os(target_, errno);
+    }
+    committed_ = true;
+    sync_folder(folder_and_name(target_).first);
+    return identity_from(status);
+}
+
+FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTarget links,
+                          const BeforeReplace& before_replace) {
+    const QString target = links == LinkAtTarget::follow ? resolve_links(path) : path;
+    const std::optional<struct stat> existing = replaceable(target);
+    PartialFile partial(target);
+    if (existing) {
+        partial.keep_mode(existing->st_mode & 07777);
+    }
+    partial.write(bytes);
+    return partial.commit(before_replace);
+}
+
+#endif
+
+} // namespace lirovan::platform

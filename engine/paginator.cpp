@@ -1,5 +1,6 @@
 #include "paginator.h"
 
+#include "transpose.h"
 #include "unicode_text.h"
 
 namespace lirovan {
@@ -21,13 +22,14 @@ struct Classified {
     QStringList lines;
     QList<bool> chord;
     QList<bool> section;
+    LineRules rules;
 
     void classify() {
         chord.resize(lines.size());
         section.resize(lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            section[i] = is_section_line(lines[i]);
-            chord[i] = !section[i] && _chord_tokens_dominate(lines[i]);
+            section[i] = is_section_line(lines[i], rules);
+            chord[i] = !section[i] && _chord_tokens_dominate(lines[i], rules);
         }
     }
 };
@@ -71,8 +73,8 @@ void merge_opening_chord_block(Classified& text) {
     text.chord.remove(first + 1, end - first - 1);
     text.section.remove(first + 1, end - first - 1);
     // Judged afresh rather than assumed: the merged tokens could read as a header.
-    text.section[first] = is_section_line(merged);
-    text.chord[first] = !text.section[first] && _chord_tokens_dominate(merged);
+    text.section[first] = is_section_line(merged, text.rules);
+    text.chord[first] = !text.section[first] && _chord_tokens_dominate(merged, text.rules);
 }
 
 bool forms_chord_pair(const Classified& text, qsizetype at) {
@@ -164,6 +166,20 @@ QList<qsizetype> long_lines(const QStringList& lines, int max_characters) {
     return numbers;
 }
 
+TransposedSong transposed(const QString& source, QStringList cleaned,
+                          const PaginationOptions& options, int capo) {
+    SongTransposition transposition;
+    transposition.semitones = options.transpose + (options.sounding ? capo : 0);
+    transposition.spelling = options.spelling;
+    transposition.rules = LineRules{options.chord_names};
+    if (reduced_semitones(transposition.semitones) == 0 &&
+        transposition.spelling == Spelling::automatic) {
+        return TransposedSong{std::move(cleaned), 0};
+    }
+    transposition.key = read_key(source, options.chord_names);
+    return transpose_song(cleaned, transposition);
+}
+
 } // namespace
 
 const QRegularExpression& PAGE_LABEL_RE() {
@@ -174,8 +190,13 @@ const QRegularExpression& PAGE_LABEL_RE() {
 }
 
 Units make_units(const QStringList& lines) {
+    return make_units(lines, LineRules{});
+}
+
+Units make_units(const QStringList& lines, const LineRules& rules) {
     Units result;
     Classified text;
+    text.rules = rules;
     text.lines = without_page_labels(lines, result.removed_page_labels);
     text.classify();
     merge_opening_chord_block(text);
@@ -189,13 +210,19 @@ PaginationResult paginate_text(const QString& text, const PaginationOptions& opt
         options.lines_per_page > MAX_LINES_PER_PAGE) {
         throw PaginationError(LINES_PER_PAGE_MESSAGE);
     }
-    QStringList cleaned = normalize_text(text, options.normalize_smart);
+    // Cleaning drops the capo and key lines, so they are read first.
+    const int capo = read_capo(text);
+    const LineRules rules{options.chord_names};
+    QStringList cleaned = normalize_text(text, options.normalize_smart, rules);
     if (!options.show_chords) {
-        cleaned = remove_chord_lines(cleaned);
+        cleaned = remove_chord_lines(cleaned, rules);
     }
-    const Units units = make_units(cleaned);
+    const TransposedSong song = transposed(text, cleaned, options, capo);
+    const Units units = make_units(song.lines, rules);
 
     PaginationResult result;
+    result.capo = capo;
+    result.moved_chords = song.moved_chords;
     result.padding_lines = fill_pages(units.units, options.lines_per_page, result.lines);
     result.pages = cut_into_pages(result.lines, options.lines_per_page);
     result.chord_pairs = units.chord_pairs;

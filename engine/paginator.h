@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chord_rules.h"
+#include "chords.h"
 #include "classify.h"
 #include "clean.h"
 
@@ -18,6 +20,8 @@ struct PaginationResult {
     qsizetype padding_lines = 0;
     qsizetype removed_page_labels = 0;
     QList<qsizetype> long_line_numbers; // 1-based positions in lines, ascending
+    int capo = 0;                       // the fret the source's capo line states; 0 for none
+    qsizetype moved_chords = 0;         // transposed chords that could not keep their column
 };
 
 // Thrown for a lines-per-page value outside 6 to 40; what() is the Dutch message in UTF-8.
@@ -38,6 +42,7 @@ constexpr int MAX_LINES_PER_PAGE = 40;
 const QRegularExpression& PAGE_LABEL_RE();
 
 Units make_units(const QStringList& lines);
+Units make_units(const QStringList& lines, const LineRules& rules);
 
 // The choices of one conversion. New options join here with defaults that keep the output
 // exactly as it was without them.
@@ -46,6 +51,10 @@ struct PaginationOptions {
     int max_characters = 55;
     bool normalize_smart = true;
     bool show_chords = true;
+    int transpose = 0; // semitones, -11 to +11, on chord lines only
+    Spelling spelling = Spelling::automatic;
+    ChordNames chord_names = ChordNames::letters;
+    bool sounding = false; // adds the capo to transpose: the chords as they sound
 };
 
 PaginationResult paginate_text(const QString& text, const PaginationOptions& options);

@@ -49,8 +49,8 @@ bool is_extra_section_label(QStringView text) {
     while (at < text.size() && (text[at].isLetter() || text[at] == u'-')) {
         ++at;
     }
-    if (at == word_start ||
-        !EXTRA_SECTION_WORDS().contains(text.sliced(word_start, at - word_start).toString().toLower())) {
+    if (at == word_start || !EXTRA_SECTION_WORDS().contains(
+                                text.sliced(word_start, at - word_start).toString().toLower())) {
         return false;
     }
     const qsizetype after_word = at;

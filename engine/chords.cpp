@@ -28,13 +28,8 @@ struct Syllable {
     int pitch;
 };
 // Longest first, so that "Sol" is not read as "S" + "ol".
-constexpr std::array<Syllable, 7> SYLLABLES = {{{u"Sol", 7},
-                                                {u"Do", 0},
-                                                {u"Re", 2},
-                                                {u"Mi", 4},
-                                                {u"Fa", 5},
-                                                {u"La", 9},
-                                                {u"Si", 11}}};
+constexpr std::array<Syllable, 7> SYLLABLES = {
+    {{u"Sol", 7}, {u"Do", 0}, {u"Re", 2}, {u"Mi", 4}, {u"Fa", 5}, {u"La", 9}, {u"Si", 11}}};
 
 int wrap_pitch(int pitch) {
     return ((pitch % 12) + 12) % 12;
@@ -65,7 +60,8 @@ bool starts_with_folded(QStringView text, qsizetype at, QStringView lowercase_wo
 qsizetype digits_at(QStringView text, qsizetype at) {
     qsizetype end = at;
     while (end < text.size()) {
-        if (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()) {
+        if (text[end].isHighSurrogate() && end + 1 < text.size() &&
+            text[end + 1].isLowSurrogate()) {
             if (!QChar::isDigit(QChar::surrogateToUcs4(text[end], text[end + 1]))) {
                 break;
             }
@@ -133,8 +129,8 @@ std::optional<NoteName> note_at(QStringView text, qsizetype& at, const Grammar& 
     qsizetype end = at;
     if (grammar.kind == NoteName::Kind::latin) {
         for (const Syllable& syllable : SYLLABLES) {
-            const QStringView written = text.sliced(at).first(
-                std::min<qsizetype>(syllable.name.size(), text.size() - at));
+            const QStringView written =
+                text.sliced(at).first(std::min<qsizetype>(syllable.name.size(), text.size() - at));
             if (written == syllable.name || written == syllable.name.toString().toUpper()) {
                 note.name = written.toString();
                 note.pitch = syllable.pitch;
@@ -346,15 +342,27 @@ bool is_word_end(QStringView text, qsizetype at) {
 // Roman numeral; -1 when the word is neither.
 int fret_number(QStringView word) {
     static const QStringList ROMAN = {
-        QStringLiteral("i"),   QStringLiteral("ii"), QStringLiteral("iii"),  QStringLiteral("iv"),
-        QStringLiteral("v"),   QStringLiteral("vi"), QStringLiteral("vii"),  QStringLiteral("viii"),
-        QStringLiteral("ix"),  QStringLiteral("x"),  QStringLiteral("xi")};
-    static const QStringList ORDINALS = {
-        QString(),           QStringLiteral("st"), QStringLiteral("nd"),  QStringLiteral("rd"),
-        QStringLiteral("th"), QStringLiteral("e"),  QStringLiteral("er"),  QStringLiteral("ère"),
-        QStringLiteral("ème"), QStringLiteral("eme"), QStringLiteral("de"), QStringLiteral("ste"),
-        QStringLiteral("º"),  QStringLiteral("°"),  QStringLiteral("ª"),   QStringLiteral("o"),
-        QStringLiteral("a"),  QStringLiteral(".")};
+        QStringLiteral("i"),  QStringLiteral("ii"), QStringLiteral("iii"), QStringLiteral("iv"),
+        QStringLiteral("v"),  QStringLiteral("vi"), QStringLiteral("vii"), QStringLiteral("viii"),
+        QStringLiteral("ix"), QStringLiteral("x"),  QStringLiteral("xi")};
+    static const QStringList ORDINALS = {QString(),
+                                         QStringLiteral("st"),
+                                         QStringLiteral("nd"),
+                                         QStringLiteral("rd"),
+                                         QStringLiteral("th"),
+                                         QStringLiteral("e"),
+                                         QStringLiteral("er"),
+                                         QStringLiteral("ère"),
+                                         QStringLiteral("ème"),
+                                         QStringLiteral("eme"),
+                                         QStringLiteral("de"),
+                                         QStringLiteral("ste"),
+                                         QStringLiteral("º"),
+                                         QStringLiteral("°"),
+                                         QStringLiteral("ª"),
+                                         QStringLiteral("o"),
+                                         QStringLiteral("a"),
+                                         QStringLiteral(".")};
     qsizetype digits = 0;
     while (digits < word.size() && word[digits] >= u'0' && word[digits] <= u'9') {
         ++digits;
@@ -373,27 +381,28 @@ int fret_number(QStringView word) {
 int capo_after_word(QStringView rest) {
     static const QStringList FILLERS = {
         // en, nl, de, fr, es, it, pt
-        QStringLiteral("on"),   QStringLiteral("at"),     QStringLiteral("the"),
-        QStringLiteral("fret"), QStringLiteral("in"),     QStringLiteral("op"),
-        QStringLiteral("de"),   QStringLiteral("het"),    QStringLiteral("positie"),
-        QStringLiteral("im"),   QStringLiteral("am"),     QStringLiteral("auf"),
-        QStringLiteral("dem"),  QStringLiteral("bund"),   QStringLiteral("en"),
-        QStringLiteral("sur"),  QStringLiteral("la"),     QStringLiteral("le"),
-        QStringLiteral("case"), QStringLiteral("frette"), QStringLiteral("el"),
-        QStringLiteral("traste"), QStringLiteral("al"),   QStringLiteral("sul"),
-        QStringLiteral("tasto"), QStringLiteral("na"),    QStringLiteral("no"),
-        QStringLiteral("em"),   QStringLiteral("a"),      QStringLiteral("casa"),
-        QStringLiteral("to"),   QStringLiteral("fr")};
+        QStringLiteral("on"),     QStringLiteral("at"),     QStringLiteral("the"),
+        QStringLiteral("fret"),   QStringLiteral("in"),     QStringLiteral("op"),
+        QStringLiteral("de"),     QStringLiteral("het"),    QStringLiteral("positie"),
+        QStringLiteral("im"),     QStringLiteral("am"),     QStringLiteral("auf"),
+        QStringLiteral("dem"),    QStringLiteral("bund"),   QStringLiteral("en"),
+        QStringLiteral("sur"),    QStringLiteral("la"),     QStringLiteral("le"),
+        QStringLiteral("case"),   QStringLiteral("frette"), QStringLiteral("el"),
+        QStringLiteral("traste"), QStringLiteral("al"),     QStringLiteral("sul"),
+        QStringLiteral("tasto"),  QStringLiteral("na"),     QStringLiteral("no"),
+        QStringLiteral("em"),     QStringLiteral("a"),      QStringLiteral("casa"),
+        QStringLiteral("to"),     QStringLiteral("fr")};
     static const QStringList NONE = {
-        QStringLiteral("none"),  QStringLiteral("geen"),    QStringLiteral("kein"),
-        QStringLiteral("keiner"), QStringLiteral("ohne"),   QStringLiteral("sans"),
-        QStringLiteral("aucun"), QStringLiteral("sin"),     QStringLiteral("ninguna"),
-        QStringLiteral("senza"), QStringLiteral("nessuno"), QStringLiteral("sem"),
+        QStringLiteral("none"),   QStringLiteral("geen"),    QStringLiteral("kein"),
+        QStringLiteral("keiner"), QStringLiteral("ohne"),    QStringLiteral("sans"),
+        QStringLiteral("aucun"),  QStringLiteral("sin"),     QStringLiteral("ninguna"),
+        QStringLiteral("senza"),  QStringLiteral("nessuno"), QStringLiteral("sem"),
         QStringLiteral("nenhum")};
     constexpr int MOST_WORDS = 6;
     qsizetype at = 0;
     for (int words = 0; words < MOST_WORDS; ++words) {
-        while (at < rest.size() && (is_space(rest[at]) || QStringView(u":-=,").contains(rest[at]))) {
+        while (at < rest.size() &&
+               (is_space(rest[at]) || QStringView(u":-=,").contains(rest[at]))) {
             ++at;
         }
         qsizetype end = at;
@@ -440,7 +449,7 @@ int capo_of_line(QStringView line) {
 
 std::optional<Key> key_of_line(QStringView line, ChordNames names) {
     static constexpr std::array<QStringView, 10> KEY_WORDS = {
-        u"key",       u"tonart",   u"tonalité", u"tonalite",  u"tonalidad",
+        u"key",      u"tonart",   u"tonalité",  u"tonalite", u"tonalidad",
         u"tonalità", u"tonalita", u"toonsoort", u"toonaard", u"tom"};
     static const QStringList MINOR = {QStringLiteral("minor"),  QStringLiteral("moll"),
                                       QStringLiteral("menor"),  QStringLiteral("mineur"),
@@ -573,8 +582,8 @@ std::optional<ChordName> parse_chord(QStringView token, ChordNames names) {
         return parse_with(token, Grammar{kind, false});
     }
     case ChordNames::latin:
-        if (std::optional<ChordName> chord = parse_with(token, Grammar{NoteName::Kind::latin,
-                                                                       false})) {
+        if (std::optional<ChordName> chord =
+                parse_with(token, Grammar{NoteName::Kind::latin, false})) {
             return chord;
         }
         return parse_chord(token, ChordNames::letters_extended);

@@ -184,11 +184,13 @@ void TestChords::back_and_forth_gives_the_same_pitches() {
 void TestChords::letters_read_what_the_chord_rule_accepts_data() {
     QTest::addColumn<QString>("token");
     for (const char* token :
-         {"Am", "A", "C#m7", "Bb", "BB", "Bbm7b5", "Gsus4", "Dsus2/F#", "Cadd9", "Cmaj7", "CM7",
-          "C-7", "C+5", "Caug", "F#dim", "Cdim7", "Em(add9)", "D/F#", "Cm7/Bb", "C13", "Cmin7",
-          "C7b9", "A7sus4", "C6add9", "C6/9", "C+", "C-", "Hm", "Do", "Bad", "Be", "Add", "Dim",
-          "Chorus", "Cb9", "CB", "C#5#7", "Cmin", "CMIN", "Csuſ4", "C/g", "C/Bb(x)", "C(x", "C()",
-          "C/", "Cm7(a)(b)", "D/F#)", "E٣", "Gm\U0001D7D9"}) {
+         {"Am",       "A",      "C#m7",     "Bb",        "BB",     "Bbm7b5", "Gsus4",
+          "Dsus2/F#", "Cadd9",  "Cmaj7",    "CM7",       "C-7",    "C+5",    "Caug",
+          "F#dim",    "Cdim7",  "Em(add9)", "D/F#",      "Cm7/Bb", "C13",    "Cmin7",
+          "C7b9",     "A7sus4", "C6add9",   "C6/9",      "C+",     "C-",     "Hm",
+          "Do",       "Bad",    "Be",       "Add",       "Dim",    "Chorus", "Cb9",
+          "CB",       "C#5#7",  "Cmin",     "CMIN",      "Csuſ4",  "C/g",    "C/Bb(x)",
+          "C(x",      "C()",    "C/",       "Cm7(a)(b)", "D/F#)",  "E٣",     "Gm\U0001D7D9"}) {
         QTest::newRow(token) << QString::fromUtf8(token);
     }
 }
@@ -207,8 +209,8 @@ void TestChords::lines_data() {
     QTest::addColumn<qsizetype>("moved");
     const QList<LineCase> cases = line_cases();
     if (cases.isEmpty()) {
-        QTest::newRow("lines.txt not found") << QString() << u"x"_qs << ChordNames::letters << 0
-                                             << Spelling::sharps << qsizetype(0);
+        QTest::newRow("lines.txt not found")
+            << QString() << u"x"_qs << ChordNames::letters << 0 << Spelling::sharps << qsizetype(0);
     }
     for (const LineCase& c : cases) {
         QTest::newRow(qPrintable(c.name))

@@ -59,6 +59,19 @@ QString reason_for(const QString& file, const std::exception& error) {
     return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
 }
 
+PaginationOptions pagination_options(const ConverterOptions& options) {
+    PaginationOptions pagination;
+    pagination.lines_per_page = options.lines_per_page;
+    pagination.max_characters = options.max_characters;
+    pagination.normalize_smart = options.normalize_smart;
+    pagination.show_chords = options.show_chords;
+    pagination.transpose = options.transpose;
+    pagination.spelling = options.spelling;
+    pagination.chord_names = options.chord_names;
+    pagination.sounding = options.sounding;
+    return pagination;
+}
+
 QString join_path(const QString& folder, const QString& name) {
     const bool ends_with_separator = folder.endsWith(u'/') || folder.endsWith(QDir::separator());
     return ends_with_separator ? folder + name : folder + u'/' + name;
@@ -96,9 +109,7 @@ bool Conversion::convert(const QString& file) {
 
 void Conversion::convert_or_throw(const QString& file) {
     const DecodedText decoded = read_source(file);
-    const PaginationResult result =
-        paginate_text(decoded.text, options_.lines_per_page, options_.max_characters,
-                      options_.normalize_smart, options_.show_chords);
+    const PaginationResult result = paginate_text(decoded.text, pagination_options(options_));
     if (options_.json) {
         print_json(file, decoded, result);
         return;
@@ -199,6 +210,8 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded,
         {QStringLiteral("padding_lines"), qint64(result.padding_lines)},
         {QStringLiteral("removed_page_labels"), qint64(result.removed_page_labels)},
         {QStringLiteral("long_line_numbers"), json_numbers(result.long_line_numbers)},
+        {QStringLiteral("capo"), result.capo},
+        {QStringLiteral("moved_chords"), qint64(result.moved_chords)},
     };
     console_.out.write(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chords.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,10 @@ struct ConverterOptions {
     bool json = false;
     QString calibration; // non-empty: write the calibration file there and nothing else
     QStringList files;
+    int transpose = 0; // semitones, -11 to 11
+    Spelling spelling = Spelling::automatic;
+    bool sounding = false;
+    ChordNames chord_names = ChordNames::letters;
 };
 
 enum class Action { Convert, Calibrate, ShowHelp, ShowVersion, UsageError };

@@ -642,7 +642,6 @@ TransposedLine transpose_chord_line(QStringView line, int semitones, Spelling sp
     qsizetype written_columns = 0; // code points written so far
     qsizetype source_columns = 0;  // code points of the source up to `source_at`
     qsizetype source_at = 0;
-    bool in_step = true; // what is written so far is the source up to source_at
     bool first = true;
     for (const Token& token : tokens_of(line)) {
         const QStringView gap = line.sliced(source_at, token.start - source_at);
@@ -652,14 +651,14 @@ TransposedLine transpose_chord_line(QStringView line, int semitones, Spelling sp
         if (target > column) {
             ++result.moved_chords;
         }
-        if (in_step && target == column) {
+        // A gap that still fits is kept as written; one that must change becomes spaces.
+        if (target == column && written_columns + code_point_count(gap) == target) {
             result.text += gap;
         } else {
             result.text += QString(target - written_columns, u' ');
         }
         result.text += moved;
         written_columns = target + code_point_count(moved);
-        in_step = in_step && target == column && moved == token.text;
         source_columns = column + code_point_count(token.text);
         source_at = token.start + token.text.size();
         first = false;

@@ -50,10 +50,10 @@ void TestChordRules::chord_line_data() {
                              << true;
     QTest::newRow("fillers and bars count under every notation")
         << u"| Lam | N.C. | x2 |"_qs << ChordNames::latin << true;
-    QTest::newRow("one word among three chords") << u"Lam Fa Hola Do"_qs << ChordNames::latin
-                                                 << false;
-    QTest::newRow("an English lyric, extended") << u"A man walks in"_qs
-                                                << ChordNames::letters_extended << false;
+    QTest::newRow("one word among three chords")
+        << u"Lam Fa Hola Do"_qs << ChordNames::latin << false;
+    QTest::newRow("an English lyric, extended")
+        << u"A man walks in"_qs << ChordNames::letters_extended << false;
     QTest::newRow("a header is no chord line") << u"Coro"_qs << ChordNames::latin << false;
 }
 

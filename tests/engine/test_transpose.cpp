@@ -89,13 +89,13 @@ private slots:
 };
 
 void TestTranspose::only_chord_lines_move() {
-    const QStringList lines = {u"Morning Road"_qs, u"[Chorus]"_qs, u"C       G"_qs,
-                               u"A man walks in"_qs, u"Am"_qs,    u"Bridge"_qs,
+    const QStringList lines = {u"Morning Road"_qs,   u"[Chorus]"_qs, u"C       G"_qs,
+                               u"A man walks in"_qs, u"Am"_qs,       u"Bridge"_qs,
                                u"E major feeling"_qs};
     const TransposedSong song = transpose_song(lines, by(2));
-    QCOMPARE(song.lines, QStringList({u"Morning Road"_qs, u"[Chorus]"_qs, u"D       A"_qs,
-                                      u"A man walks in"_qs, u"Bm"_qs, u"Bridge"_qs,
-                                      u"E major feeling"_qs}));
+    QCOMPARE(song.lines,
+             QStringList({u"Morning Road"_qs, u"[Chorus]"_qs, u"D       A"_qs, u"A man walks in"_qs,
+                          u"Bm"_qs, u"Bridge"_qs, u"E major feeling"_qs}));
     QCOMPARE(song.moved_chords, 0);
 }
 
@@ -180,10 +180,10 @@ void TestTranspose::songs() {
 void TestTranspose::defaults_are_todays_output_data() {
     QTest::addColumn<QString>("path");
     const QString data = qEnvironmentVariable("LIROVAN_TEST_DATA");
-    for (const char* name : {"/paginate/morning_road.input.txt", "/paginate/page_labels.input.txt",
-                             "/paginate/earlier_layout.input.txt",
-                             "/chords/songs/cielito_lindo.input.txt",
-                             "/chords/songs/abendlied.input.txt"}) {
+    for (const char* name :
+         {"/paginate/morning_road.input.txt", "/paginate/page_labels.input.txt",
+          "/paginate/earlier_layout.input.txt", "/chords/songs/cielito_lindo.input.txt",
+          "/chords/songs/abendlied.input.txt"}) {
         QTest::newRow(name) << data + QString::fromUtf8(name);
     }
 }

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -199,7 +200,7 @@ QWidget* LirovanApp::_build_panel() {
     // A long path is cut off at the panel's edge rather than widening the window.
     file_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     file_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(padded(file_label, {0, 0, 0, 8}), 0, 1);
+    grid->addWidget(_build_file_cell(), 0, 1);
 
     lines_label = label("lines_label", QColor(FG), ui_font(10));
     lines_spin = new LinesSpinBox;
@@ -241,6 +242,8 @@ QWidget* LirovanApp::_build_panel() {
     smart_check->setChecked(true);
     connect(smart_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
     grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 2, 0, 1, 2);
+    grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 3, 0, 1, 2, Qt::AlignLeft);
+    _connect_chord_controls();
 
     auto* buttons = new QWidget;
     auto* column = new QVBoxLayout(buttons);
@@ -257,6 +260,28 @@ QWidget* LirovanApp::_build_panel() {
     column->addWidget(calibrate_button);
     grid->addWidget(buttons, 0, 2, 3, 1, Qt::AlignTop | Qt::AlignRight);
     return panel;
+}
+
+// The file label with the capo line under it.
+QWidget* LirovanApp::_build_file_cell() {
+    auto* cell = new QWidget;
+    auto* stack = new QVBoxLayout(cell);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(padded(file_label, {0, 0, 0, 8}));
+    chords = build_chord_controls(settings.chord_names);
+    stack->addWidget(chords.capo_row);
+    return cell;
+}
+
+void LirovanApp::_connect_chord_controls() {
+    connect(chords.transpose_spin, &QSpinBox::valueChanged, this, &LirovanApp::refresh_preview);
+    connect(chords.chord_names_combo, &QComboBox::activated, this, &LirovanApp::refresh_preview);
+    connect(chords.sounding_button, &QPushButton::clicked, this, &LirovanApp::use_sounding_chords);
+}
+
+void LirovanApp::use_sounding_chords() {
+    chords.transpose_spin->setValue(chords.capo); // refreshes through valueChanged
 }
 
 QPlainTextEdit* LirovanApp::_pane(const char* name) {
@@ -340,6 +365,7 @@ void LirovanApp::_apply_texts() {
           static_cast<QAbstractButton*>(calibrate_button)}) {
         button->setAccessibleName(button->text());
     }
+    apply_chord_texts(chords, language);
 }
 
 void LirovanApp::_show_error(TextKey lead, const QString& reason) {
@@ -356,6 +382,7 @@ void LirovanApp::save_settings() {
     current.max_characters = chars_var();
     current.encoding = encoding_var();
     current.language = language;
+    current.chord_names = chords.chord_names();
     write_settings(current);
 }
 
@@ -376,8 +403,11 @@ void LirovanApp::refresh_preview() {
     }
     const int lines_per_page = lines_var();
     try {
-        PaginationResult fresh =
-            paginate_text(source_text, lines_per_page, chars_var(), smart_var(), show_chords);
+        PaginationOptions options{lines_per_page, chars_var(), smart_var(), show_chords};
+        options.transpose = chords.transpose();
+        options.chord_names = chords.chord_names();
+        PaginationResult fresh = paginate_text(source_text, options);
+        show_capo(chords, fresh.capo, language);
         fill_preview(*preview->document(), preview_lines(fresh, lines_per_page, tr(TextKey::page)),
                      preview_formats_);
         result = std::move(fresh);
@@ -421,6 +451,10 @@ void LirovanApp::open_file() {
     source_text = decoded.text;
     source_encoding = decoded.encoding;
     result.reset();
+    // A new song starts in its own key; nothing of the last song's transposition carries over.
+    const QSignalBlocker quiet(chords.transpose_spin);
+    chords.transpose_spin->setValue(0);
+    show_capo(chords, 0, language);
     fill_preview(*preview->document(), {}, preview_formats_);
     file_label->setText(QDir::toNativeSeparators(*chosen));
     QString shown = source_text;

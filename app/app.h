@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chord_controls.h"
 #include "colours.h"
 #include "dialogs.h"
 #include "paginator.h"
@@ -82,6 +83,8 @@ public:
     QPlainTextEdit* original = nullptr;
     QPlainTextEdit* preview = nullptr;
     QPushButton* website_button = nullptr;
+    // transpose_spin, chord_names_combo, the capo line and its sounding_button.
+    ChordControls chords;
 
     // The text of key in the current language.
     QString tr(TextKey key) const;
@@ -94,6 +97,8 @@ public:
     void create_calibration();
     void change_language();
     void open_website();
+    // Sets the transposition to the capo, so that the preview shows the chords as they sound.
+    void use_sounding_chords();
 
     QPushButton* _button(QWidget* parent, const QString& caption, void (LirovanApp::*command)(),
                          bool secondary = false);
@@ -104,6 +109,8 @@ private:
     QWidget* _build_panel();
     QWidget* _build_content();
     QWidget* _build_footer();
+    QWidget* _build_file_cell();
+    void _connect_chord_controls();
     QPlainTextEdit* _pane(const char* name);
 
     // Every caption and accessible name that follows the language.

@@ -103,6 +103,11 @@ Language read_language(const QJsonObject& record, Language fallback) {
     return value.isString() ? language_from_code(value.toString()).value_or(fallback) : fallback;
 }
 
+ChordNames read_chord_names(const QJsonObject& record) {
+    const QJsonValue value = record.value(QStringLiteral("chord_names"));
+    return chord_names_from(value.toString()).value_or(ChordNames::letters);
+}
+
 QByteArray key_line(const char* key, const QByteArray& value, bool last) {
     return QByteArray("  \"") + key + "\": " + value + (last ? "" : ",") + LINE_END;
 }
@@ -174,6 +179,7 @@ Settings settings_from_json(const QJsonValue& content) {
         read_int(record, QStringLiteral("max_characters"), settings.max_characters);
     settings.encoding = read_encoding(record);
     settings.language = read_language(record, settings.language);
+    settings.chord_names = read_chord_names(record);
     return settings;
 }
 
@@ -205,7 +211,13 @@ QByteArray serialize_settings(const Settings& settings) {
     out += key_line("lines_per_page", QByteArray::number(settings.lines_per_page), false);
     out += key_line("max_characters", QByteArray::number(settings.max_characters), false);
     out += key_line("encoding", json_string_literal(settings.encoding), false);
-    out += key_line("language", json_string_literal(language_code(settings.language)), true);
+    const bool chord_names = settings.chord_names != ChordNames::letters;
+    out +=
+        key_line("language", json_string_literal(language_code(settings.language)), !chord_names);
+    if (chord_names) {
+        out += key_line("chord_names", json_string_literal(chord_names_name(settings.chord_names)),
+                        true);
+    }
     out += '}';
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chords.h"
 #include "texts.h"
 
 #include <QByteArray>
@@ -15,6 +16,9 @@ struct Settings {
     int max_characters = 55;
     QString encoding = QStringLiteral("cp1252");
     Language language = Language::nl;
+    // Written after the four, and only when it is not the default: a record without it
+    // reads, and a default one writes, exactly as before.
+    ChordNames chord_names = ChordNames::letters;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -60,6 +60,14 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Kalibratiebestand aangemaakt."},
             {TextKey::cal_help, "Laad dit op de Yamaha. Het nummer van de laatste zichtbare regel "
                                 "op pagina 1 is het juiste 'Regels per Yamaha-pagina'-getal."},
+            {TextKey::transpose, "Transponeren:"},
+            {TextKey::capo, "Capo op fret %1: deze akkoorden zijn gitaargrepen."},
+            {TextKey::sounding, "TOON KLINKENDE AKKOORDEN"},
+            {TextKey::chord_names, "Akkoordnamen:"},
+            {TextKey::names_letters, "Letters (C, Am, G7)"},
+            {TextKey::names_extended, "Letters, uitgebreid (A7sus4, C6/9)"},
+            {TextKey::names_german, "Duits (H, en B voor bes)"},
+            {TextKey::names_latin, "Latijns (Do, Lam, Sol7)"},
         }}},
     LanguageTexts{
         Language::en,
@@ -95,6 +103,14 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Calibration file created."},
             {TextKey::cal_help, "Load it on the Yamaha. The number of the last visible line on "
                                 "page 1 is the correct 'Lines per Yamaha page' value."},
+            {TextKey::transpose, "Transpose:"},
+            {TextKey::capo, "Capo on fret %1: these chords are guitar shapes."},
+            {TextKey::sounding, "SHOW SOUNDING CHORDS"},
+            {TextKey::chord_names, "Chord names:"},
+            {TextKey::names_letters, "Letters (C, Am, G7)"},
+            {TextKey::names_extended, "Letters, extended (A7sus4, C6/9)"},
+            {TextKey::names_german, "German (H, and B for B flat)"},
+            {TextKey::names_latin, "Latin (Do, Lam, Sol7)"},
         }}},
     LanguageTexts{
         Language::de,
@@ -131,6 +147,14 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_help,
              "Laden Sie sie auf das Yamaha. Die Nummer der letzten sichtbaren Zeile auf Seite 1 "
              "ist der richtige Wert für 'Zeilen pro Yamaha-Seite'."},
+            {TextKey::transpose, "Transponieren:"},
+            {TextKey::capo, "Kapodaster im %1. Bund: Diese Akkorde sind Gitarrengriffe."},
+            {TextKey::sounding, "KLINGENDE AKKORDE ZEIGEN"},
+            {TextKey::chord_names, "Akkordnamen:"},
+            {TextKey::names_letters, "Buchstaben, international (C, Am, G7)"},
+            {TextKey::names_extended, "Buchstaben, erweitert (A7sus4, C6/9)"},
+            {TextKey::names_german, "Deutsch (H, und B für Bb)"},
+            {TextKey::names_latin, "Romanisch (Do, Lam, Sol7)"},
         }}},
     LanguageTexts{
         Language::fr,
@@ -167,6 +191,14 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_help,
              "Chargez-le sur le Yamaha. Le numéro de la dernière ligne visible de la page 1 est la "
              "bonne valeur pour les lignes par page Yamaha."},
+            {TextKey::transpose, "Transposer :"},
+            {TextKey::capo, "Capodastre en case %1 : ces accords sont des doigtés de guitare."},
+            {TextKey::sounding, "AFFICHER LES ACCORDS RÉELS"},
+            {TextKey::chord_names, "Noms d'accords :"},
+            {TextKey::names_letters, "Lettres (C, Am, G7)"},
+            {TextKey::names_extended, "Lettres, étendues (A7sus4, C6/9)"},
+            {TextKey::names_german, "Allemande (H, et B pour si bémol)"},
+            {TextKey::names_latin, "Latine (Do, Lam, Sol7)"},
         }}},
     LanguageTexts{
         Language::es,
@@ -202,6 +234,14 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Archivo de calibración creado."},
             {TextKey::cal_help, "Cárguelo en el Yamaha. El número de la última línea visible en la "
                                 "página 1 es el valor correcto de líneas por página Yamaha."},
+            {TextKey::transpose, "Transportar:"},
+            {TextKey::capo, "Cejilla en el traste %1: estos acordes son posiciones de guitarra."},
+            {TextKey::sounding, "MOSTRAR LOS ACORDES REALES"},
+            {TextKey::chord_names, "Nombres de acordes:"},
+            {TextKey::names_letters, "Letras (C, Am, G7)"},
+            {TextKey::names_extended, "Letras, ampliadas (A7sus4, C6/9)"},
+            {TextKey::names_german, "Alemana (H, y B para si bemol)"},
+            {TextKey::names_latin, "Latina (Do, Lam, Sol7)"},
         }}},
     LanguageTexts{
         Language::it,
@@ -237,6 +277,14 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "File di calibrazione creato."},
             {TextKey::cal_help, "Caricalo sulla Yamaha. Il numero dell'ultima riga visibile a "
                                 "pagina 1 è il valore corretto delle righe per pagina Yamaha."},
+            {TextKey::transpose, "Trasposizione:"},
+            {TextKey::capo, "Capotasto al %1° tasto: questi accordi sono posizioni per chitarra."},
+            {TextKey::sounding, "MOSTRA GLI ACCORDI REALI"},
+            {TextKey::chord_names, "Nomi degli accordi:"},
+            {TextKey::names_letters, "Lettere (C, Am, G7)"},
+            {TextKey::names_extended, "Lettere, estese (A7sus4, C6/9)"},
+            {TextKey::names_german, "Tedesca (H, e B per si bemolle)"},
+            {TextKey::names_latin, "Latina (Do, Lam, Sol7)"},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -272,12 +320,20 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::cal_done, "Arquivo de calibração criado."},
             {TextKey::cal_help, "Carregue-o no Yamaha. O número da última linha visível na página "
                                 "1 é o valor correto de linhas por página Yamaha."},
+            {TextKey::transpose, "Transpor:"},
+            {TextKey::capo, "Capotraste na %1ª casa: estes acordes são posições de violão."},
+            {TextKey::sounding, "MOSTRAR OS ACORDES REAIS"},
+            {TextKey::chord_names, "Nomes dos acordes:"},
+            {TextKey::names_letters, "Letras (C, Am, G7)"},
+            {TextKey::names_extended, "Letras, estendidas (A7sus4, C6/9)"},
+            {TextKey::names_german, "Alemã (H, e B para si bemol)"},
+            {TextKey::names_latin, "Latina (Do, Lam, Sol7)"},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::cal_help) + 1 == TEXT_KEY_COUNT,
+static_assert(index_of(TextKey::names_latin) + 1 == TEXT_KEY_COUNT,
               "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.

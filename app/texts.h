@@ -42,10 +42,18 @@ enum class TextKey {
     cal_title,
     cal_done,
     cal_help,
+    transpose,
+    capo,
+    sounding,
+    chord_names,
+    names_letters,
+    names_extended,
+    names_german,
+    names_latin,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 29;
+inline constexpr std::size_t TEXT_KEY_COUNT = 37;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

@@ -83,12 +83,13 @@ void check_line(QStringView line, ChordNames names, int semitones, Spelling spel
           "transposing changed whether the line is a chord line");
     const bool own_spelling = transpose_chord_line(line, 0, spelling, names).text == line;
     // A gap that had to grow or shrink comes back as plain spaces, as cleaning leaves them.
-    const bool plain_gaps = std::all_of(line.begin(), line.end(),
-                                        [](QChar c) { return c == u' ' || !is_space(c); });
+    const bool plain_gaps =
+        std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || !is_space(c); });
     if (own_spelling && plain_gaps && up.moved_chords == 0 && back.moved_chords == 0 &&
         back.text != line) {
         std::fprintf(stderr, "line: [%s]\nup:   [%s]\nback: [%s]\n",
-                     line.toString().toUtf8().toPercentEncoding(" ").constData(), up.text.toUtf8().toPercentEncoding(" ").constData(),
+                     line.toString().toUtf8().toPercentEncoding(" ").constData(),
+                     up.text.toUtf8().toPercentEncoding(" ").constData(),
                      back.text.toUtf8().toPercentEncoding(" ").constData());
         fail("there and back in the line's own spelling changed the text");
     }

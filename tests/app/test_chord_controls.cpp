@@ -193,9 +193,10 @@ private slots:
             window->save_settings();
         }
         const QByteArray written = read_file(in_home(u"LirovanPaginator/settings.json"_qs));
-        QVERIFY2(written.endsWith("\"language\": \"nl\",\n  \"chord_names\": \"german\"\n}") ||
-                     written.endsWith("\"language\": \"nl\",\r\n  \"chord_names\": \"german\"\r\n}"),
-                 written.constData());
+        QVERIFY2(
+            written.endsWith("\"language\": \"nl\",\n  \"chord_names\": \"german\"\n}") ||
+                written.endsWith("\"language\": \"nl\",\r\n  \"chord_names\": \"german\"\r\n}"),
+            written.constData());
         QVERIFY(written.startsWith("{"));
         {
             const LirovanApp window(dialogs_);

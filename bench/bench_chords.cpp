@@ -18,9 +18,11 @@ constexpr int64_t SMALL = 100;
 constexpr int64_t MEDIUM = 10'000;
 constexpr int64_t LARGE = 1'000'000;
 
-// Runs on every pagination, options or not.
+// Runs on every pagination, options or not; a song without a capo line is read to its end.
 void read_capo_stage(benchmark::State& state) {
-    const QString& text = song_text(state.range(0));
+    QString text = song_text(state.range(0));
+    if (state.range(1) == 0)
+        text.replace(QStringLiteral("Capo"), QStringLiteral("Cap"), Qt::CaseInsensitive);
     for (auto _ : state)
         benchmark::DoNotOptimize(read_capo(text));
     report_items(state, state.range(0));
@@ -63,7 +65,10 @@ void paginate_transposed(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(read_capo_stage)->Arg(SMALL)->Arg(MEDIUM)->Arg(LARGE)->Unit(benchmark::kMicrosecond);
+BENCHMARK(read_capo_stage)
+    ->ArgNames({"lines", "capo"})
+    ->ArgsProduct({{SMALL, MEDIUM, LARGE}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(transpose_chord_line_stage)
     ->Arg(SMALL)
     ->Arg(MEDIUM)

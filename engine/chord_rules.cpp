@@ -114,8 +114,10 @@ bool _token_is_chord(QStringView token, const LineRules& rules) {
         return _token_is_chord(token);
     }
     const QStringView text = strip_edges(trimmed(token));
+    // No filler is longer than "repeat"; longer tokens skip the lowercase copy.
+    constexpr qsizetype LONGEST_FILLER = 6;
     if (text.isEmpty() || made_of(text, PUNCTUATION_RUN_CHARACTERS) ||
-        FILLER_TOKENS().contains(text.toString().toLower())) {
+        (text.size() <= LONGEST_FILLER && FILLER_TOKENS().contains(text.toString().toLower()))) {
         return true;
     }
     QStringView bare = text;

@@ -83,6 +83,22 @@ bool one_of_at(QStringView text, qsizetype at, QStringView characters) {
     return at < text.size() && characters.contains(text[at]);
 }
 
+// A syllable as sites write it: "Sol" or "SOL", never "sol" or "SoL". Compared unit by unit,
+// since this runs for every token of every line.
+bool written_as(QStringView written, QStringView syllable) {
+    if (written.size() != syllable.size() || written[0] != syllable[0]) {
+        return false;
+    }
+    bool as_is = true;
+    bool capitals = true;
+    for (qsizetype i = 1; i < written.size(); ++i) {
+        const char16_t lower = syllable[i].unicode();
+        as_is = as_is && written[i] == lower;
+        capitals = capitals && written[i].unicode() == char16_t(lower - (u'a' - u'A'));
+    }
+    return as_is || capitals;
+}
+
 int letter_pitch(char16_t upper, NoteName::Kind kind) {
     switch (upper) {
     case u'C':
@@ -131,7 +147,7 @@ std::optional<NoteName> note_at(QStringView text, qsizetype& at, const Grammar& 
         for (const Syllable& syllable : SYLLABLES) {
             const QStringView written =
                 text.sliced(at).first(std::min<qsizetype>(syllable.name.size(), text.size() - at));
-            if (written == syllable.name || written == syllable.name.toString().toUpper()) {
+            if (written_as(written, syllable.name)) {
                 note.name = written.toString();
                 note.pitch = syllable.pitch;
                 end = at + written.size();

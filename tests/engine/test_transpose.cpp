@@ -86,6 +86,7 @@ private slots:
     void defaults_are_todays_output_data();
     void defaults_are_todays_output();
     void sounding_adds_the_capo();
+    void every_chord_line_of_the_test_data_goes_there_and_back();
 };
 
 void TestTranspose::only_chord_lines_move() {
@@ -224,6 +225,67 @@ void TestTranspose::sounding_adds_the_capo() {
     options.sounding = false;
     options.transpose = 2;
     QCOMPARE(paginate_text(text, options).lines, sounding.lines);
+}
+
+namespace {
+
+struct Pitch {
+    int root;
+    int bass;
+    bool operator==(const Pitch&) const = default;
+};
+
+QList<Pitch> pitches(const QString& line, ChordNames names) {
+    QList<Pitch> found;
+    for (QStringView token : QStringView(line).split(u' ', Qt::SkipEmptyParts)) {
+        while (!token.isEmpty() && QStringView(u"|,;:").contains(token.front())) {
+            token = token.sliced(1);
+        }
+        while (!token.isEmpty() && QStringView(u"|,;:.*").contains(token.back())) {
+            token.chop(1);
+        }
+        if (const std::optional<ChordName> chord = parse_chord(token, names)) {
+            found.append({chord->root.pitch, chord->bass ? chord->bass->pitch : -1});
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Root and bass of every chord come back after N and -N, in every notation and spelling.
+void TestTranspose::every_chord_line_of_the_test_data_goes_there_and_back() {
+    const QString data = qEnvironmentVariable("LIROVAN_TEST_DATA");
+    QStringList files = QDir(data + u"/paginate"_qs).entryList({u"*.txt"_qs}, QDir::Files);
+    for (QString& file : files) {
+        file = data + u"/paginate/"_qs + file;
+    }
+    for (const QString& file : QDir(songs_folder()).entryList({u"*.input.txt"_qs}, QDir::Files)) {
+        files.append(songs_folder() + u'/' + file);
+    }
+    qsizetype checked = 0;
+    for (const QString& file : files) {
+        for (const ChordNames names : {ChordNames::letters, ChordNames::letters_extended,
+                                       ChordNames::german, ChordNames::latin}) {
+            for (const QString& line : normalize_text(read_text(file), true, LineRules{names})) {
+                if (!is_chord_line(line, LineRules{names})) {
+                    continue;
+                }
+                ++checked;
+                for (const Spelling spelling : {Spelling::sharps, Spelling::flats}) {
+                    for (int semitones = -11; semitones <= 11; ++semitones) {
+                        const QString up =
+                            transpose_chord_line(line, semitones, spelling, names).text;
+                        QVERIFY2(is_chord_line(up, LineRules{names}), qPrintable(up));
+                        const QString back =
+                            transpose_chord_line(up, -semitones, spelling, names).text;
+                        QCOMPARE(pitches(back, names), pitches(line, names));
+                    }
+                }
+            }
+        }
+    }
+    QVERIFY(checked > 40);
 }
 
 QTEST_GUILESS_MAIN(TestTranspose)

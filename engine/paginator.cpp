@@ -169,7 +169,8 @@ QList<qsizetype> long_lines(const QStringList& lines, int max_characters) {
 TransposedSong transposed(const QString& source, QStringList cleaned,
                           const PaginationOptions& options, int capo) {
     SongTransposition transposition;
-    transposition.semitones = options.transpose + (options.sounding ? capo : 0);
+    // Reduced first, so that no transposition a caller passes can overflow with the capo.
+    transposition.semitones = reduced_semitones(options.transpose) + (options.sounding ? capo : 0);
     transposition.spelling = options.spelling;
     transposition.rules = LineRules{options.chord_names};
     if (reduced_semitones(transposition.semitones) == 0 &&

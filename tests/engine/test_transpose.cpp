@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTest>
+#include <climits>
 
 using namespace lirovan;
 
@@ -225,6 +226,15 @@ void TestTranspose::sounding_adds_the_capo() {
     options.sounding = false;
     options.transpose = 2;
     QCOMPARE(paginate_text(text, options).lines, sounding.lines);
+    // Whole octaves change nothing, however many; extreme values do not overflow with the capo.
+    options.transpose = 12 * 1000 + 2;
+    QCOMPARE(paginate_text(text, options).lines, sounding.lines);
+    options.transpose = INT_MAX; // 12 * 178956970 + 7
+    options.sounding = true;
+    const QStringList extreme = paginate_text(text, options).lines;
+    options.transpose = 9;
+    options.sounding = false;
+    QCOMPARE(extreme, paginate_text(text, options).lines);
 }
 
 namespace {

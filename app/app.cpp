@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -240,7 +241,7 @@ QWidget* LirovanApp::_build_panel() {
     // A long path is shortened in its middle rather than widening the window.
     file_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     file_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(padded(file_label, {0, 0, 0, 8}), 0, 1);
+    grid->addWidget(_build_file_cell(), 0, 1);
 
     lines_label = label("lines_label", QColor(FG), ui_font(10));
     lines_spin = new LinesSpinBox;
@@ -292,6 +293,8 @@ QWidget* LirovanApp::_build_panel() {
     smart_check->setStyleSheet(check_box_style_sheet());
     connect(smart_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
     grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 2, 0, 1, 2);
+    grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 3, 0, 1, 2, Qt::AlignLeft);
+    _connect_chord_controls();
 
     wrap_check = wrap_check_box(settings.wrap);
     connect(wrap_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
@@ -312,6 +315,28 @@ QWidget* LirovanApp::_build_panel() {
     column->addWidget(calibrate_button);
     grid->addWidget(buttons, 0, 2, 4, 1, Qt::AlignTop | Qt::AlignRight);
     return panel;
+}
+
+// The file label with the capo line under it.
+QWidget* LirovanApp::_build_file_cell() {
+    auto* cell = new QWidget;
+    auto* stack = new QVBoxLayout(cell);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(padded(file_label, {0, 0, 0, 8}));
+    chords = build_chord_controls(settings.chord_names);
+    stack->addWidget(chords.capo_row);
+    return cell;
+}
+
+void LirovanApp::_connect_chord_controls() {
+    connect(chords.transpose_spin, &QSpinBox::valueChanged, this, &LirovanApp::refresh_preview);
+    connect(chords.chord_names_combo, &QComboBox::activated, this, &LirovanApp::refresh_preview);
+    connect(chords.sounding_button, &QPushButton::clicked, this, &LirovanApp::use_sounding_chords);
+}
+
+void LirovanApp::use_sounding_chords() {
+    chords.transpose_spin->setValue(chords.capo); // refreshes through valueChanged
 }
 
 QWidget* LirovanApp::_build_content() {
@@ -385,6 +410,7 @@ void LirovanApp::_apply_texts() {
         button->setAccessibleName(button->text());
     }
     set_list_panel->apply_texts(language);
+    apply_chord_texts(chords, language);
 }
 
 void LirovanApp::_show_error(TextKey lead, const QString& reason) {
@@ -402,6 +428,7 @@ void LirovanApp::save_settings() {
     current.encoding = encoding_var();
     current.language = language;
     current.wrap = wrap_var();
+    current.chord_names = chords.chord_names();
     write_settings(current);
 }
 
@@ -416,7 +443,8 @@ void LirovanApp::_remember_settings() {
 }
 
 ControlValues LirovanApp::_control_values() const {
-    return {lines_var(), chars_var(), smart_var(), show_chords, encoding_var(), wrap_var()};
+    return {lines_var(),    chars_var(), smart_var(),        show_chords,
+            encoding_var(), wrap_var(),  chords.transpose(), chords.chord_names()};
 }
 
 void LirovanApp::_refresh_if_changed() {
@@ -435,6 +463,7 @@ void LirovanApp::refresh_preview() {
     try {
         PaginationResult fresh = paginate_text(song.text, _pagination_options());
         const bool as_cp1252 = values.encoding != QStringLiteral("utf-8");
+        show_capo(chords, fresh.capo, language);
         fill_preview(*preview->document(),
                      preview_lines(fresh, values.lines, tr(TextKey::page), as_cp1252),
                      preview_formats_);
@@ -493,6 +522,10 @@ void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
     result.reset();
     shown_.reset();
     attempted_.reset();
+    // A new song starts in its own key; nothing of the last song's transposition carries over.
+    const QSignalBlocker quiet(chords.transpose_spin);
+    chords.transpose_spin->setValue(0);
+    show_capo(chords, 0, language);
     fill_preview(*preview->document(), {}, preview_formats_);
     file_label->set_path(QDir::toNativeSeparators(path));
     QString shown = source_text;

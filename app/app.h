@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chord_controls.h"
 #include "chordpro.h"
 #include "codec.h"
 #include "colours.h"
@@ -40,6 +41,8 @@ struct ControlValues {
     bool chords = true;
     QString encoding;
     bool wrap = false;
+    int transpose = 0;
+    ChordNames chord_names = ChordNames::letters;
 
     friend bool operator==(const ControlValues&, const ControlValues&) = default;
 };
@@ -107,6 +110,8 @@ public:
     QPushButton* website_button = nullptr;
     SetListPanel* set_list_panel = nullptr; // shown only while several songs are open
     QCheckBox* wrap_check = nullptr;
+    // transpose_spin, chord_names_combo, the capo line and its sounding_button.
+    ChordControls chords;
 
     // The text of key in the current language.
     QString tr(TextKey key) const;
@@ -124,6 +129,8 @@ public:
 
     // The open command after its dialog: the same checks and boxes for a dropped file.
     void open_path(const QString& path);
+    // Sets the transposition to the capo, so that the preview shows the chords as they sound.
+    void use_sounding_chords();
 
     QPushButton* _button(QWidget* parent, const QString& caption, void (LirovanApp::*command)(),
                          bool secondary = false);
@@ -141,6 +148,8 @@ private:
     // The encoding to save in: the chosen one, or UTF-8 when the user takes it over losing
     // characters; nothing when the user cancels.
     std::optional<QString> _encoding_for_save();
+    QWidget* _build_file_cell();
+    void _connect_chord_controls();
 
     // Every caption and accessible name that follows the language.
     void _apply_texts();

@@ -88,6 +88,8 @@ PaginationOptions LirovanApp::_pagination_options() const {
     options.normalize_smart = smart_var();
     options.show_chords = show_chords;
     options.wrap = wrap_var();
+    options.transpose = chords.transpose();
+    options.chord_names = chords.chord_names();
     options.form_feed_breaks_page = song.format == SourceFormat::chordpro;
     return options;
 }

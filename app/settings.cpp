@@ -103,6 +103,11 @@ Language read_language(const QJsonObject& record, Language fallback) {
     return value.isString() ? language_from_code(value.toString()).value_or(fallback) : fallback;
 }
 
+ChordNames read_chord_names(const QJsonObject& record) {
+    const QJsonValue value = record.value(QStringLiteral("chord_names"));
+    return chord_names_from(value.toString()).value_or(ChordNames::letters);
+}
+
 QByteArray key_line(const char* key, const QByteArray& value, bool last) {
     return QByteArray("  \"") + key + "\": " + value + (last ? "" : ",") + LINE_END;
 }
@@ -178,6 +183,7 @@ Settings settings_from_json(const QJsonValue& content) {
     settings.language = read_language(record, settings.language);
     // Only a JSON true turns it on; anything else is the default, off.
     settings.wrap = record.value(QStringLiteral("wrap")).toBool(false);
+    settings.chord_names = read_chord_names(record);
     return settings;
 }
 
@@ -209,10 +215,17 @@ QByteArray serialize_settings(const Settings& settings) {
     out += key_line("lines_per_page", QByteArray::number(settings.lines_per_page), false);
     out += key_line("max_characters", QByteArray::number(settings.max_characters), false);
     out += key_line("encoding", json_string_literal(settings.encoding), false);
-    out +=
-        key_line("language", json_string_literal(language_code(settings.language)), !settings.wrap);
+    // The keys after the four are written only when they differ from their default, so a
+    // default record stays exactly as it always was.
+    const bool chord_names = settings.chord_names != ChordNames::letters;
+    out += key_line("language", json_string_literal(language_code(settings.language)),
+                    !settings.wrap && !chord_names);
     if (settings.wrap) {
-        out += key_line("wrap", "true", true);
+        out += key_line("wrap", "true", !chord_names);
+    }
+    if (chord_names) {
+        out += key_line("chord_names", json_string_literal(chord_names_name(settings.chord_names)),
+                        true);
     }
     out += '}';
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chords.h"
 #include "texts.h"
 
 #include <QByteArray>
@@ -16,6 +17,9 @@ struct Settings {
     QString encoding = QStringLiteral("cp1252");
     Language language = Language::nl;
     bool wrap = false; // stored only when on, so a file from before reads the same
+    // Written after the four, and only when it is not the default: a record without it
+    // reads, and a default one writes, exactly as before.
+    ChordNames chord_names = ChordNames::letters;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -78,10 +78,18 @@ enum class TextKey {
     cause_not_text,
     cause_bad_encoding,
     cause_source_file,
+    transpose,
+    capo,
+    sounding,
+    chord_names,
+    names_letters,
+    names_extended,
+    names_german,
+    names_latin,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 65;
+inline constexpr std::size_t TEXT_KEY_COUNT = 73;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

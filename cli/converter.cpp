@@ -83,20 +83,24 @@ QString reason_for(const QString& file, const FileError& error) {
     return problem.path == file ? english_cause(problem) : file_error_text(error);
 }
 
+PaginationOptions pagination_options(const ConverterOptions& options) {
+    PaginationOptions pagination;
+    pagination.lines_per_page = options.lines_per_page;
+    pagination.max_characters = options.max_characters;
+    pagination.normalize_smart = options.normalize_smart;
+    pagination.show_chords = options.show_chords;
+    pagination.transpose = options.transpose;
+    pagination.spelling = options.spelling;
+    pagination.chord_names = options.chord_names;
+    pagination.sounding = options.sounding;
+    pagination.wrap = options.wrap;
+    pagination.wrap_indent = options.wrap_indent;
+    return pagination;
+}
+
 QString join_path(const QString& folder, const QString& name) {
     const bool ends_with_separator = folder.endsWith(u'/') || folder.endsWith(QDir::separator());
     return ends_with_separator ? folder + name : folder + u'/' + name;
-}
-
-PaginationOptions pagination_options(const ConverterOptions& options) {
-    PaginationOptions chosen;
-    chosen.lines_per_page = options.lines_per_page;
-    chosen.max_characters = options.max_characters;
-    chosen.normalize_smart = options.normalize_smart;
-    chosen.show_chords = options.show_chords;
-    chosen.wrap = options.wrap;
-    chosen.wrap_indent = options.wrap_indent;
-    return chosen;
 }
 
 QJsonArray json_lines(const QStringList& lines) {
@@ -289,6 +293,8 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded, con
         {QStringLiteral("long_line_numbers"), json_numbers(result.long_line_numbers)},
         {QStringLiteral("source_format"),
          chordpro ? QStringLiteral("chordpro") : QStringLiteral("text")},
+        {QStringLiteral("capo"), result.capo},
+        {QStringLiteral("moved_chords"), qint64(result.moved_chords)},
     };
     if (chordpro) {
         object.insert(QStringLiteral("chordpro_directives_dropped"),

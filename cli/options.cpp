@@ -68,6 +68,24 @@ struct OptionSet {
         QStringLiteral("Spaces before each continuation of a cut line, 0 up to less than "
                        "--chars (default 2)."),
         QStringLiteral("N"), QStringLiteral("2")};
+    QCommandLineOption transpose{
+        QStringLiteral("transpose"),
+        QStringLiteral("Move the chords by N semitones, -11 to 11 (default 0); lyrics stay."),
+        QStringLiteral("N"), QStringLiteral("0")};
+    QCommandLineOption spelling{
+        QStringLiteral("spelling"),
+        QStringLiteral("Accidentals of moved chords: auto (from the key, default), sharps "
+                       "or flats."),
+        QStringLiteral("NAME"), QStringLiteral("auto")};
+    QCommandLineOption sounding{
+        QStringLiteral("sounding"),
+        QStringLiteral("Show the chords as they sound with the song's capo (adds its fret "
+                       "to --transpose).")};
+    QCommandLineOption chord_names{
+        QStringLiteral("chord-names"),
+        QStringLiteral("How the song writes chords: letters (default), letters-extended, "
+                       "german (H, B for B flat) or latin (Do Re Mi)."),
+        QStringLiteral("NAME"), QStringLiteral("letters")};
 };
 
 struct UsageError : std::runtime_error {
@@ -110,6 +128,29 @@ QString encoding_name(const QString& value) {
     return name;
 }
 
+int semitones(const QCommandLineParser& parser, const QCommandLineOption& option) {
+    return number_in_range(parser, option, -11, 11);
+}
+
+Spelling spelling_value(const QString& value) {
+    const std::optional<Spelling> spelling = spelling_from(value);
+    if (!spelling) {
+        throw UsageError(
+            QStringLiteral("--spelling: '%1' is not auto, sharps or flats").arg(value));
+    }
+    return *spelling;
+}
+
+ChordNames chord_names_value(const QString& value) {
+    const std::optional<ChordNames> names = chord_names_from(value);
+    if (!names) {
+        throw UsageError(
+            QStringLiteral("--chord-names: '%1' is not letters, letters-extended, german or latin")
+                .arg(value));
+    }
+    return *names;
+}
+
 // An empty PATH would silently mean "not given"; say so instead.
 QString path_value(const QCommandLineParser& parser, const QCommandLineOption& option) {
     const QString value = parser.value(option);
@@ -148,6 +189,10 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
     options.number = parser.isSet(set.number);
     options.set_files = parser.values(set.set);
     read_wrap(parser, set, options);
+    options.transpose = semitones(parser, set.transpose);
+    options.spelling = spelling_value(parser.value(set.spelling));
+    options.sounding = parser.isSet(set.sounding);
+    options.chord_names = chord_names_value(parser.value(set.chord_names));
     return options;
 }
 
@@ -213,7 +258,8 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& vers
     const QCommandLineOption version_option = parser.addVersionOption();
     const OptionSet set;
     parser.addOptions({set.lines, set.chars, set.encoding, set.no_smart, set.hide_chords,
-                       set.output, set.output_dir, set.json, set.calibration, set.set, set.number});
+                       set.output, set.output_dir, set.json, set.calibration, set.set, set.number,
+                       set.transpose, set.spelling, set.sounding, set.chord_names});
     parser.addOptions({set.wrap, set.wrap_indent});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Song text files; - reads standard input."),

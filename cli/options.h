@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chords.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,10 @@ struct ConverterOptions {
     QStringList set_files; // set lists whose songs join files when the run starts
     bool wrap = false;     // cut over-long lines, chord lines with their lyrics
     int wrap_indent = 2;   // spaces before each continuation piece
+    int transpose = 0;     // semitones, -11 to 11
+    Spelling spelling = Spelling::automatic;
+    bool sounding = false;
+    ChordNames chord_names = ChordNames::letters;
 };
 
 enum class Action { Convert, Calibrate, ShowHelp, ShowVersion, UsageError };

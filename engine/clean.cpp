@@ -149,7 +149,7 @@ private:
 
 // One cleaned line, or nothing when the line is dropped. The order of the tests decides
 // which rule wins, so it must not change.
-std::optional<QString> clean_line(QStringView raw, bool& inside_notice) {
+std::optional<QString> clean_line(QStringView raw, bool& inside_notice, const LineRules& rules) {
     KeptForm kept(raw);
     const QStringView text = trimmed(kept.view());
 
@@ -169,7 +169,7 @@ std::optional<QString> clean_line(QStringView raw, bool& inside_notice) {
     if (!text.isEmpty() && has_remove_prefix(text)) {
         return std::nullopt;
     }
-    if (is_section_line(text)) {
+    if (is_section_line(text, rules)) {
         return kept.take();
     }
     const bool dropped = is_tablature_string_line(text) ||
@@ -317,6 +317,10 @@ std::optional<QString> _title_part(QStringView line) {
 }
 
 QStringList normalize_text(const QString& text, bool normalize_smart) {
+    return normalize_text(text, normalize_smart, LineRules{});
+}
+
+QStringList normalize_text(const QString& text, bool normalize_smart, const LineRules& rules) {
     QString unified = unify_line_ends(text);
     if (normalize_smart) {
         replace_smart_characters(unified);
@@ -324,7 +328,7 @@ QStringList normalize_text(const QString& text, bool normalize_smart) {
     QStringList kept;
     bool inside_notice = false;
     for (const QStringView raw : QStringView(unified).split(u'\n')) {
-        if (std::optional<QString> line = clean_line(raw, inside_notice)) {
+        if (std::optional<QString> line = clean_line(raw, inside_notice, rules)) {
             kept.append(std::move(*line));
         }
     }
@@ -332,11 +336,15 @@ QStringList normalize_text(const QString& text, bool normalize_smart) {
 }
 
 QStringList remove_chord_lines(const QStringList& lines) {
+    return remove_chord_lines(lines, LineRules{});
+}
+
+QStringList remove_chord_lines(const QStringList& lines, const LineRules& rules) {
     QStringList kept;
     kept.reserve(lines.size());
     for (const QString& line : lines) {
         QString cleaned = chord_free_form(line);
-        if (!is_chord_line(cleaned)) {
+        if (!is_chord_line(cleaned, rules)) {
             kept.append(std::move(cleaned));
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chord_rules.h"
+
 #include <QChar>
 #include <QList>
 #include <QRegularExpression>
@@ -26,8 +28,10 @@ std::optional<QString> _title_part(QStringView line);
 
 // Cleans a decoded song text into the lines the display needs.
 QStringList normalize_text(const QString& text, bool normalize_smart = true);
+QStringList normalize_text(const QString& text, bool normalize_smart, const LineRules& rules);
 
 // The chord-free variant of cleaned lines.
 QStringList remove_chord_lines(const QStringList& lines);
+QStringList remove_chord_lines(const QStringList& lines, const LineRules& rules);
 
 } // namespace lirovan

@@ -20,16 +20,17 @@ void append_piece(PaginationResult& result, const PaginationResult& piece, int l
     result.padding_lines += piece.padding_lines;
     result.removed_page_labels += piece.removed_page_labels;
     result.wrapped_lines += piece.wrapped_lines;
+    result.moved_chords += piece.moved_chords;
 }
 
 } // namespace
 
-PaginationResult paginate_with_page_breaks(const QString& text, const PaginationOptions& options) {
-    PaginationOptions piece_options = options;
-    piece_options.form_feed_breaks_page = false;
+PaginationResult
+paginate_with_page_breaks(const QString& text, const PaginationOptions& options,
+                          const std::function<PaginationResult(const QString&)>& lay_out) {
     PaginationResult result;
     for (const QString& piece : text.split(u'\f')) {
-        const PaginationResult laid_out = paginate_text(piece, piece_options);
+        const PaginationResult laid_out = lay_out(piece);
         if (!laid_out.lines.isEmpty()) {
             append_piece(result, laid_out, options.lines_per_page);
         }

@@ -1,6 +1,7 @@
 #include "paginator.h"
 
 #include "page_breaks.h"
+#include "transpose.h"
 #include "unicode_text.h"
 #include "wrap.h"
 
@@ -23,13 +24,14 @@ struct Classified {
     QStringList lines;
     QList<bool> chord;
     QList<bool> section;
+    LineRules rules;
 
     void classify() {
         chord.resize(lines.size());
         section.resize(lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            section[i] = is_section_line(lines[i]);
-            chord[i] = !section[i] && _chord_tokens_dominate(lines[i]);
+            section[i] = is_section_line(lines[i], rules);
+            chord[i] = !section[i] && _chord_tokens_dominate(lines[i], rules);
         }
     }
 };
@@ -73,8 +75,8 @@ void merge_opening_chord_block(Classified& text) {
     text.chord.remove(first + 1, end - first - 1);
     text.section.remove(first + 1, end - first - 1);
     // Judged afresh rather than assumed: the merged tokens could read as a header.
-    text.section[first] = is_section_line(merged);
-    text.chord[first] = !text.section[first] && _chord_tokens_dominate(merged);
+    text.section[first] = is_section_line(merged, text.rules);
+    text.chord[first] = !text.section[first] && _chord_tokens_dominate(merged, text.rules);
 }
 
 bool forms_chord_pair(const Classified& text, qsizetype at) {
@@ -180,6 +182,21 @@ QList<qsizetype> long_lines(const QStringList& lines, int max_characters) {
     return numbers;
 }
 
+TransposedSong transposed(const QString& source, QStringList cleaned,
+                          const PaginationOptions& options, int capo) {
+    SongTransposition transposition;
+    // Reduced first, so that no transposition a caller passes can overflow with the capo.
+    transposition.semitones = reduced_semitones(options.transpose) + (options.sounding ? capo : 0);
+    transposition.spelling = options.spelling;
+    transposition.rules = LineRules{options.chord_names};
+    if (reduced_semitones(transposition.semitones) == 0 &&
+        transposition.spelling == Spelling::automatic) {
+        return TransposedSong{std::move(cleaned), 0};
+    }
+    transposition.key = read_key(source, options.chord_names);
+    return transpose_song(cleaned, transposition);
+}
+
 } // namespace
 
 const QRegularExpression& PAGE_LABEL_RE() {
@@ -190,8 +207,13 @@ const QRegularExpression& PAGE_LABEL_RE() {
 }
 
 Units make_units(const QStringList& lines) {
+    return make_units(lines, LineRules{});
+}
+
+Units make_units(const QStringList& lines, const LineRules& rules) {
     Units result;
     Classified text;
+    text.rules = rules;
     text.lines = without_page_labels(lines, result.removed_page_labels);
     text.classify();
     merge_opening_chord_block(text);
@@ -201,19 +223,19 @@ Units make_units(const QStringList& lines) {
     return result;
 }
 
-PaginationResult paginate_text(const QString& text, const PaginationOptions& options) {
-    if (options.lines_per_page < MIN_LINES_PER_PAGE ||
-        options.lines_per_page > MAX_LINES_PER_PAGE) {
-        throw PaginationError(LINES_PER_PAGE_MESSAGE);
-    }
-    if (options.form_feed_breaks_page && text.contains(u'\f')) {
-        return paginate_with_page_breaks(text, options);
-    }
-    QStringList cleaned = normalize_text(text, options.normalize_smart);
+namespace {
+
+// One run of the song between forced page breaks, or the whole song. song is the whole text:
+// its key line decides the spelling of every piece, and capo was read from it too.
+PaginationResult paginate_piece(const QString& piece, const PaginationOptions& options,
+                                const QString& song, int capo) {
+    const LineRules rules{options.chord_names};
+    QStringList cleaned = normalize_text(piece, options.normalize_smart, rules);
     if (!options.show_chords) {
-        cleaned = remove_chord_lines(cleaned);
+        cleaned = remove_chord_lines(cleaned, rules);
     }
-    const Units units = make_units(cleaned);
+    const TransposedSong moved = transposed(song, cleaned, options, capo);
+    const Units units = make_units(moved.lines, rules);
 
     PaginationResult result;
     WrappedUnits wrapped;
@@ -227,8 +249,30 @@ PaginationResult paginate_text(const QString& text, const PaginationOptions& opt
     result.pages = cut_into_pages(result.lines, options.lines_per_page);
     result.chord_pairs = units.chord_pairs;
     result.removed_page_labels = units.removed_page_labels;
+    result.moved_chords = moved.moved_chords;
+    result.capo = capo;
     result.long_line_numbers = long_lines(result.lines, options.max_characters);
     return result;
+}
+
+} // namespace
+
+PaginationResult paginate_text(const QString& text, const PaginationOptions& options) {
+    if (options.lines_per_page < MIN_LINES_PER_PAGE ||
+        options.lines_per_page > MAX_LINES_PER_PAGE) {
+        throw PaginationError(LINES_PER_PAGE_MESSAGE);
+    }
+    // Cleaning drops the capo and key lines, so they are read first, over the whole song.
+    const int capo = read_capo(text);
+    const auto piece = [&](const QString& part) {
+        return paginate_piece(part, options, text, capo);
+    };
+    if (options.form_feed_breaks_page && text.contains(u'\f')) {
+        PaginationResult result = paginate_with_page_breaks(text, options, piece);
+        result.capo = capo;
+        return result;
+    }
+    return piece(text);
 }
 
 PaginationResult paginate_text(const QString& text, int lines_per_page, int max_characters,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chord_rules.h"
+#include "chords.h"
 #include "classify.h"
 #include "clean.h"
 
@@ -19,6 +21,8 @@ struct PaginationResult {
     qsizetype removed_page_labels = 0;
     QList<qsizetype> long_line_numbers; // 1-based positions in lines, ascending
     qsizetype wrapped_lines = 0;        // source lines cut to fit (only with wrap)
+    int capo = 0;                       // the fret the source's capo line states; 0 for none
+    qsizetype moved_chords = 0;         // transposed chords that could not keep their column
 };
 
 // Thrown for a lines-per-page value outside 6 to 40; what() is the Dutch message in UTF-8.
@@ -43,6 +47,7 @@ constexpr int MAX_LINES_PER_PAGE = 40;
 const QRegularExpression& PAGE_LABEL_RE();
 
 Units make_units(const QStringList& lines);
+Units make_units(const QStringList& lines, const LineRules& rules);
 
 // The choices of one conversion. New options join here with defaults that keep the output
 // exactly as it was without them.
@@ -55,6 +60,10 @@ struct PaginationOptions {
     bool form_feed_breaks_page = false;
     bool wrap = false;   // cut over-long lines, a chord line together with its lyric
     int wrap_indent = 2; // spaces before each continuation piece
+    int transpose = 0;   // semitones, -11 to +11, on chord lines only
+    Spelling spelling = Spelling::automatic;
+    ChordNames chord_names = ChordNames::letters;
+    bool sounding = false; // adds the capo to transpose: the chords as they sound
 };
 
 PaginationResult paginate_text(const QString& text, const PaginationOptions& options);

@@ -17,6 +17,8 @@
 
 using namespace lirovan;
 
+Q_DECLARE_METATYPE(lirovan::ChordNames)
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -83,6 +85,9 @@ private slots:
     void language_key_data();
     void language_key();
     void record_with_only_language_de();
+    void chord_names_key_data();
+    void chord_names_key();
+    void chord_names_are_written_after_the_four();
 
     void file_for_20_55_cp1252_en_is_exact();
     void wrap_key_data();
@@ -422,6 +427,44 @@ void TestSettings::language_key() {
         record.insert(u"language"_qs, value);
     }
     QCOMPARE(settings_from_json(record).language, expected);
+}
+
+void TestSettings::chord_names_key_data() {
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<ChordNames>("expected");
+    QTest::newRow("latin") << QJsonValue(u"latin"_qs) << ChordNames::latin;
+    QTest::newRow("german") << QJsonValue(u"german"_qs) << ChordNames::german;
+    QTest::newRow("letters-extended")
+        << QJsonValue(u"letters-extended"_qs) << ChordNames::letters_extended;
+    QTest::newRow("letters") << QJsonValue(u"letters"_qs) << ChordNames::letters;
+    QTest::newRow("capitals") << QJsonValue(u"Latin"_qs) << ChordNames::letters;
+    QTest::newRow("number") << QJsonValue(2) << ChordNames::letters;
+    QTest::newRow("missing, as in every older file")
+        << QJsonValue(QJsonValue::Undefined) << ChordNames::letters;
+}
+
+void TestSettings::chord_names_key() {
+    QFETCH(QJsonValue, value);
+    QFETCH(ChordNames, expected);
+    QJsonObject record{{u"language"_qs, u"it"_qs}};
+    if (!value.isUndefined()) {
+        record.insert(u"chord_names"_qs, value);
+    }
+    const Settings settings = settings_from_json(record);
+    QCOMPARE(settings.chord_names, expected);
+    QCOMPARE(settings.language, Language::it);
+}
+
+void TestSettings::chord_names_are_written_after_the_four() {
+    Settings settings = make(20, 55, u"cp1252"_qs, Language::es);
+    settings.chord_names = ChordNames::latin;
+    const QByteArray expected =
+        lines({"{", "  \"lines_per_page\": 20,", "  \"max_characters\": 55,",
+               "  \"encoding\": \"cp1252\",", "  \"language\": \"es\",",
+               "  \"chord_names\": \"latin\"", "}"});
+    QCOMPARE(serialize_settings(settings), expected);
+    write_settings(settings);
+    QCOMPARE(settings_from_json(load_settings()), settings);
 }
 
 void TestSettings::record_with_only_language_de() {

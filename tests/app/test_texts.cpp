@@ -17,6 +17,7 @@ private slots:
     void unknown_code_is_reported();
     void orders_of_the_languages();
     void app_name_is_the_dutch_title();
+    void capo_line_names_the_fret_in_every_language();
 };
 
 void TestTexts::spot_checks_data() {
@@ -51,6 +52,14 @@ void TestTexts::spot_checks_data() {
         << Language::pt_BR << TextKey::calibrate << u"CRIAR ARQUIVO DE CALIBRA\u00c7\u00c3O"_qs;
     QTest::newRow("pt_BR cal_title") << Language::pt_BR << TextKey::cal_title
                                      << u"Salvar arquivo de calibra\u00e7\u00e3o Yamaha"_qs;
+    QTest::newRow("de names_german")
+        << Language::de << TextKey::names_german << u"Deutsch (H, und B f\u00fcr Bb)"_qs;
+    QTest::newRow("fr transpose, space before the colon")
+        << Language::fr << TextKey::transpose << u"Transposer :"_qs;
+    QTest::newRow("es names_latin")
+        << Language::es << TextKey::names_latin << u"Latina (Do, Lam, Sol7)"_qs;
+    QTest::newRow("pt_BR sounding")
+        << Language::pt_BR << TextKey::sounding << u"MOSTRAR OS ACORDES REAIS"_qs;
     QTest::newRow("pt_BR open_error") << Language::pt_BR << TextKey::open_error
                                       << u"N\u00e3o foi poss\u00edvel abrir o arquivo:"_qs;
     QTest::newRow("nl chordpro_files")
@@ -133,6 +142,13 @@ void TestTexts::orders_of_the_languages() {
 void TestTexts::app_name_is_the_dutch_title() {
     QCOMPARE(APP_NAME, u"Quorvel Text & Rovavaziv"_qs);
     QCOMPARE(text(Language::nl, TextKey::title), APP_NAME);
+}
+
+void TestTexts::capo_line_names_the_fret_in_every_language() {
+    for (const Language language : all_languages()) {
+        const QString line = text(language, TextKey::capo).arg(7);
+        QVERIFY2(line.contains(u'7') && !line.contains(u'%'), qPrintable(line));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTexts)

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -103,6 +104,9 @@ private slots:
     void json_reports_each_result();
     void json_reports_wrapped_lines();
     void json_prints_one_line_per_file_in_order();
+    void chord_options_move_only_the_chords_data();
+    void chord_options_move_only_the_chords();
+    void transposed_output_keeps_its_name();
     void writes_to_standard_output();
     void reads_standard_input_data();
     void reads_standard_input();
@@ -195,7 +199,8 @@ void TestCli::prints_help_and_version() {
     for (const char* part :
          {"FILE...", "--lines <N>", "--chars <N>", "--encoding <NAME>", "--no-smart",
           "--hide-chords", "--output <PATH>", "--output-dir <DIR>", "--json",
-          "--calibration <PATH>", "--version", "--wrap", "--wrap-indent <N>"}) {
+          "--calibration <PATH>", "--version", "--wrap", "--wrap-indent <N>", "--transpose <N>",
+          "--spelling <NAME>", "--sounding", "--chord-names <NAME>"}) {
         QVERIFY2(help.out.contains(part), part);
     }
     QVERIFY(help.err.isEmpty());
@@ -265,6 +270,23 @@ void TestCli::usage_errors_exit_2_data() {
         << QStringList{QStringLiteral("--wrap"),        QStringLiteral("-c"), QStringLiteral("30"),
                        QStringLiteral("--wrap-indent"), QStringLiteral("30"), song}
         << QStringLiteral("--wrap-indent must be between 0 and 29 (got 30)");
+    QTest::newRow("transpose not a number")
+        << QStringList{QStringLiteral("--transpose"), QStringLiteral("up"), song}
+        << QStringLiteral("--transpose: 'up' is not a whole number");
+    QTest::newRow("transpose 12") << QStringList{QStringLiteral("--transpose"),
+                                                 QStringLiteral("12"), song}
+                                  << QStringLiteral(
+                                         "--transpose must be between -11 and 11 (got 12)");
+    QTest::newRow("transpose -12")
+        << QStringList{QStringLiteral("--transpose=-12"), song}
+        << QStringLiteral("--transpose must be between -11 and 11 (got -12)");
+    QTest::newRow("unknown spelling")
+        << QStringList{QStringLiteral("--spelling"), QStringLiteral("sharp"), song}
+        << QStringLiteral("--spelling: 'sharp' is not auto, sharps or flats");
+    QTest::newRow("unknown chord names")
+        << QStringList{QStringLiteral("--chord-names"), QStringLiteral("italian"), song}
+        << QStringLiteral(
+               "--chord-names: 'italian' is not letters, letters-extended, german or latin");
     QTest::newRow("calibration with FILE")
         << QStringList{QStringLiteral("--calibration"), QStringLiteral("cal.txt"), song}
         << QStringLiteral("--calibration writes only the calibration file");
@@ -465,8 +487,9 @@ void TestCli::json_reports_each_result() {
     QJsonParseError error;
     const QJsonObject object = QJsonDocument::fromJson(result.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QStringList keys{"chord_pairs",         "lines",  "long_line_numbers", "padding_lines", "pages",
-                     "removed_page_labels", "source", "source_encoding",   "source_format"};
+    QStringList keys{"capo",         "chord_pairs",     "lines",        "long_line_numbers",
+                     "moved_chords", "padding_lines",   "pages",        "removed_page_labels",
+                     "source",       "source_encoding", "source_format"};
     QCOMPARE(object.keys(), keys);
     QCOMPARE(object.value("source_format").toString(), QStringLiteral("text"));
     QCOMPARE(object.value("source").toString(), given);
@@ -489,27 +512,10 @@ void TestCli::json_reports_each_result() {
         numbers.append(number.toInt(-1));
     }
     QCOMPARE(numbers, long_line_numbers);
+    // Only the worked example states a capo ("Capo: 2nd fret"); nothing is transposed here.
+    QCOMPARE(object.value("capo").toInt(-1), source == MORNING_ROAD ? 2 : 0);
+    QCOMPARE(object.value("moved_chords").toInt(-1), 0);
     QCOMPARE(all_files(), (QStringList{QStringLiteral("songs"), QStringLiteral("songs/song.txt")}));
-}
-
-void TestCli::json_reports_wrapped_lines() {
-    copy_fixture(MORNING_ROAD, SONG);
-    const Run result =
-        run({QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("-c"), QStringLiteral("30"),
-             QStringLiteral("--wrap"), QStringLiteral("--json"), SONG});
-    QCOMPARE(result.exit_code, 0);
-    QCOMPARE(result.err, QByteArray());
-    const QJsonObject object = QJsonDocument::fromJson(result.out).object();
-    const QStringList keys{
-        "chord_pairs",         "lines",  "long_line_numbers", "padding_lines", "pages",
-        "removed_page_labels", "source", "source_encoding",   "source_format", "wrapped_lines"};
-    QCOMPARE(object.keys(), keys);
-    QCOMPARE(object.value("wrapped_lines").toInt(-1), 1);
-    QCOMPARE(object.value("padding_lines").toInt(-1), 0);
-    QCOMPARE(object.value("lines").toVariant().toStringList(),
-             wrapped_morning_road(QStringLiteral("  C")));
-    QCOMPARE(object.value("long_line_numbers").toArray(), QJsonArray());
-    QCOMPARE(object.value("pages").toArray().size(), 4);
 }
 
 void TestCli::json_prints_one_line_per_file_in_order() {
@@ -906,6 +912,80 @@ void TestCli::reads_a_chordpro_song_from_standard_input() {
     QCOMPARE(result.out, fixture(SUNRISE_LINES8));
     QCOMPARE(result.err, QString::fromLatin1(SUNRISE_WARNING).arg(QStringLiteral("-")).toUtf8());
     QCOMPARE(all_files(), QStringList());
+}
+
+void TestCli::json_reports_wrapped_lines() {
+    copy_fixture(MORNING_ROAD, SONG);
+    const Run result =
+        run({QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("-c"), QStringLiteral("30"),
+             QStringLiteral("--wrap"), QStringLiteral("--json"), SONG});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, QByteArray());
+    const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+    const QStringList keys{
+        "capo",         "chord_pairs",     "lines",         "long_line_numbers",
+        "moved_chords", "padding_lines",   "pages",         "removed_page_labels",
+        "source",       "source_encoding", "source_format", "wrapped_lines"};
+    QCOMPARE(object.keys(), keys);
+    QCOMPARE(object.value("wrapped_lines").toInt(-1), 1);
+    QCOMPARE(object.value("padding_lines").toInt(-1), 0);
+    QCOMPARE(object.value("lines").toVariant().toStringList(),
+             wrapped_morning_road(QStringLiteral("  C")));
+    QCOMPARE(object.value("long_line_numbers").toArray(), QJsonArray());
+    QCOMPARE(object.value("pages").toArray().size(), 4);
+}
+
+void TestCli::chord_options_move_only_the_chords_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("intro"); // the merged intro chord line, the fourth output line
+    QTest::addColumn<int>("moved_chords");
+    const QString as_written = expected_lines(LINES6).value(3);
+    QTest::newRow("up a whole tone")
+        << QStringList{u"--transpose"_qs, u"2"_qs} << u"A    E    F#m    D    A    E    D"_qs << 0;
+    QTest::newRow("sounding with the capo on 2")
+        << QStringList{u"--sounding"_qs} << u"A    E    F#m    D    A    E    D"_qs << 0;
+    QTest::newRow("sounding and back down")
+        << QStringList{u"--sounding"_qs, u"--transpose=-2"_qs} << as_written << 0;
+    QTest::newRow("down a half step, key spelling (G flat)")
+        << QStringList{u"--transpose=-1"_qs} << u"Gb    Db    Ebm    B    Gb    Db    B"_qs << 0;
+    QTest::newRow("down a half step, sharps")
+        << QStringList{u"--transpose=-1"_qs, u"--spelling"_qs, u"sharps"_qs}
+        << u"F#    C#    D#m    B    F#    C#    B"_qs << 0;
+    QTest::newRow("Latin names still read letters")
+        << QStringList{u"--chord-names"_qs, u"latin"_qs} << as_written << 0;
+    QTest::newRow("no options") << QStringList() << as_written << 0;
+}
+
+void TestCli::chord_options_move_only_the_chords() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, intro);
+    QFETCH(int, moved_chords);
+    const Run result =
+        run(QStringList{u"-l"_qs, u"6"_qs, u"--json"_qs} + arguments + QStringList{u"-"_qs},
+            fixture(MORNING_ROAD));
+    QCOMPARE(result.exit_code, 0);
+    const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+    const QStringList lines = object.value("lines").toVariant().toStringList();
+    const QStringList expected = expected_lines(LINES6);
+    QCOMPARE(lines.size(), expected.size());
+    QCOMPARE(lines[3], intro);
+    // Titles, headers and lyrics (every line with two small letters in a row) never change.
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (expected[i].contains(QRegularExpression(u"[a-z]{2}"_qs))) {
+            QCOMPARE(lines[i], expected[i]);
+        }
+    }
+    QCOMPARE(object.value("capo").toInt(-1), 2);
+    QCOMPARE(object.value("moved_chords").toInt(-1), moved_chords);
+}
+
+void TestCli::transposed_output_keeps_its_name() {
+    copy_fixture(MORNING_ROAD, SONG);
+    const Run result = run({u"--transpose"_qs, u"3"_qs, SONG});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(all_files(), (QStringList{SONG, SONG_OUTPUT}));
+    QVERIFY(contents(SONG_OUTPUT) != fixture(LINES16));
+    QVERIFY(contents(SONG_OUTPUT).contains("Bb    F    Gm    Eb"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,0 +1,122 @@
+#include "chord_controls.h"
+
+#include "colours.h"
+#include "offset_row.h"
+#include "theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <array>
+#include <utility>
+
+namespace lirovan {
+
+namespace {
+
+// The list's order; each item carries its name for the settings file.
+constexpr std::array<std::pair<ChordNames, TextKey>, 4> NOTATION_ITEMS = {{
+    {ChordNames::letters, TextKey::names_letters},
+    {ChordNames::letters_extended, TextKey::names_extended},
+    {ChordNames::german, TextKey::names_german},
+    {ChordNames::latin, TextKey::names_latin},
+}};
+
+QLabel* caption(const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(ui_font(10));
+    set_text_colour(*label, QColor(colours::FG));
+    return label;
+}
+
+QString without_colon(QString text) {
+    text = text.trimmed();
+    if (text.endsWith(u':')) {
+        text.chop(1);
+    }
+    return text.trimmed();
+}
+
+} // namespace
+
+ChordNames ChordControls::chord_names() const {
+    const std::optional<ChordNames> names =
+        chord_names_from(chord_names_combo->currentData().toString());
+    return names.value_or(ChordNames::letters);
+}
+
+int ChordControls::transpose() const {
+    return transpose_spin->value();
+}
+
+ChordControls build_chord_controls(ChordNames initial) {
+    ChordControls controls;
+    controls.transpose_label = caption("transpose_label");
+    controls.transpose_spin = new QSpinBox;
+    controls.transpose_spin->setObjectName(QStringLiteral("transpose_spin"));
+    controls.transpose_spin->setRange(-11, 11);
+    controls.transpose_spin->setValue(0);
+    controls.transpose_spin->setMinimumWidth(70);
+
+    controls.chord_names_label = caption("chord_names_label");
+    controls.chord_names_combo = new QComboBox;
+    controls.chord_names_combo->setObjectName(QStringLiteral("chord_names_combo"));
+    for (const auto& [names, key] : NOTATION_ITEMS) {
+        controls.chord_names_combo->addItem(QString(), chord_names_name(names));
+    }
+    controls.chord_names_combo->setCurrentIndex(
+        controls.chord_names_combo->findData(chord_names_name(initial)));
+    controls.chord_names_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+    auto* row = new OffsetRow;
+    row->setObjectName(QStringLiteral("chord_row"));
+    row->add(controls.transpose_label, 0);
+    row->add(controls.transpose_spin, 110);
+    row->add(controls.chord_names_label, 200);
+    row->add(controls.chord_names_combo, 330);
+    controls.row = row;
+
+    controls.capo_row = new QWidget;
+    controls.capo_row->setObjectName(QStringLiteral("capo_row"));
+    auto* capo_layout = new QHBoxLayout(controls.capo_row);
+    capo_layout->setContentsMargins(0, 0, 0, 8);
+    capo_layout->setSpacing(12);
+    controls.capo_label = caption("capo_label");
+    set_text_colour(*controls.capo_label, QColor(colours::GOLD));
+    controls.sounding_button = new QPushButton;
+    controls.sounding_button->setObjectName(QStringLiteral("sounding_button"));
+    controls.sounding_button->setFlat(true);
+    controls.sounding_button->setFont(ui_font(10, true));
+    controls.sounding_button->setCursor(Qt::PointingHandCursor);
+    controls.sounding_button->setStyleSheet(button_style_sheet(true));
+    capo_layout->addWidget(controls.capo_label);
+    capo_layout->addWidget(controls.sounding_button);
+    capo_layout->addStretch(1);
+    controls.capo_row->hide();
+    return controls;
+}
+
+void apply_chord_texts(ChordControls& controls, Language language) {
+    controls.transpose_label->setText(text(language, TextKey::transpose));
+    controls.transpose_spin->setAccessibleName(without_colon(text(language, TextKey::transpose)));
+    controls.chord_names_label->setText(text(language, TextKey::chord_names));
+    controls.chord_names_combo->setAccessibleName(
+        without_colon(text(language, TextKey::chord_names)));
+    for (int i = 0; i < int(NOTATION_ITEMS.size()); ++i) {
+        controls.chord_names_combo->setItemText(i, text(language, NOTATION_ITEMS[i].second));
+    }
+    controls.sounding_button->setText(text(language, TextKey::sounding));
+    controls.sounding_button->setAccessibleName(controls.sounding_button->text());
+    show_capo(controls, controls.capo, language);
+}
+
+void show_capo(ChordControls& controls, int capo, Language language) {
+    controls.capo = capo;
+    controls.capo_label->setText(capo > 0 ? text(language, TextKey::capo).arg(capo) : QString());
+    controls.capo_row->setVisible(capo > 0);
+}
+
+} // namespace lirovan

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace lirovan {
+
+// How chord names are written in a song: today's letter rule, letters with the forms that rule
+// rejects, German letters (H for B, B for B flat), or Latin syllables (Do Re Mi ...).
+enum class ChordNames { letters, letters_extended, german, latin };
+
+// Which accidental transposed chords are written with; automatic follows the target key.
+enum class Spelling { automatic, sharps, flats };
+
+std::optional<ChordNames> chord_names_from(QStringView name); // "letters", "latin", ...
+QString chord_names_name(ChordNames names);
+std::optional<Spelling> spelling_from(QStringView name); // "auto", "sharps", "flats"
+QString spelling_name(Spelling spelling);
+
+// How one note of a chord name is written, and which pitch it is (0 = C ... 11 = B).
+struct NoteName {
+    enum class Kind { letter, german, latin };
+    QString name;       // "C", "H", "Sol", "SOL"
+    QString accidental; // "", "#" or "b" as written ("B" where the letter rule allows it)
+    int pitch = 0;
+    Kind kind = Kind::letter;
+
+    bool operator==(const NoteName&) const = default;
+};
+
+// A chord name: root, everything up to the bass exactly as written, the slash bass, and a
+// remark written after the bass.
+struct ChordName {
+    NoteName root;
+    QString rest; // quality, extension, alterations, remark: "m7b5", "7sus4", "(add9)"
+    std::optional<NoteName> bass;
+    QString after_bass;
+
+    bool operator==(const ChordName&) const = default;
+    QString text() const;
+    bool is_minor() const;
+};
+
+// The whole token must be one chord name in the given notation; nothing else is taken.
+// With letters this accepts exactly what the chord-line rule has always accepted.
+std::optional<ChordName> parse_chord(QStringView token, ChordNames names = ChordNames::letters);
+
+// How the given pitch is written in the notation and letter case of `like`; spelling is
+// sharps or flats (automatic counts as sharps here).
+NoteName spell_note(int pitch, Spelling spelling, const NoteName& like);
+
+// Root and bass moved by semitones; the rest stays exactly as written.
+ChordName transpose_chord(const ChordName& chord, int semitones, Spelling spelling);
+
+// Sharps or flats for a key: flats for F, Bb, Eb, Ab, Db, Gb and their relative minors.
+Spelling spelling_for_key(int key_pitch, bool minor);
+
+struct Key {
+    int pitch = 0;
+    bool minor = false;
+};
+
+// The key a chord names when taken as the key of a song.
+Key key_of(const ChordName& chord);
+
+struct TransposedLine {
+    QString text;
+    qsizetype moved_chords = 0; // tokens that could not keep their column
+};
+
+// Moves every chord token of a chord line; other tokens (fillers, bars, remarks) stay as they
+// are. Each token keeps its column while one space remains before it, else it moves right by
+// the least needed. spelling must be sharps or flats.
+TransposedLine transpose_chord_line(QStringView line, int semitones, Spelling spelling,
+                                    ChordNames names = ChordNames::letters);
+
+// The capo fret a song's text states ("Capo: 2", "Capo 2nd fret", "Kapodaster: 2",
+// "Cejilla en el 3er traste", ...), read from the raw text since cleaning drops such lines;
+// 0 when none is stated.
+int read_capo(QStringView text);
+
+// The key a "Key: G" line (or its counterpart in the interface languages) states.
+std::optional<Key> read_key(QStringView text, ChordNames names = ChordNames::letters);
+
+// A transposition reduced to -11 ... +11, the range the controls offer.
+int reduced_semitones(int semitones);
+
+} // namespace lirovan

@@ -90,7 +90,7 @@ PaginationOptions LirovanApp::_pagination_options() const {
     options.wrap = wrap_var();
     options.transpose = chords.transpose();
     options.chord_names = chords.chord_names();
-    options.form_feed_breaks_page = song.format == SourceFormat::chordpro;
+    apply_song_format(song, options);
     return options;
 }
 
@@ -173,7 +173,7 @@ void LirovanApp::save_all() {
         }
         try {
             const SongText song_text = read_song_text(file.song->path, file.song->text);
-            options.form_feed_breaks_page = song_text.format == SourceFormat::chordpro;
+            apply_song_format(song_text, options);
             const PaginationResult pages = paginate_text(song_text.text, options);
             const EncodedOutput encoded = encode_output_checked(pages.lines, encoding);
             write_file_atomic(file.target, encoded.bytes);

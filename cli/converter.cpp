@@ -142,7 +142,7 @@ void Conversion::convert_or_throw(const QString& file) {
     const DecodedText decoded = read_source(file);
     const SongText song = read_song_text(file, decoded.text);
     PaginationOptions pagination = pagination_options(options_);
-    pagination.form_feed_breaks_page = song.format == SourceFormat::chordpro;
+    apply_song_format(song, pagination);
     const PaginationResult result = paginate_text(song.text, pagination);
     if (options_.json) {
         print_json(file, decoded, song, result);

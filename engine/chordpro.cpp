@@ -527,6 +527,14 @@ SongText read_song_text(const QString& path, const QString& text) {
     return SongText{SourceFormat::chordpro, std::move(converted), std::move(song)};
 }
 
+void apply_song_format(const SongText& song, PaginationOptions& options) {
+    const bool chordpro = song.format == SourceFormat::chordpro;
+    options.form_feed_breaks_page = chordpro;
+    options.stated_capo =
+        chordpro && song.chordpro.capo > 0 ? std::optional<int>(song.chordpro.capo) : std::nullopt;
+    options.stated_key = chordpro ? song.chordpro.key : QString();
+}
+
 QString song_output_path(const QString& source_path, SourceFormat format) {
     const QString plain = default_output_path(source_path);
     if (format == SourceFormat::text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "paginator.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +42,10 @@ QStringList chordpro_name_patterns();
 
 // Converts a ChordPro song, passes any other text through.
 SongText read_song_text(const QString& path, const QString& text);
+
+// What a song's format adds to the options: forced page breaks, and a ChordPro song's
+// {capo} and {key} for the chord options.
+void apply_song_format(const SongText& song, PaginationOptions& options);
 
 // The keyboard lists .txt files: a ChordPro song's output is NAME_YAMAHA.txt whatever its
 // extension; a plain text keeps default_output_path.

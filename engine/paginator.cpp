@@ -182,6 +182,15 @@ QList<qsizetype> long_lines(const QStringList& lines, int max_characters) {
     return numbers;
 }
 
+std::optional<Key> stated_key(const PaginationOptions& options) {
+    if (options.stated_key.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::optional<ChordName> chord =
+        parse_chord(options.stated_key.trimmed(), options.chord_names);
+    return chord ? std::optional<Key>(key_of(*chord)) : std::nullopt;
+}
+
 TransposedSong transposed(const QString& source, QStringList cleaned,
                           const PaginationOptions& options, int capo) {
     SongTransposition transposition;
@@ -193,7 +202,10 @@ TransposedSong transposed(const QString& source, QStringList cleaned,
         transposition.spelling == Spelling::automatic) {
         return TransposedSong{std::move(cleaned), 0};
     }
-    transposition.key = read_key(source, options.chord_names);
+    transposition.key = stated_key(options);
+    if (!transposition.key) {
+        transposition.key = read_key(source, options.chord_names);
+    }
     return transpose_song(cleaned, transposition);
 }
 
@@ -263,7 +275,7 @@ PaginationResult paginate_text(const QString& text, const PaginationOptions& opt
         throw PaginationError(LINES_PER_PAGE_MESSAGE);
     }
     // Cleaning drops the capo and key lines, so they are read first, over the whole song.
-    const int capo = read_capo(text);
+    const int capo = options.stated_capo ? *options.stated_capo : read_capo(text);
     const auto piece = [&](const QString& part) {
         return paginate_piece(part, options, text, capo);
     };

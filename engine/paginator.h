@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace lirovan {
@@ -64,6 +65,10 @@ struct PaginationOptions {
     Spelling spelling = Spelling::automatic;
     ChordNames chord_names = ChordNames::letters;
     bool sounding = false; // adds the capo to transpose: the chords as they sound
+    // A capo and key the song states elsewhere than in its text (ChordPro's {capo} and {key}),
+    // taken in place of a capo or key line.
+    std::optional<int> stated_capo = std::nullopt;
+    QString stated_key = {};
 };
 
 PaginationResult paginate_text(const QString& text, const PaginationOptions& options);

@@ -158,6 +158,9 @@ private slots:
     void forced_page_breaks();
     void form_feeds_end_lines_without_the_option();
     void page_size_is_checked_with_breaks_too();
+
+    void capo_and_key_reach_the_chord_options_data();
+    void capo_and_key_reach_the_chord_options();
 };
 
 void TestChordPro::worked_songs_data() {
@@ -426,6 +429,42 @@ void TestChordPro::page_size_is_checked_with_breaks_too() {
         QVERIFY_THROWS_EXCEPTION(PaginationError, paginate_text(text, chordpro_options(5)));
         QVERIFY_THROWS_EXCEPTION(PaginationError, paginate_text(text, chordpro_options(41)));
     }
+}
+
+void TestChordPro::capo_and_key_reach_the_chord_options_data() {
+    QTest::addColumn<QString>("song");
+    QTest::addColumn<int>("transpose");
+    QTest::addColumn<bool>("sounding");
+    QTest::addColumn<QString>("chords");
+    QTest::addColumn<int>("capo");
+
+    QTest::newRow("{capo} sounds with --sounding")
+        << u"{capo: 2}\n[G]Hello [D]world"_qs << 0 << true << u"A     E"_qs << 2;
+    QTest::newRow("no {capo}: nothing to add")
+        << u"{title: T}\n[G]Hello [D]world"_qs << 0 << true << u"G     D"_qs << 0;
+    // Up a half step from C is Db, a flat key; the first chord alone (B, up to C) would have
+    // chosen sharps.
+    QTest::newRow("{key} decides the spelling")
+        << u"{key: C}\n[B]Hello [D]world"_qs << 1 << false << u"C     Eb"_qs << 0;
+    QTest::newRow("without {key} the first chord decides")
+        << u"{title: T}\n[B]Hello [D]world"_qs << 1 << false << u"C     D#"_qs << 0;
+}
+
+void TestChordPro::capo_and_key_reach_the_chord_options() {
+    QFETCH(QString, song);
+    QFETCH(int, transpose);
+    QFETCH(bool, sounding);
+    QFETCH(QString, chords);
+    QFETCH(int, capo);
+    const SongText text = read_song_text(u"song.cho"_qs, song);
+    PaginationOptions options;
+    options.lines_per_page = 6;
+    options.transpose = transpose;
+    options.sounding = sounding;
+    apply_song_format(text, options);
+    const PaginationResult result = paginate_text(text.text, options);
+    QVERIFY2(result.lines.contains(chords), qPrintable(result.lines.join(u'|')));
+    QCOMPARE(result.capo, capo);
 }
 
 QTEST_APPLESS_MAIN(TestChordPro)

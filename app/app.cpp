@@ -293,12 +293,11 @@ QWidget* LirovanApp::_build_panel() {
     smart_check->setStyleSheet(check_box_style_sheet());
     connect(smart_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
     grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 2, 0, 1, 2);
-    grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 3, 0, 1, 2, Qt::AlignLeft);
-    _connect_chord_controls();
-
     wrap_check = wrap_check_box(settings.wrap);
     connect(wrap_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
     grid->addWidget(padded(wrap_check, {0, 6, 0, 0}, Qt::AlignLeft), 3, 0, 1, 2);
+    grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 4, 0, 1, 2, Qt::AlignLeft);
+    _connect_chord_controls();
 
     auto* buttons = new QWidget;
     auto* column = new QVBoxLayout(buttons);
@@ -313,7 +312,7 @@ QWidget* LirovanApp::_build_panel() {
     column->addWidget(toggle_button);
     column->addWidget(save_button);
     column->addWidget(calibrate_button);
-    grid->addWidget(buttons, 0, 2, 4, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->addWidget(buttons, 0, 2, 5, 1, Qt::AlignTop | Qt::AlignRight);
     return panel;
 }
 
@@ -326,7 +325,24 @@ QWidget* LirovanApp::_build_file_cell() {
     stack->addWidget(padded(file_label, {0, 0, 0, 8}));
     chords = build_chord_controls(settings.chord_names);
     stack->addWidget(chords.capo_row);
+    // Nothing a ChordPro song holds is left out without a word.
+    chordpro_note = new QLabel;
+    chordpro_note->setObjectName(QStringLiteral("chordpro_note"));
+    chordpro_note->setFont(ui_font(10));
+    set_text_colour(*chordpro_note, QColor(MUTED));
+    chordpro_note->setWordWrap(true);
+    chordpro_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    chordpro_note->hide();
+    stack->addWidget(padded(chordpro_note, {0, 0, 0, 8}));
     return cell;
+}
+
+void LirovanApp::_show_chordpro_note() {
+    const QStringList& dropped = song.chordpro.dropped_names;
+    chordpro_note->setText(
+        dropped.isEmpty() ? QString()
+                          : tr(TextKey::chordpro_dropped).arg(dropped.join(QStringLiteral(", "))));
+    chordpro_note->setVisible(!dropped.isEmpty());
 }
 
 void LirovanApp::_connect_chord_controls() {
@@ -411,6 +427,7 @@ void LirovanApp::_apply_texts() {
     }
     set_list_panel->apply_texts(language);
     apply_chord_texts(chords, language);
+    _show_chordpro_note();
 }
 
 void LirovanApp::_show_error(TextKey lead, const QString& reason) {
@@ -519,6 +536,7 @@ void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
     source_text = decoded.text;
     source_encoding = decoded.encoding;
     song = read_song_text(path, source_text);
+    _show_chordpro_note();
     result.reset();
     shown_.reset();
     attempted_.reset();

@@ -110,6 +110,7 @@ public:
     QPushButton* website_button = nullptr;
     SetListPanel* set_list_panel = nullptr; // shown only while several songs are open
     QCheckBox* wrap_check = nullptr;
+    QLabel* chordpro_note = nullptr; // what a ChordPro song held that the pages leave out
     // transpose_spin, chord_names_combo, the capo line and its sounding_button.
     ChordControls chords;
 
@@ -149,6 +150,7 @@ private:
     // characters; nothing when the user cancels.
     std::optional<QString> _encoding_for_save();
     QWidget* _build_file_cell();
+    void _show_chordpro_note();
     void _connect_chord_controls();
 
     // Every caption and accessible name that follows the language.

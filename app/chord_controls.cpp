@@ -5,10 +5,10 @@
 #include "theme.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <array>
 #include <utility>
 
@@ -81,11 +81,16 @@ ChordControls build_chord_controls(ChordNames initial) {
 
     controls.capo_row = new QWidget;
     controls.capo_row->setObjectName(QStringLiteral("capo_row"));
-    auto* capo_layout = new QHBoxLayout(controls.capo_row);
+    // The sentence above its button: side by side they would widen the window past small
+    // screens in the longer languages.
+    auto* capo_layout = new QVBoxLayout(controls.capo_row);
     capo_layout->setContentsMargins(0, 0, 0, 8);
-    capo_layout->setSpacing(12);
+    capo_layout->setSpacing(6);
     controls.capo_label = caption("capo_label");
     set_text_colour(*controls.capo_label, QColor(colours::GOLD));
+    controls.capo_label->setWordWrap(true);
+    controls.capo_label->setMinimumWidth(160);
+    controls.capo_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     controls.sounding_button = new QPushButton;
     controls.sounding_button->setObjectName(QStringLiteral("sounding_button"));
     controls.sounding_button->setFlat(true);
@@ -93,8 +98,7 @@ ChordControls build_chord_controls(ChordNames initial) {
     controls.sounding_button->setCursor(Qt::PointingHandCursor);
     controls.sounding_button->setStyleSheet(button_style_sheet(true));
     capo_layout->addWidget(controls.capo_label);
-    capo_layout->addWidget(controls.sounding_button);
-    capo_layout->addStretch(1);
+    capo_layout->addWidget(controls.sounding_button, 0, Qt::AlignLeft);
     controls.capo_row->hide();
     return controls;
 }

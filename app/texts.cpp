@@ -118,6 +118,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_extended, "Letters, uitgebreid (A7sus4, C6/9)"},
             {TextKey::names_german, "Duits (H, en B voor bes)"},
             {TextKey::names_latin, "Latijns (Do, Lam, Sol7)"},
+            {TextKey::chordpro_dropped,
+             "ChordPro-opdrachten die het keyboard niet kan tonen, zijn weggelaten: %1"},
         }}},
     LanguageTexts{
         Language::en,
@@ -208,6 +210,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_extended, "Letters, extended (A7sus4, C6/9)"},
             {TextKey::names_german, "German (H, and B for B flat)"},
             {TextKey::names_latin, "Latin (Do, Lam, Sol7)"},
+            {TextKey::chordpro_dropped,
+             "ChordPro directives the keyboard cannot show were left out: %1"},
         }}},
     LanguageTexts{
         Language::de,
@@ -305,6 +309,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_extended, "Buchstaben, erweitert (A7sus4, C6/9)"},
             {TextKey::names_german, "Deutsch (H, und B für Bb)"},
             {TextKey::names_latin, "Romanisch (Do, Lam, Sol7)"},
+            {TextKey::chordpro_dropped,
+             "ChordPro-Anweisungen, die das Keyboard nicht anzeigen kann, wurden ausgelassen: %1"},
         }}},
     LanguageTexts{
         Language::fr,
@@ -401,6 +407,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_extended, "Lettres, étendues (A7sus4, C6/9)"},
             {TextKey::names_german, "Allemande (H, et B pour si bémol)"},
             {TextKey::names_latin, "Latine (Do, Lam, Sol7)"},
+            {TextKey::chordpro_dropped,
+             "Directives ChordPro que le clavier ne peut pas afficher, omises : %1"},
         }}},
     LanguageTexts{
         Language::es,
@@ -495,6 +503,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_extended, "Letras, ampliadas (A7sus4, C6/9)"},
             {TextKey::names_german, "Alemana (H, y B para si bemol)"},
             {TextKey::names_latin, "Latina (Do, Lam, Sol7)"},
+            {TextKey::chordpro_dropped,
+             "Se omitieron las directivas ChordPro que el teclado no puede mostrar: %1"},
         }}},
     LanguageTexts{
         Language::it,
@@ -590,6 +600,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_extended, "Lettere, estese (A7sus4, C6/9)"},
             {TextKey::names_german, "Tedesca (H, e B per si bemolle)"},
             {TextKey::names_latin, "Latina (Do, Lam, Sol7)"},
+            {TextKey::chordpro_dropped,
+             "Sono state omesse le direttive ChordPro che la tastiera non può mostrare: %1"},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -684,12 +696,14 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_extended, "Letras, estendidas (A7sus4, C6/9)"},
             {TextKey::names_german, "Alemã (H, e B para si bemol)"},
             {TextKey::names_latin, "Latina (Do, Lam, Sol7)"},
+            {TextKey::chordpro_dropped,
+             "Foram omitidas as diretivas ChordPro que o teclado não consegue exibir: %1"},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::names_latin) + 1 == TEXT_KEY_COUNT,
+static_assert(index_of(TextKey::chordpro_dropped) + 1 == TEXT_KEY_COUNT,
               "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.

@@ -86,10 +86,11 @@ enum class TextKey {
     names_extended,
     names_german,
     names_latin,
+    chordpro_dropped,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 73;
+inline constexpr std::size_t TEXT_KEY_COUNT = 74;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

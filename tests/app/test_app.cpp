@@ -477,16 +477,20 @@ private slots:
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("dropped"); // the directives the window names as left out
         QTest::newRow("ChordPro by its extension") << "chordpro/sunrise.cho"
                                                    << "sunrise.cho" << 8 << "sunrise_YAMAHA.txt"
-                                                   << "chordpro/sunrise_YAMAHA.txt";
+                                                   << "chordpro/sunrise_YAMAHA.txt"
+                                                   << "tempo";
         QTest::newRow("ChordPro by its content") << "chordpro/sunrise.cho"
                                                  << "sunrise.crd" << 8 << "sunrise_YAMAHA.txt"
-                                                 << "chordpro/sunrise_YAMAHA.txt";
+                                                 << "chordpro/sunrise_YAMAHA.txt"
+                                                 << "tempo";
         QTest::newRow("plain text under a ChordPro-like name")
             << "morning_road.txt"
             << "morning_road.crd" << 6 << "morning_road_YAMAHA.crd"
-            << "morning_road_YAMAHA.txt";
+            << "morning_road_YAMAHA.txt"
+            << "";
     }
 
     // No extra step: the song opens, shows its source, pages as converted and saves as .txt.
@@ -496,6 +500,7 @@ private slots:
         QFETCH(int, lines);
         QFETCH(QString, proposed);
         QFETCH(QString, expected);
+        QFETCH(QString, dropped);
         auto window = make_window();
         window->lines_spin->setValue(lines);
         const QString source = QDir(home_->path()).filePath(name);
@@ -503,6 +508,12 @@ private slots:
         open(*window, source);
 
         QVERIFY(dialogs_.messages.isEmpty());
+        const auto* note = window->findChild<QLabel*>(QStringLiteral("chordpro_note"));
+        QVERIFY(note);
+        QCOMPARE(note->isVisibleTo(window.get()), !dropped.isEmpty());
+        if (!dropped.isEmpty()) {
+            QCOMPARE(note->text(), text(Language::nl, TextKey::chordpro_dropped).arg(dropped));
+        }
         QCOMPARE(window->original->toPlainText(), QString::fromUtf8(data_bytes(fixture)));
         QVERIFY(window->result);
         QStringList expected_lines =

@@ -96,14 +96,14 @@ bool Conversion::convert(const QString& file) {
 
 void Conversion::convert_or_throw(const QString& file) {
     const DecodedText decoded = read_source(file);
-    const PaginationResult result =
-        paginate_text(decoded.text, options_.lines_per_page, options_.max_characters,
-                      options_.normalize_smart, options_.show_chords);
+    const PaginationOptions pagination{options_.lines_per_page, options_.max_characters,
+                                       options_.normalize_smart, options_.show_chords};
     if (options_.json) {
-        print_json(file, decoded, result);
+        print_json(file, decoded, paginate_text(decoded.text, pagination));
         return;
     }
-    const EncodedOutput encoded = encode_output_checked(result.lines, options_.encoding);
+    // Straight to bytes: no list of output lines, for files far larger than a song.
+    const EncodedOutput encoded = paginate_to_output(decoded.text, pagination, options_.encoding);
     const QString target = output_target(file);
     check_target(target);
     prepare_output_dir();

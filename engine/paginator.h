@@ -2,6 +2,7 @@
 
 #include "classify.h"
 #include "clean.h"
+#include "codec.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -52,5 +53,10 @@ PaginationResult paginate_text(const QString& text, const PaginationOptions& opt
 
 PaginationResult paginate_text(const QString& text, int lines_per_page, int max_characters = 55,
                                bool normalize_smart = true, bool show_chords = true);
+
+// What encode_output_checked gives for paginate_text's lines, without building them as a
+// list: the converter's way, for files far larger than a song.
+EncodedOutput paginate_to_output(const QString& text, const PaginationOptions& options,
+                                 const QString& encoding);
 
 } // namespace lirovan

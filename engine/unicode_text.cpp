@@ -66,6 +66,24 @@ bool lowercase_contains(QStringView text, QStringView word) {
     return false;
 }
 
+// Only U+0130 lowercases to more than one character ("i" and a combining dot), and the
+// dot is never in an ASCII word: such a character can end a prefix, never match inside.
+bool lowercase_equals(QStringView text, QStringView word) {
+    if (text.size() != word.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (lowercase_ascii(text[i].unicode()) != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool lowercase_starts_with(QStringView text, QStringView word) {
+    return word.isEmpty() || (text.size() >= word.size() && lowercase_matches_at(text, 0, word));
+}
+
 qsizetype code_point_count(QStringView text) {
     qsizetype count = text.size();
     for (qsizetype i = 1; i < text.size(); ++i) {

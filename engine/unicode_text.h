@@ -41,6 +41,10 @@ QList<QStringView> split_at_whitespace(QStringView text);
 // what may be a very long line.
 bool lowercase_contains(QStringView text, QStringView word);
 
+// Whether text.toLower() is word, or begins with it; word is lowercase ASCII.
+bool lowercase_equals(QStringView text, QStringView word);
+bool lowercase_starts_with(QStringView text, QStringView word);
+
 // Length in Unicode code points: a surrogate pair counts once.
 qsizetype code_point_count(QStringView text);
 

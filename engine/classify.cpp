@@ -188,8 +188,14 @@ bool _token_is_chord(QStringView token) {
     if (text.isEmpty()) {
         return true;
     }
-    if (FILLER_TABLE.has_lowercase_of(text) || made_of(text, is_punctuation_run_character)) {
-        return true;
+    // Fillers and punctuation runs start with a mark or with "n", "r" or "x"; a token that
+    // starts otherwise (every chord name) needs no look-up.
+    const char16_t first = text[0].unicode();
+    if (is_punctuation_run_character(text[0]) || (first | 0x20) == u'n' || (first | 0x20) == u'r' ||
+        (first | 0x20) == u'x') {
+        if (FILLER_TABLE.has_lowercase_of(text) || made_of(text, is_punctuation_run_character)) {
+            return true;
+        }
     }
     const QStringView bare = strip_trailing_decoration(text);
     if (bare.isEmpty() || starts_with_lowercase_letter(bare)) {

@@ -63,7 +63,8 @@ bool chords_by_follows(QStringView text, qsizetype at) {
 }
 
 bool is_separator_line(QStringView trimmed_line) {
-    return trimmed_line.size() >= 4 && _separator_matches(trimmed_line);
+    return trimmed_line.size() >= 4 && QStringView(u"-=_#*|").contains(trimmed_line[0]) &&
+           _separator_matches(trimmed_line);
 }
 
 constexpr std::array<std::u16string_view, 13> PREFIXES = {
@@ -91,8 +92,10 @@ bool may_start_prefix(QChar c) {
 
 bool has_remove_prefix(QStringView text) {
     return may_start_prefix(text[0]) &&
-           std::ranges::any_of(PREFIXES, [text](std::u16string_view prefix) {
-               return lowercase_starts_with(text, QStringView(prefix.data(), prefix.size()));
+           std::ranges::any_of(PREFIXES, [text, first = lowercase_ascii(text[0].unicode())](
+                                             std::u16string_view prefix) {
+               return prefix[0] == first &&
+                      lowercase_starts_with(text, QStringView(prefix.data(), prefix.size()));
            });
 }
 
@@ -117,10 +120,10 @@ bool is_tablature_string_line(QStringView trimmed_line) {
 // replace.
 QString unify_line_ends(const QString& text) {
     const auto is_line_end = [](QChar c) { return c == u'\r' || c == u'\f'; };
-    const auto first = std::find_if(text.cbegin(), text.cend(), is_line_end);
-    if (first == text.cend()) {
-        return text;
+    if (!text.contains(u'\r') && !text.contains(u'\f')) {
+        return text; // two quick searches, where most texts have neither
     }
+    const auto first = std::find_if(text.cbegin(), text.cend(), is_line_end);
     QString unified(text.size(), Qt::Uninitialized);
     QChar* out = std::copy(text.cbegin(), first, unified.data());
     for (auto it = first; it != text.cend(); ++it) {
@@ -183,9 +186,9 @@ void replace_smart_characters(QString& text) {
 
 // The line as it is kept: without trailing whitespace and with each tab as four spaces.
 // Only a line with a tab needs a copy; it goes into scratch, reused from line to line.
-QStringView kept_form(QStringView raw, QString& scratch) {
+QStringView kept_form(QStringView raw, bool has_tab, QString& scratch) {
     const QStringView view = right_trimmed(raw);
-    if (!view.contains(u'\t')) {
+    if (!has_tab || !view.contains(u'\t')) {
         return view;
     }
     scratch.resize(view.size() + (TAB_WIDTH - 1) * view.count(u'\t'));
@@ -200,18 +203,48 @@ QStringView kept_form(QStringView raw, QString& scratch) {
     return scratch;
 }
 
-// Whether the trimmed line holds both "|" and "-", in one look at each character.
-bool has_bar_and_hyphen(QStringView text) {
+// What the rules look for inside a trimmed line, found in one look at each character:
+// "please note", "chord" and "riff" in its lowercase form (no letter of theirs is an "i",
+// so U+0130 cannot end them), and both "|" and "-".
+struct Inside {
+    bool please_note = false;
+    bool chord = false;
+    bool riff = false;
+    bool bar_and_hyphen = false;
+};
+
+Inside look_inside(QStringView text) {
+    Inside inside;
     bool bar = false;
     bool hyphen = false;
-    for (const QChar c : text) {
-        bar = bar || c == u'|';
-        hyphen = hyphen || c == u'-';
-        if (bar && hyphen) {
-            return true;
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        switch (lowercase_ascii(text[at].unicode())) {
+        case u'p':
+            inside.please_note =
+                inside.please_note ||
+                (size - at >= 11 && lowercase_matches_at(text, at, u"please note"));
+            break;
+        case u'c':
+            inside.chord =
+                inside.chord || (size - at >= 5 && lowercase_matches_at(text, at, u"chord"));
+            break;
+        case u'r':
+            inside.riff =
+                inside.riff || (size - at >= 4 && lowercase_matches_at(text, at, u"riff"));
+            break;
+        case u'|':
+            bar = true;
+            break;
+        case u'-':
+            hyphen = true;
+            break;
+        default:
+            break;
         }
     }
-    return false;
+    inside.bar_and_hyphen = bar && hyphen;
+    return inside;
 }
 
 // The shortest capture ends where a whitespace run starts: ending inside the run would
@@ -240,7 +273,8 @@ enum class Verdict { Drop, Keep, KeepHeader, Title };
 // What becomes of one line. The order of the tests decides which rule wins, so it must not
 // change. A title's captured part goes to title.
 Verdict judge_line(QStringView text, bool& inside_notice, QStringView& title) {
-    if (lowercase_contains(text, u"please note")) {
+    const Inside inside = look_inside(text);
+    if (inside.please_note) {
         inside_notice = true;
         return Verdict::Drop;
     }
@@ -253,7 +287,9 @@ Verdict judge_line(QStringView text, bool& inside_notice, QStringView& title) {
     if (text.isEmpty()) {
         return Verdict::Keep;
     }
-    if (const std::optional<QStringView> part = title_part_view(text)) {
+    // Only a line with "chord" in it can be a title; no other character folds to its letters.
+    if (const std::optional<QStringView> part =
+            inside.chord ? title_part_view(text) : std::nullopt) {
         title = *part;
         return Verdict::Title;
     }
@@ -263,8 +299,7 @@ Verdict judge_line(QStringView text, bool& inside_notice, QStringView& title) {
     if (is_section_line(text)) {
         return Verdict::KeepHeader;
     }
-    const bool dropped = is_tablature_string_line(text) || has_bar_and_hyphen(text) ||
-                         lowercase_contains(text, u"riff") ||
+    const bool dropped = is_tablature_string_line(text) || inside.bar_and_hyphen || inside.riff ||
                          (text.startsWith(u'(') && text.endsWith(u')')) || is_separator_line(text);
     return dropped ? Verdict::Drop : Verdict::Keep;
 }
@@ -393,13 +428,16 @@ void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
     bool inside_notice = false;
     bool last_blank = true; // so that no blank line opens the list
     for (qsizetype start = 0; start <= all.size();) {
-        qsizetype end = all.indexOf(u'\n', start);
-        end = end < 0 ? all.size() : end;
+        bool has_tab = false;
+        qsizetype end = start;
+        for (; end < all.size() && all[end] != u'\n'; ++end) {
+            has_tab = has_tab || all[end] == u'\t';
+        }
         const QStringView raw = all.sliced(start, end - start);
         start = end + 1;
 
         // Every rule judges the kept form: a title keeps its tabs as spaces.
-        const QStringView kept = kept_form(raw, scratch);
+        const QStringView kept = kept_form(raw, has_tab, scratch);
         const bool copied = kept.data() == scratch.constData();
         const QStringView text = trimmed(kept);
         QStringView title;

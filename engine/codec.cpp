@@ -326,6 +326,12 @@ void OutputEncoder::start() {
 void OutputEncoder::write(QStringView line) {
     ++number_;
     const qsizetype replaced_before = result_.replaced;
+    // ASCII is the same byte in both encodings.
+    qsizetype ascii = 0;
+    while (ascii < line.size() && line[ascii].unicode() < 0x80) {
+        *out_++ = static_cast<char>(line[ascii++].unicode());
+    }
+    line = line.sliced(ascii);
     for_each_code_point(line, [this](char32_t code_point, bool lone_surrogate) {
         if (utf8_ && !lone_surrogate) {
             out_ = write_utf8(out_, code_point);

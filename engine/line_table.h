@@ -76,8 +76,8 @@ Units units_of(const LineTable& table, const GroupedLines& grouped);
 
 // The layout of units given as line lists, and the faster one of spans; the same result.
 PaginationResult lay_out(const Units& units, int lines_per_page, int max_characters);
-PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
-                         int lines_per_page, int max_characters);
+PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
+                         int max_characters);
 
 // The bytes of the laid-out lines as encode_output_checked gives them, without a line list.
 EncodedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,

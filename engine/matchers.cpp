@@ -95,8 +95,8 @@ bool label_rest_matches(QStringView text, qsizetype at) {
 }
 
 constexpr std::array<std::u16string_view, 14> LABEL_WORDS = {
-    u"verse", u"chorus",   u"refrain", u"bridge", u"intro", u"outro", u"solo", u"instrumental",
-    u"interlude", u"ending", u"lead",  u"riff",   u"tab",   u"tabs",
+    u"verse",        u"chorus",    u"refrain", u"bridge", u"intro", u"outro", u"solo",
+    u"instrumental", u"interlude", u"ending",  u"lead",   u"riff",  u"tab",   u"tabs",
 };
 
 // The words' first letters, folded: anything else cannot start a header word.
@@ -179,7 +179,6 @@ bool chord_after_accidental_matches(QStringView text, qsizetype at) {
     return false;
 }
 
-
 } // namespace
 
 bool _section_bracket_matches(QStringView text) {
@@ -210,13 +209,18 @@ bool _section_label_matches(QStringView text) {
     if (at == text.size() || !may_start_label_word(text[at])) {
         return false;
     }
+    const char16_t first = text[at].unicode() == LONG_S ? u's' : text[at].unicode() | 0x20;
     for (const std::u16string_view word : LABEL_WORDS) {
+        if (word[0] != first) {
+            continue;
+        }
         const qsizetype end = word_end(text, at, word);
         if (end >= 0 && label_rest_matches(text, end)) {
             return matched(text);
         }
     }
-    return (prefixed_chorus_matches(text, at, u"pre") ||
+    return first == u'p' &&
+           (prefixed_chorus_matches(text, at, u"pre") ||
             prefixed_chorus_matches(text, at, u"post")) &&
            matched(text);
 }
@@ -244,16 +248,14 @@ bool _separator_matches(QStringView text) {
 
 bool _page_label_matches(QStringView text) {
     const qsizetype start = skip_spaces(text, 0);
-    for (const std::u16string_view word : {std::u16string_view(u"page"),
-                                           std::u16string_view(u"pagina"),
-                                           std::u16string_view(u"p\u00E1gina"),
-                                           std::u16string_view(u"seite")}) {
+    for (const std::u16string_view word :
+         {std::u16string_view(u"page"), std::u16string_view(u"pagina"),
+          std::u16string_view(u"p\u00E1gina"), std::u16string_view(u"seite")}) {
         qsizetype at = -1;
         if (word[1] == u'\u00E1') {
             // The accented letter folds within its own pair only.
             at = word_end(text, start, u"p");
-            if (at < 0 || at == text.size() ||
-                (text[at] != u'\u00E1' && text[at] != u'\u00C1')) {
+            if (at < 0 || at == text.size() || (text[at] != u'\u00E1' && text[at] != u'\u00C1')) {
                 continue;
             }
             at = word_end(text, at + 1, u"gina");

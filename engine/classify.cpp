@@ -86,15 +86,22 @@ template <std::size_t N> class LowercaseTable {
 public:
     explicit constexpr LowercaseTable(std::array<std::u16string_view, N> entries)
         : entries_(entries) {
-        std::ranges::sort(entries_, {}, &std::u16string_view::size);
+        std::sort(entries_.begin(), entries_.end(),
+                  [](std::u16string_view a, std::u16string_view b) { return a.size() < b.size(); });
     }
 
     bool has_lowercase_of(QStringView text) const {
-        const auto same_length = std::ranges::equal_range(entries_, std::size_t(text.size()), {},
-                                                          &std::u16string_view::size);
-        return std::ranges::any_of(same_length, [text](std::u16string_view entry) {
-            return lowercase_equals(text, QStringView(entry.data(), qsizetype(entry.size())));
-        });
+        const auto size = std::size_t(text.size());
+        for (const std::u16string_view entry : entries_) {
+            if (entry.size() > size) {
+                break;
+            }
+            if (entry.size() == size &&
+                lowercase_equals(text, QStringView(entry.data(), qsizetype(entry.size())))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     QSet<QString> as_set() const {

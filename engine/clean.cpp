@@ -92,11 +92,12 @@ bool may_start_prefix(QChar c) {
 
 bool has_remove_prefix(QStringView text) {
     return may_start_prefix(text[0]) &&
-           std::ranges::any_of(PREFIXES, [text, first = lowercase_ascii(text[0].unicode())](
-                                             std::u16string_view prefix) {
-               return prefix[0] == first &&
-                      lowercase_starts_with(text, QStringView(prefix.data(), prefix.size()));
-           });
+           std::any_of(
+               PREFIXES.begin(), PREFIXES.end(),
+               [text, first = lowercase_ascii(text[0].unicode())](std::u16string_view prefix) {
+                   return prefix[0] == first &&
+                          lowercase_starts_with(text, QStringView(prefix.data(), prefix.size()));
+               });
 }
 
 bool is_tablature_string_line(QStringView trimmed_line) {

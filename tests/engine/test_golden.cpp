@@ -57,79 +57,175 @@ private:
 
 // Chord tokens as sites write them, decorated ones, fillers, near misses and look-alikes.
 const QStringList CHORD_TOKENS = {
-    u"Am"_qs,     u"G"_qs,      u"C#m7"_qs,  u"Bb"_qs,     u"BB"_qs,        u"Bbm7b5"_qs,
-    u"Dsus2/F#"_qs, u"Cadd9"_qs, u"CMAJ7"_qs, u"C-7"_qs,   u"C+5"_qs,       u"F#dim"_qs,
-    u"Em(add9)"_qs, u"D/F#"_qs, u"C13"_qs,   u"Am*"_qs,    u"Am..."_qs,     u"|Am"_qs,
-    u"Am|"_qs,    u"Am,"_qs,    u":Am"_qs,   u"N.C."_qs,   u"nc"_qs,        u"X2"_qs,
-    u"Repeat"_qs, u"..."_qs,    u"--"_qs,    u"***"_qs,    u"/"_qs,         u"\\"_qs,
-    u"|"_qs,      u"am"_qs,     u"Hm"_qs,    u"A7sus4"_qs, u"C6/9"_qs,      u"C+"_qs,
-    u"(Am)"_qs,   u"N.C"_qs,    u"x5"_qs,    u"Intro:"_qs, u"E\u0308"_qs,   u"C\u2026"_qs,
-    u"Cm\u0667"_qs, u"D\U0001D7D8"_qs, u"Csu\u017F4"_qs, u"\u212A"_qs, u"Am\u2013G"_qs, u"__"_qs,
+    u"Am"_qs,      u"G"_qs,         u"C#m7"_qs,     u"Bb"_qs,          u"BB"_qs,
+    u"Bbm7b5"_qs,  u"Dsus2/F#"_qs,  u"Cadd9"_qs,    u"CMAJ7"_qs,       u"C-7"_qs,
+    u"C+5"_qs,     u"F#dim"_qs,     u"Em(add9)"_qs, u"D/F#"_qs,        u"C13"_qs,
+    u"Am*"_qs,     u"Am..."_qs,     u"|Am"_qs,      u"Am|"_qs,         u"Am,"_qs,
+    u":Am"_qs,     u"N.C."_qs,      u"nc"_qs,       u"X2"_qs,          u"Repeat"_qs,
+    u"..."_qs,     u"--"_qs,        u"***"_qs,      u"/"_qs,           u"\\"_qs,
+    u"|"_qs,       u"am"_qs,        u"Hm"_qs,       u"A7sus4"_qs,      u"C6/9"_qs,
+    u"C+"_qs,      u"(Am)"_qs,      u"N.C"_qs,      u"x5"_qs,          u"Intro:"_qs,
+    u"E\u0308"_qs, u"C\u2026"_qs,   u"Cm\u0667"_qs, u"D\U0001D7D8"_qs, u"Csu\u017F4"_qs,
+    u"\u212A"_qs,  u"Am\u2013G"_qs, u"__"_qs,
 };
 
 const QStringList WORDS = {
-    u"walking"_qs, u"down"_qs,     u"the"_qs,      u"road"_qs,        u"Don\u2019t"_qs,
-    u"stop\u2026"_qs, u"\u201Cyes\u201D"_qs, u"caf\u00E9"_qs, u"na\u00EFve"_qs, u"\u4E2D\u6587"_qs,
-    u"\U0001F3B8"_qs, u"riff"_qs,   u"Sheriff"_qs,  u"R\u0130FF"_qs,   u"R\u0131FF"_qs,
-    u"please"_qs,  u"note"_qs,     u"pleaſe"_qs,   u"chords"_qs,      u"chord"_qs,
-    u"by"_qs,      u"BY"_qs,       u"|"_qs,        u"-"_qs,           u"(echo)"_qs,
-    u"(x2)"_qs,    u"am"_qs,       u"A"_qs,        u"a"_qs,           u"\u20AC5"_qs,
-    u"\u0152uvre"_qs, u"\u017Ftrumming"_qs, u"Keyboard"_qs, u"##"_qs, u"x2"_qs,
+    u"walking"_qs,
+    u"down"_qs,
+    u"the"_qs,
+    u"road"_qs,
+    u"Don\u2019t"_qs,
+    u"stop\u2026"_qs,
+    u"\u201Cyes\u201D"_qs,
+    u"caf\u00E9"_qs,
+    u"na\u00EFve"_qs,
+    u"\u4E2D\u6587"_qs,
+    u"\U0001F3B8"_qs,
+    u"riff"_qs,
+    u"Sheriff"_qs,
+    u"R\u0130FF"_qs,
+    u"R\u0131FF"_qs,
+    u"please"_qs,
+    u"note"_qs,
+    u"pleaſe"_qs,
+    u"chords"_qs,
+    u"chord"_qs,
+    u"by"_qs,
+    u"BY"_qs,
+    u"|"_qs,
+    u"-"_qs,
+    u"(echo)"_qs,
+    u"(x2)"_qs,
+    u"am"_qs,
+    u"A"_qs,
+    u"a"_qs,
+    u"\u20AC5"_qs,
+    u"\u0152uvre"_qs,
+    u"\u017Ftrumming"_qs,
+    u"Keyboard"_qs,
+    u"##"_qs,
+    u"x2"_qs,
 };
 
 const QStringList SPACES = {
-    u" "_qs,  u" "_qs, u"  "_qs, u"   "_qs, u"\t"_qs, u"\u00A0"_qs, u"\u2003"_qs, u"\u180E"_qs,
-    u"\u3000"_qs, u" \t "_qs,
+    u" "_qs,      u" "_qs,      u"  "_qs,     u"   "_qs,    u"\t"_qs,
+    u"\u00A0"_qs, u"\u2003"_qs, u"\u180E"_qs, u"\u3000"_qs, u" \t "_qs,
 };
 
 const QStringList HEADERS = {
-    u"[Verse 1]"_qs,     u"[Chorus] (x2)"_qs, u"Chorus x2"_qs,   u"Chorus 2"_qs,
-    u"Verse 2:"_qs,      u"(Chorus)"_qs,      u"<Bridge>"_qs,    u"Pre-Chorus"_qs,
-    u"Prechorus"_qs,     u"pre chorus"_qs,    u"VERSE 1"_qs,     u"Chords"_qs,
-    u"Tabs"_qs,          u"Riff 1"_qs,        u"Solo:"_qs,       u"Intro x12"_qs,
-    u"  [Bridge]  "_qs,  u"[ ]"_qs,           u"[Chorus] x2"_qs, u"Chorus 2x"_qs,
-    u"Outro (x2)"_qs,    u"Verse 1 x2"_qs,    u"Verse one"_qs,   u"Intro:2"_qs,
-    u"[]"_qs,            u"[Intro] Am G"_qs,  u"(Chorus x2)"_qs, u"[Capo 2]"_qs,
-    u"Verse \u0663"_qs,  u"Solo x\U0001D7D9"_qs, u"VER\u017FE"_qs, u"\u212Aey"_qs,
-    u"[Verse 2>"_qs,     u"post-chorus:"_qs,  u"Post Chorus"_qs, u"Instrumental"_qs,
-    u"interlude)"_qs,    u"(Ending"_qs,       u"LEAD 3"_qs,      u"Refrain\u00A0x2"_qs,
-    u"[Verse\u2003]"_qs, u"Chorus\u180E"_qs,  u"chords by"_qs,   u"Tab:"_qs,
+    u"[Verse 1]"_qs,
+    u"[Chorus] (x2)"_qs,
+    u"Chorus x2"_qs,
+    u"Chorus 2"_qs,
+    u"Verse 2:"_qs,
+    u"(Chorus)"_qs,
+    u"<Bridge>"_qs,
+    u"Pre-Chorus"_qs,
+    u"Prechorus"_qs,
+    u"pre chorus"_qs,
+    u"VERSE 1"_qs,
+    u"Chords"_qs,
+    u"Tabs"_qs,
+    u"Riff 1"_qs,
+    u"Solo:"_qs,
+    u"Intro x12"_qs,
+    u"  [Bridge]  "_qs,
+    u"[ ]"_qs,
+    u"[Chorus] x2"_qs,
+    u"Chorus 2x"_qs,
+    u"Outro (x2)"_qs,
+    u"Verse 1 x2"_qs,
+    u"Verse one"_qs,
+    u"Intro:2"_qs,
+    u"[]"_qs,
+    u"[Intro] Am G"_qs,
+    u"(Chorus x2)"_qs,
+    u"[Capo 2]"_qs,
+    u"Verse \u0663"_qs,
+    u"Solo x\U0001D7D9"_qs,
+    u"VER\u017FE"_qs,
+    u"\u212Aey"_qs,
+    u"[Verse 2>"_qs,
+    u"post-chorus:"_qs,
+    u"Post Chorus"_qs,
+    u"Instrumental"_qs,
+    u"interlude)"_qs,
+    u"(Ending"_qs,
+    u"LEAD 3"_qs,
+    u"Refrain\u00A0x2"_qs,
+    u"[Verse\u2003]"_qs,
+    u"Chorus\u180E"_qs,
+    u"chords by"_qs,
+    u"Tab:"_qs,
 };
 
 const QStringList SPECIAL_LINES = {
-    u"Morning Road Chords by The Examples"_qs, u"My chords by the river"_qs,
-    u"A chords by B chords by C"_qs,         u"Chords by Band"_qs,
-    u"Sheriff chords by X"_qs,               u"Song chord\u017F by X"_qs,
-    u"Difficulty: novice"_qs,                u"Tuning: E A D G B E"_qs,
-    u"Capo: 2nd fret"_qs,                    u"KEY: G"_qs,
-    u"\u212AEY: G"_qs,                       u"Written by someone"_qs,
-    u"Written  by someone"_qs,               u"Submitted by a user"_qs,
-    u"Strumming pattern: D DU"_qs,           u"Fingerpicking"_qs,
-    u"Keyboard intro"_qs,                    u"Capo 2"_qs,
-    u"D\u0130fficulty: easy"_qs,             u"e|-----0---|"_qs,
-    u"B|---1---"_qs,                         u"E|--"_qs,
-    u"a|--"_qs,                              u"E |--"_qs,
-    u"| Am | G |"_qs,                        u"| Am - G |"_qs,
-    u"Am - G"_qs,                            u"Am \u2013 G"_qs,
-    u"(Ooh) yeah (ooh)"_qs,                  u"(Ooh) yeah"_qs,
-    u"Yeah (ooh)"_qs,                        u"------"_qs,
-    u"====="_qs,                             u"****"_qs,
-    u"||||"_qs,                              u"---"_qs,
-    u"- - - -"_qs,                           u"\u2014\u2014\u2014\u2014"_qs,
-    u"Please note: this is our interpretation"_qs, u"of the song ##"_qs,
-    u"## Please note ##"_qs,                 u"#####"_qs,
-    u"PAGINA 1/2"_qs,                        u"Page 2 / 2"_qs,
-    u"  seite 3/4 "_qs,                      u"P\u00C1GINA 1/2"_qs,
-    u"Page 2"_qs,                            u"Page 2/2:"_qs,
-    u"===== PAGE 1/3 ====="_qs,              u"page \u0661/\u0662"_qs,
-    u"pa\u0121e 1/2"_qs,                     u"Page\u00A01/\U0001D7D9"_qs,
-    u"\u00A0"_qs,                            u"Riff (x2)"_qs,
-    u"Guitar riff"_qs,                       u"Riffs"_qs,
-    u"Hello (echo) world"_qs,                u"(Chorus) x2"_qs,
-    u"Chorus (x2)"_qs,                       u"Am (x2)"_qs,
-    u"Am  (x2)  G  C  D"_qs,                 u"Intro: Am G C F D"_qs,
-    u"A man walks in"_qs,                    u"Am G Hello C F"_qs,
-    u"\uFEFF[Verse]"_qs,                     u"\uFFFD"_qs,
+    u"Morning Road Chords by The Examples"_qs,
+    u"My chords by the river"_qs,
+    u"A chords by B chords by C"_qs,
+    u"Chords by Band"_qs,
+    u"Sheriff chords by X"_qs,
+    u"Song chord\u017F by X"_qs,
+    u"Difficulty: novice"_qs,
+    u"Tuning: E A D G B E"_qs,
+    u"Capo: 2nd fret"_qs,
+    u"KEY: G"_qs,
+    u"\u212AEY: G"_qs,
+    u"Written by someone"_qs,
+    u"Written  by someone"_qs,
+    u"Submitted by a user"_qs,
+    u"Strumming pattern: D DU"_qs,
+    u"Fingerpicking"_qs,
+    u"Keyboard intro"_qs,
+    u"Capo 2"_qs,
+    u"D\u0130fficulty: easy"_qs,
+    u"e|-----0---|"_qs,
+    u"B|---1---"_qs,
+    u"E|--"_qs,
+    u"a|--"_qs,
+    u"E |--"_qs,
+    u"| Am | G |"_qs,
+    u"| Am - G |"_qs,
+    u"Am - G"_qs,
+    u"Am \u2013 G"_qs,
+    u"(Ooh) yeah (ooh)"_qs,
+    u"(Ooh) yeah"_qs,
+    u"Yeah (ooh)"_qs,
+    u"------"_qs,
+    u"====="_qs,
+    u"****"_qs,
+    u"||||"_qs,
+    u"---"_qs,
+    u"- - - -"_qs,
+    u"\u2014\u2014\u2014\u2014"_qs,
+    u"Please note: this is our interpretation"_qs,
+    u"of the song ##"_qs,
+    u"## Please note ##"_qs,
+    u"#####"_qs,
+    u"PAGINA 1/2"_qs,
+    u"Page 2 / 2"_qs,
+    u"  seite 3/4 "_qs,
+    u"P\u00C1GINA 1/2"_qs,
+    u"Page 2"_qs,
+    u"Page 2/2:"_qs,
+    u"===== PAGE 1/3 ====="_qs,
+    u"page \u0661/\u0662"_qs,
+    u"pa\u0121e 1/2"_qs,
+    u"Page\u00A01/\U0001D7D9"_qs,
+    u"\u00A0"_qs,
+    u"Riff (x2)"_qs,
+    u"Guitar riff"_qs,
+    u"Riffs"_qs,
+    u"Hello (echo) world"_qs,
+    u"(Chorus) x2"_qs,
+    u"Chorus (x2)"_qs,
+    u"Am (x2)"_qs,
+    u"Am  (x2)  G  C  D"_qs,
+    u"Intro: Am G C F D"_qs,
+    u"A man walks in"_qs,
+    u"Am G Hello C F"_qs,
+    u"\uFEFF[Verse]"_qs,
+    u"\uFFFD"_qs,
 };
 
 const QStringList LINE_ENDS = {u"\n"_qs, u"\n"_qs, u"\n"_qs, u"\r\n"_qs, u"\r"_qs, u"\f"_qs};
@@ -205,9 +301,12 @@ void add_result(QCryptographicHash& hash, const QString& text, const OptionSet& 
     const EncodedOutput output =
         encode_output_checked(result.lines, QString::fromLatin1(set.encoding));
     hash.addData(output.bytes);
-    QList<qsizetype> figures = {result.pages.size(),        result.chord_pairs,
-                                result.padding_lines,       result.removed_page_labels,
-                                output.replaced,            output.first_replaced_line,
+    QList<qsizetype> figures = {result.pages.size(),
+                                result.chord_pairs,
+                                result.padding_lines,
+                                result.removed_page_labels,
+                                output.replaced,
+                                output.first_replaced_line,
                                 result.long_line_numbers.size()};
     figures.append(result.long_line_numbers);
     for (const QStringList& page : result.pages) {
@@ -372,8 +471,7 @@ void write_entries(const QString& path) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
     file.write("# input option-set sha256 (see test_golden.cpp)\n");
-    const QStringList corpus =
-        QDir(data_path(u"corpus"_qs)).entryList(QDir::Files, QDir::Name);
+    const QStringList corpus = QDir(data_path(u"corpus"_qs)).entryList(QDir::Files, QDir::Name);
     for (const OptionSet& set : OPTION_SETS) {
         for (const QString& name : corpus) {
             file.write(QStringLiteral("corpus/%1 %2 %3\n")
@@ -399,6 +497,7 @@ private slots:
     void every_input_under_every_option_set_is_as_recorded();
     void the_record_covers_every_option_set_and_every_song();
     void the_generator_reaches_what_the_rules_look_at();
+    void the_public_stages_compose_into_paginate_text();
 };
 
 void TestGolden::every_input_under_every_option_set_is_as_recorded_data() {
@@ -470,6 +569,68 @@ void TestGolden::the_generator_reaches_what_the_rules_look_at() {
     QVERIFY(long_lines > 30);
     QVERIFY(replaced > 50);
     QVERIFY(titles > 50);
+}
+
+// The page fill as the rules describe it, over units given as line lists: what a stage
+// between grouping and layout (one that rewrites units) hands on.
+PaginationResult filled(const Units& units, int lines_per_page, int max_characters) {
+    PaginationResult result;
+    for (const QStringList& unit : units.units) {
+        const qsizetype position = result.lines.size() % lines_per_page;
+        const qsizetype remaining = lines_per_page - position;
+        if (position != 0 && unit.size() > remaining) {
+            for (qsizetype i = 0; i < remaining; ++i) {
+                result.lines.append(QString());
+            }
+            result.padding_lines += remaining;
+        }
+        result.lines.append(unit);
+    }
+    while (!result.lines.isEmpty() && result.lines.last().trimmed().isEmpty()) {
+        result.lines.removeLast();
+    }
+    for (qsizetype start = 0; start < result.lines.size(); start += lines_per_page) {
+        result.pages.append(result.lines.mid(start, lines_per_page));
+    }
+    for (qsizetype i = 0; i < result.lines.size(); ++i) {
+        if (result.lines[i].toUcs4().size() > max_characters) {
+            result.long_line_numbers.append(i + 1);
+        }
+    }
+    result.chord_pairs = units.chord_pairs;
+    result.removed_page_labels = units.removed_page_labels;
+    return result;
+}
+
+// paginate_text and the converter's straight way to bytes carry each line's class through
+// internally; the public stages one after the other must give the very same.
+void TestGolden::the_public_stages_compose_into_paginate_text() {
+    for (int song = 0; song < 600; ++song) {
+        const QString text = generated_song(0x5EED0000ull + quint64(song));
+        const OptionSet& set = OPTION_SETS[song % OPTION_SETS.size()];
+        const PaginationOptions& options = set.options;
+        QStringList cleaned = normalize_text(text, options.normalize_smart);
+        if (!options.show_chords) {
+            cleaned = remove_chord_lines(cleaned);
+        }
+        const PaginationResult expected =
+            filled(make_units(cleaned), options.lines_per_page, options.max_characters);
+        const PaginationResult actual = paginate_text(text, options);
+        const QByteArray context = QByteArray::number(song);
+        QVERIFY2(actual.lines == expected.lines, context);
+        QVERIFY2(actual.pages == expected.pages, context);
+        QVERIFY2(actual.chord_pairs == expected.chord_pairs, context);
+        QVERIFY2(actual.padding_lines == expected.padding_lines, context);
+        QVERIFY2(actual.removed_page_labels == expected.removed_page_labels, context);
+        QVERIFY2(actual.long_line_numbers == expected.long_line_numbers, context);
+
+        const QString encoding = QString::fromLatin1(set.encoding);
+        const EncodedOutput listed = encode_output_checked(actual.lines, encoding);
+        const EncodedOutput direct = paginate_to_output(text, options, encoding);
+        QVERIFY2(direct.bytes == listed.bytes, context);
+        QVERIFY2(direct.replaced == listed.replaced, context);
+        QVERIFY2(direct.first_replaced_line == listed.first_replaced_line, context);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGolden)

@@ -190,8 +190,11 @@ bool is_section_line(QStringView line) {
            SECTION_WORD_TABLE.has_lowercase_of(text);
 }
 
-bool _token_is_chord(QStringView token) {
-    const QStringView text = strip_edges(trimmed(token));
+namespace {
+
+// _token_is_chord for a token without whitespace, as a line's split gives them.
+bool split_token_is_chord(QStringView token) {
+    const QStringView text = strip_edges(token);
     if (text.isEmpty()) {
         return true;
     }
@@ -212,6 +215,12 @@ bool _token_is_chord(QStringView token) {
     return bare[0] >= u'A' && bare[0] <= u'G' && _chord_name_matches(bare);
 }
 
+} // namespace
+
+bool _token_is_chord(QStringView token) {
+    return split_token_is_chord(trimmed(token));
+}
+
 bool is_chord_line(QStringView line) {
     const QStringView text = trimmed(line);
     return !text.isEmpty() && !is_section_line(text) && _chord_tokens_dominate(text);
@@ -223,7 +232,7 @@ bool _chord_tokens_dominate(QStringView line) {
     for_each_word(line, [&](QStringView token) {
         if (!made_of(token, is_token_edge)) {
             ++counted;
-            chords += _token_is_chord(token) ? 1 : 0;
+            chords += split_token_is_chord(token) ? 1 : 0;
         }
     });
     // 0.8 as a ratio of integers, so that exactly four in five counts.

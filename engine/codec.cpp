@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace lirovan {
@@ -94,6 +95,22 @@ std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin,
     const qsizetype size = bytes.size();
     qsizetype at = begin;
     while (at < size) {
+        // Eight ASCII bytes at a time, the most of a song text.
+        while (at + 8 <= size) {
+            quint64 word = 0;
+            std::memcpy(&word, data + at, 8);
+            if ((word & 0x8080808080808080ull) != 0) {
+                break;
+            }
+            for (int i = 0; i < 8; ++i) {
+                out[i] = data[at + i];
+            }
+            out += 8;
+            at += 8;
+        }
+        if (at == size) {
+            break;
+        }
         const unsigned char lead = data[at];
         if (lead < 0x80) {
             *out++ = lead;
@@ -224,10 +241,6 @@ std::optional<char> cp1252_byte(char32_t code_point) {
     return std::nullopt;
 }
 
-qsizetype utf8_length(char32_t code_point) {
-    return code_point < 0x80 ? 1 : code_point < 0x800 ? 2 : code_point < 0x10000 ? 3 : 4;
-}
-
 char* write_utf8(char* out, char32_t code_point) {
     if (code_point < 0x80) {
         *out++ = static_cast<char>(code_point);
@@ -301,16 +314,13 @@ DecodedText decode_text(const QByteArray& bytes) {
 OutputEncoder::OutputEncoder(const QString& encoding)
     : utf8_(encoding == QStringLiteral("utf-8")) {}
 
+// A bound from the line's length alone, so that measuring costs nothing: no UTF-16 unit
+// takes more than three bytes in UTF-8 (a surrogate pair four for its two), and none more
+// than one in Windows-1252. The pages past what is written are never touched, so they
+// cost no memory.
 void OutputEncoder::measure(QStringView line) {
     ++line_count_;
-    size_ += 2;
-    if (!utf8_) {
-        size_ += code_point_count(line);
-        return;
-    }
-    for_each_code_point(line, [this](char32_t code_point, bool lone_surrogate) {
-        size_ += lone_surrogate ? 1 : utf8_length(code_point);
-    });
+    size_ += (utf8_ ? 3 : 1) * line.size() + 2;
 }
 
 void OutputEncoder::start() {
@@ -320,6 +330,7 @@ void OutputEncoder::start() {
     if (line_count_ == 0) {
         out_[0] = '\r';
         out_[1] = '\n';
+        out_ += 2;
     }
 }
 
@@ -349,6 +360,7 @@ void OutputEncoder::write(QStringView line) {
 }
 
 EncodedOutput OutputEncoder::finish() {
+    result_.bytes.truncate(out_ - result_.bytes.constData());
     return std::move(result_);
 }
 

@@ -29,7 +29,8 @@ struct EncodedOutput {
 DecodedText decode_text(const QByteArray& bytes);
 
 // Encodes lines, each followed by CR LF, into a buffer sized once: every line is measured
-// first, then written. encode_output_checked is this over a line list.
+// first (by its length), then written, and the buffer is cut to what was written.
+// encode_output_checked is this over a line list.
 class OutputEncoder {
 public:
     explicit OutputEncoder(const QString& encoding);

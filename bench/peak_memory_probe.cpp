@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
     std::FILE* result = std::fopen(argv[1], "w");
     if (!result)
         return 1;
-    std::fprintf(result, "%d %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                 usage.ru_maxrss);
+    std::fprintf(result, "%d %ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss);
     return std::fclose(result) == 0 ? 0 : 1;
 }

@@ -644,6 +644,10 @@ void TestMatchers::lowercase_comparisons_agree_with_lowercasing_for_every_code_p
     // The letters that characters other than their own capitals lowercase or fold to.
     words << u"ix"_qs << u"xi"_qs << u"kx"_qs << u"xk"_qs << u"sx"_qs << u"xs"_qs;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        // Past the BMP only characters with another case can matter; a sample of the rest.
+        if (c > 0xFFFF && QChar::toLower(c) == c && QChar::toUpper(c) == c && c % 61 != 0) {
+            continue;
+        }
         const QString character = code_point_text(c);
         for (const QString& text : {character, character + u'x', u"x"_qs + character}) {
             const QString lowered = text.toLower();

@@ -514,13 +514,17 @@ QStringList normalize_text(const QString& text, bool normalize_smart) {
     return line_list(table);
 }
 
+// A line that needs no rewrite is kept as the same string, shared, not copied.
 QStringList remove_chord_lines(const QStringList& lines) {
-    LineTable table;
+    QStringList kept;
+    kept.reserve(lines.size());
     for (const QString& line : lines) {
-        table.append(line, is_section_line(line) ? Line::SECTION : 0);
+        QString cleaned = needs_chord_free_rewrite(line) ? chord_free_form(line) : line;
+        if (!is_chord_line(cleaned)) {
+            kept.append(std::move(cleaned));
+        }
     }
-    drop_chord_lines(table);
-    return line_list(table);
+    return kept;
 }
 
 } // namespace lirovan

@@ -87,6 +87,22 @@ void paginate_text_linearity(benchmark::State& state) {
     lirovan::bench::run_in_turns(state, sizes);
 }
 
+// The cost target: paginate_text against only splitting the same text at its line ends, the
+// two taking turns so that the ratio holds on any machine.
+void paginate_text_cost(benchmark::State& state) {
+    const bool show_chords = state.range(0) != 0;
+    constexpr int64_t lines = 100'000;
+    const QString& text = song_text(lines);
+    lirovan::bench::run_in_turns(
+        state, {{"split", [&text] { benchmark::DoNotOptimize(text.split(u'\n')); }, 10,
+                 static_cast<double>(lines)},
+                {"paginate",
+                 [&text, show_chords] {
+                     benchmark::DoNotOptimize(paginate_text(text, 16, 55, true, show_chords));
+                 },
+                 10, static_cast<double>(lines)}});
+}
+
 void decode_text_stage(benchmark::State& state) {
     QByteArray bytes = song_text(state.range(0)).toUtf8();
     if (state.range(1) != 0)
@@ -131,6 +147,13 @@ BENCHMARK(paginate_text_linearity)
     ->Arg(1)
     ->UseManualTime()
     ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(paginate_text_cost)
+    ->ArgName("chords")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(decode_text_stage)
     ->ArgNames({"lines", "cp1252"})

@@ -2,6 +2,7 @@
 // program from launch until its window is on screen.
 #include "bench_support.h"
 #include "song_file.h"
+#include "song_generator.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 
@@ -131,7 +133,97 @@ void startup_process(benchmark::State& state) {
     }
 }
 
+// The cost target: the converter on one 100,000-line file against its start-up alone
+// (--version), the two taking turns.
+void converter_cost(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("song.txt"));
+    QFile file(source);
+    const QByteArray song = song_text(100'000).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size()) {
+        state.SkipWithError("cannot write the song file");
+        return;
+    }
+    file.close();
+    const QString program = QStringLiteral(LIROVAN_PAGINATE_EXE);
+    const QStringList convert = {QStringLiteral("--lines"), QStringLiteral("16"),
+                                 QStringLiteral("-o"), folder.filePath(QStringLiteral("out.txt")),
+                                 source};
+    bool failed = false;
+    const auto run = [&](const QStringList& arguments) {
+        failed = failed || !lirovan::bench::run_child(program, arguments).succeeded;
+    };
+    lirovan::bench::run_in_turns(state,
+                                 {{"startup", [&] { run({QStringLiteral("--version")}); }, 3, 1},
+                                  {"converter", [&] { run(convert); }, 3, 1}});
+    if (failed)
+        state.SkipWithError("the converter failed");
+}
+
+// What the memory target is about: the converter's peak resident memory on large inputs,
+// over the input's size, less what the program holds before it reads anything (its peak
+// with --version alone, which is most of the total for a song of a few megabytes).
+struct MemoryInput {
+    const char* name;
+    QByteArray (*make)(qint64 size);
+    qint64 size;
+};
+
+constexpr qint64 MEGABYTE = 1000 * 1000;
+// The largest file the converter takes, less a little so that no kind goes over it.
+constexpr qint64 AT_THE_LIMIT = lirovan::MAX_CONVERTED_FILE_BYTES - 4096;
+
+const MemoryInput MEMORY_INPUTS[] = {
+    {"song_100000_lines", [](qint64) { return song_text(100'000).toUtf8(); }, 0},
+    {"chord_lines_60MB", [](qint64 size) { return lirovan::bench::chord_lines_file(size); },
+     60 * MEGABYTE},
+    {"blank_lines_60MB", &lirovan::bench::blank_lines_file, 60 * MEGABYTE},
+    {"songs_at_limit", &lirovan::bench::repeated_song_file, AT_THE_LIMIT},
+    {"chord_lines_at_limit", [](qint64 size) { return lirovan::bench::chord_lines_file(size); },
+     AT_THE_LIMIT},
+    {"blank_lines_at_limit", &lirovan::bench::blank_lines_file, AT_THE_LIMIT},
+};
+
+void converter_memory(benchmark::State& state, const MemoryInput& input) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("input.txt"));
+    double input_bytes = 0;
+    {
+        const QByteArray bytes = input.make(input.size);
+        QFile file(source);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            state.SkipWithError("cannot write the input file");
+            return;
+        }
+        input_bytes = static_cast<double>(bytes.size());
+    }
+    const QString program = QStringLiteral(LIROVAN_PAGINATE_EXE);
+    const QStringList convert = {QStringLiteral("--lines"), QStringLiteral("16"),
+                                 QStringLiteral("-o"), folder.filePath(QStringLiteral("out.txt")),
+                                 source};
+    lirovan::bench::ChildRun startup;
+    lirovan::bench::ChildRun converter;
+    for (auto _ : state) {
+        const QString probe = QStringLiteral(LIROVAN_PEAK_MEMORY_PROBE_EXE);
+        startup = lirovan::bench::run_child_measured(probe, program, {QStringLiteral("--version")});
+        converter = lirovan::bench::run_child_measured(probe, program, convert);
+        if (!startup.succeeded || !converter.succeeded) {
+            state.SkipWithError("the converter failed");
+            return;
+        }
+    }
+    state.counters["input_bytes"] = input_bytes;
+    state.counters["at_limit"] = input.size >= AT_THE_LIMIT ? 1 : 0;
+    state.counters["peak_rss_bytes"] = converter.peak_rss_bytes;
+    state.counters["startup_rss_bytes"] = startup.peak_rss_bytes;
+    state.counters["per_input_byte"] = converter.peak_rss_bytes / input_bytes;
+    state.counters["net_per_input_byte"] =
+        (converter.peak_rss_bytes - startup.peak_rss_bytes) / input_bytes;
+}
+
 } // namespace
+
+BENCHMARK(converter_cost)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(converter_process)
     ->ArgNames({"lines", "files"})
@@ -156,5 +248,11 @@ BENCHMARK(startup_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    for (const MemoryInput& input : MEMORY_INPUTS) {
+        benchmark::RegisterBenchmark((std::string("converter_memory/") + input.name).c_str(),
+                                     converter_memory, input)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
     return lirovan::bench::run_benchmarks(argc, argv);
 }

@@ -2,9 +2,16 @@
 
 #include "song_generator.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace lirovan::bench {
 
@@ -73,6 +80,46 @@ void run_in_turns(benchmark::State& state, const std::vector<Contender>& contend
         state.counters[contenders[i].name + "_item_ns"] = median(costs[i]) * 1e9;
         state.counters[contenders[i].name + "_relative"] = median(relative[i]);
     }
+}
+
+// The benchmarks run on Linux only.
+ChildRun run_child(const QString& program, const QStringList& arguments) {
+    std::vector<QByteArray> storage = {program.toLocal8Bit()};
+    for (const QString& argument : arguments)
+        storage.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& item : storage)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ChildRun run;
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return run;
+    run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+ChildRun run_child_measured(const QString& probe, const QString& program,
+                            const QStringList& arguments) {
+    QTemporaryDir folder;
+    const QString result_path = folder.filePath(QStringLiteral("result"));
+    ChildRun run = run_child(probe, QStringList{result_path, program} + arguments);
+    QFile result(result_path);
+    if (!run.succeeded || !result.open(QIODevice::ReadOnly))
+        return ChildRun{};
+    const QList<QByteArray> fields = result.readAll().trimmed().split(' ');
+    run.succeeded = fields.size() == 2 && fields[0] == "0";
+    run.peak_rss_bytes = fields.size() == 2 ? fields[1].toDouble() * 1024 : 0; // KiB
+    return run;
 }
 
 int run_benchmarks(int argc, char** argv) {

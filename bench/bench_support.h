@@ -40,6 +40,17 @@ struct Contender {
 // as a few disturbed turns must not move the figure.
 void run_in_turns(benchmark::State& state, const std::vector<Contender>& contenders);
 
+// A program run to its end as a child process, its output thrown away: whether it exited
+// with 0, and, when started through probe (peak_memory_probe), its own peak resident
+// memory in bytes.
+struct ChildRun {
+    bool succeeded = false;
+    double peak_rss_bytes = 0;
+};
+ChildRun run_child(const QString& program, const QStringList& arguments);
+ChildRun run_child_measured(const QString& probe, const QString& program,
+                            const QStringList& arguments);
+
 // What BENCHMARK_MAIN does, for programs that must set up Qt or register runs first.
 int run_benchmarks(int argc, char** argv);
 

@@ -14,9 +14,19 @@
 
 namespace {
 
-constexpr double PAGINATE_LIMIT = 1.5;
+// Ten times the input costs at most eleven times as much: per item, 1.1 per step of ten.
+constexpr double LINEAR_STEP_LIMIT = 1.1;
 constexpr double PREVIEW_LIMIT = 2;
-constexpr double PATHOLOGICAL_LIMIT = 15;
+constexpr double PATHOLOGICAL_LIMIT = 11;
+// paginate_text per line of the generated 100,000-line song, and over splitting it at its
+// line ends in the same turns.
+constexpr double PAGINATE_LINE_NS_LIMIT = 250;
+constexpr double PAGINATE_OVER_SPLIT_LIMIT = 10;
+// The converter on one 100,000-line file over its start-up alone, in the same turns.
+constexpr double CONVERTER_OVER_STARTUP_LIMIT = 4;
+// Peak memory of the converter per input byte, above what it holds at start-up.
+constexpr double MEMORY_PER_BYTE_LIMIT = 6;
+constexpr double MEMORY_AT_LIMIT_PER_BYTE_LIMIT = 8;
 constexpr double PATHOLOGICAL_LENGTH_FACTOR = 10; // the long line's length over the short one's
 constexpr double WRAP_LIMIT = 1.3;
 constexpr double BATCH_LIMIT = 2;
@@ -106,6 +116,40 @@ public:
                    .arg(dearest_ns, 0, 'f', 1));
     }
 
+    // Each size ten times the one before costs per item at most limit times as much; the
+    // figure is the worst step.
+    void steps(const QString& title, const QString& run, const QStringList& sizes, double limit) {
+        if (!figures_.contains(run))
+            return missing(run);
+        const Figure& figure = figures_[run];
+        double worst = 0;
+        QString where;
+        for (qsizetype i = 1; i < sizes.size(); ++i) {
+            const QString before = sizes[i - 1] + QStringLiteral("_relative");
+            const QString after = sizes[i] + QStringLiteral("_relative");
+            if (!figure.contains(before) || !figure.contains(after))
+                return missing(run + QLatin1Char(' ') + after);
+            const double step = figure[after] / figure[before];
+            if (step >= worst) {
+                worst = step;
+                where = sizes[i - 1] + QStringLiteral(" -> ") + sizes[i];
+            }
+        }
+        report(title, worst, limit, QStringLiteral("worst step ") + where);
+    }
+
+    // A counter of a run at most limit; detail says what it is.
+    void at_most(const QString& title, const QString& run, const QString& counter, double limit,
+                 const QString& unit) {
+        if (!figures_.contains(run) || !figures_[run].contains(counter))
+            return missing(run + QLatin1Char(' ') + counter);
+        const double value = figures_[run][counter];
+        const bool held = value <= limit;
+        failures_ += held ? 0 : 1;
+        std::printf("%-4s %-58s %7.2f (limit %.1f) %s\n", held ? "ok" : "MISS", qPrintable(title),
+                    value, limit, qPrintable(unit));
+    }
+
     // How much more the long line costs than the short one; printed only when too much.
     double growth(const QString& name, const Figure& figure, double length_factor, double limit) {
         if (!figure.contains(QStringLiteral("long_relative"))) {
@@ -162,13 +206,44 @@ private:
 
 void check_paginate(Checker& checker) {
     for (const char* chords : {"1", "0"}) {
-        checker.spread(
+        checker.steps(
             QStringLiteral("paginate_text, 1,000..1,000,000 lines, chords:%1").arg(chords),
             QStringLiteral("paginate_text_linearity/chords:%1").arg(chords),
             {QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000"),
              QStringLiteral("1000000")},
-            PAGINATE_LIMIT);
+            LINEAR_STEP_LIMIT);
     }
+}
+
+void check_paginate_cost(Checker& checker) {
+    for (const char* chords : {"1", "0"}) {
+        const QString run = QStringLiteral("paginate_text_cost/chords:%1").arg(chords);
+        checker.at_most(QStringLiteral("paginate_text, 100,000 lines, chords:%1").arg(chords), run,
+                        QStringLiteral("paginate_item_ns"), PAGINATE_LINE_NS_LIMIT,
+                        QStringLiteral("ns per line"));
+        checker.at_most(QStringLiteral("  the same over QString::split, chords:%1").arg(chords),
+                        run, QStringLiteral("paginate_relative"), PAGINATE_OVER_SPLIT_LIMIT,
+                        QStringLiteral("times"));
+    }
+}
+
+void check_converter(Checker& checker, const QMap<QString, Figure>& figures) {
+    checker.at_most(QStringLiteral("converter, 100,000 lines, over its start-up"),
+                    QStringLiteral("converter_cost"), QStringLiteral("converter_relative"),
+                    CONVERTER_OVER_STARTUP_LIMIT, QStringLiteral("times"));
+    bool any = false;
+    for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
+        if (!it.key().startsWith(QStringLiteral("converter_memory/")))
+            continue;
+        any = true;
+        const bool at_limit = it->value(QStringLiteral("at_limit")) != 0;
+        checker.at_most(QStringLiteral("converter memory, %1").arg(it.key().section(u'/', 1)),
+                        it.key(), QStringLiteral("net_per_input_byte"),
+                        at_limit ? MEMORY_AT_LIMIT_PER_BYTE_LIMIT : MEMORY_PER_BYTE_LIMIT,
+                        QStringLiteral("bytes per input byte"));
+    }
+    if (!any)
+        checker.missing(QStringLiteral("converter_memory"));
 }
 
 void check_preview(Checker& checker) {
@@ -222,7 +297,9 @@ int main(int argc, char** argv) {
     std::printf("Targets (%d cores):\n", QThread::idealThreadCount());
     Checker checker(figures);
     check_paginate(checker);
+    check_paginate_cost(checker);
     check_preview(checker);
+    check_converter(checker, figures);
     check_pathological(checker, figures);
     check_wrap(checker);
     check_batch(checker);

@@ -92,6 +92,32 @@ QString generate_song(qsizetype line_count, quint32 seed) {
     return text;
 }
 
+QByteArray chord_lines_file(qint64 size, quint32 seed) {
+    Random random(seed);
+    QByteArray bytes;
+    bytes.reserve(size);
+    while (true) {
+        const QByteArray line = chord_line(random).toUtf8() + '\n';
+        if (bytes.size() + line.size() > size)
+            break;
+        bytes += line;
+    }
+    return bytes;
+}
+
+QByteArray blank_lines_file(qint64 size) {
+    return QByteArray(size, '\n');
+}
+
+QByteArray repeated_song_file(qint64 size) {
+    const QByteArray song = generate_song(100'000).toUtf8();
+    QByteArray bytes;
+    bytes.reserve(size);
+    while (bytes.size() + song.size() <= size)
+        bytes += song;
+    return bytes;
+}
+
 const QList<PathologicalKind>& pathological_kinds() {
     static const QList<PathologicalKind> kinds = {
         {"spaces", QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("b")},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,13 @@ namespace lirovan::bench {
 // serve: a title line, metadata, headers, chord lines over lyrics, blank lines, a tab line
 // now and then. The same seed always gives the same text.
 QString generate_song(qsizetype line_count, quint32 seed = 1);
+
+// Files of about size bytes (never more) for the converter's memory: chord lines alone as
+// sites write them (chords with runs of spaces between), blank lines alone, and copies of
+// the generated song one after the other.
+QByteArray chord_lines_file(qint64 size, quint32 seed = 1);
+QByteArray blank_lines_file(qint64 size);
+QByteArray repeated_song_file(qint64 size);
 
 // One line of at most length characters made by repeating what the line patterns look at.
 struct PathologicalKind {

@@ -47,7 +47,7 @@ private:
     void prepare_output_dir();
     void warn_replaced(const QString& file, const EncodedOutput& encoded) const;
     void warn_dropped(const QString& file, const SongText& song) const;
-    void warn_long_lines(const QString& file, const PaginationResult& result) const;
+    void warn_long_lines(const QString& file, const QList<qsizetype>& long_lines) const;
     void print_json(const QString& file, const DecodedText& decoded, const SongText& song,
                     const PaginationResult& result) const;
 
@@ -143,12 +143,13 @@ void Conversion::convert_or_throw(const QString& file) {
     const SongText song = read_song_text(file, decoded.text);
     PaginationOptions pagination = pagination_options(options_);
     apply_song_format(song, pagination);
-    const PaginationResult result = paginate_text(song.text, pagination);
     if (options_.json) {
-        print_json(file, decoded, song, result);
+        print_json(file, decoded, song, paginate_text(song.text, pagination));
         return;
     }
-    const EncodedOutput encoded = encode_output_checked(result.lines, options_.encoding);
+    // Straight to bytes: no list of output lines, for files far larger than a song.
+    const PaginatedOutput output = paginate_to_output(song.text, pagination, options_.encoding);
+    const EncodedOutput& encoded = output.encoded;
     const QString target = output_target(file, song.format);
     check_target(target);
     prepare_output_dir();
@@ -162,7 +163,7 @@ void Conversion::convert_or_throw(const QString& file) {
     }
     warn_replaced(file, encoded);
     warn_dropped(file, song);
-    warn_long_lines(file, result);
+    warn_long_lines(file, output.long_line_numbers);
     if (target != STANDARD_STREAM) {
         print_line(console_.out, native(target));
     }
@@ -261,12 +262,12 @@ void Conversion::warn_dropped(const QString& file, const SongText& song) const {
 }
 
 // The window marks such lines; a file written in a terminal gets one line that says so.
-void Conversion::warn_long_lines(const QString& file, const PaginationResult& result) const {
-    const qsizetype count = result.long_line_numbers.size();
+void Conversion::warn_long_lines(const QString& file, const QList<qsizetype>& long_lines) const {
+    const qsizetype count = long_lines.size();
     if (count == 0) {
         return;
     }
-    const qsizetype first = result.long_line_numbers.constFirst();
+    const qsizetype first = long_lines.constFirst();
     const QString what =
         count == 1
             ? QStringLiteral("1 line is longer than %1 characters (output line %2)")

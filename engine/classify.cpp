@@ -1,33 +1,58 @@
 #include "classify.h"
 
+#include "matchers.h"
 #include "unicode_text.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace lirovan {
 
 namespace {
 
-constexpr QStringView TOKEN_EDGE_CHARACTERS = u"|,;:";
-constexpr QStringView PUNCTUATION_RUN_CHARACTERS = u".*-_/\\|";
-constexpr QStringView TOKEN_DECORATION = u".*";
-
-bool made_of(QStringView text, QStringView characters) {
-    for (const QChar c : text) {
-        if (!characters.contains(c)) {
-            return false;
-        }
+bool is_token_edge(QChar c) {
+    switch (c.unicode()) {
+    case u'|':
+    case u',':
+    case u';':
+    case u':':
+        return true;
+    default:
+        return false;
     }
-    return true;
+}
+
+bool is_punctuation_run_character(QChar c) {
+    switch (c.unicode()) {
+    case u'.':
+    case u'*':
+    case u'-':
+    case u'_':
+    case u'/':
+    case u'\\':
+    case u'|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_decoration(QChar c) {
+    return c == u'.' || c == u'*';
+}
+
+template <typename Test> bool made_of(QStringView text, Test test) {
+    return std::all_of(text.begin(), text.end(), test);
 }
 
 QStringView strip_edges(QStringView token) {
     qsizetype start = 0;
     qsizetype end = token.size();
-    while (start < end && TOKEN_EDGE_CHARACTERS.contains(token[start])) {
+    while (start < end && is_token_edge(token[start])) {
         ++start;
     }
-    while (end > start && TOKEN_EDGE_CHARACTERS.contains(token[end - 1])) {
+    while (end > start && is_token_edge(token[end - 1])) {
         --end;
     }
     return token.sliced(start, end - start);
@@ -35,46 +60,86 @@ QStringView strip_edges(QStringView token) {
 
 QStringView strip_trailing_decoration(QStringView token) {
     qsizetype end = token.size();
-    while (end > 0 && TOKEN_DECORATION.contains(token[end - 1])) {
+    while (end > 0 && is_decoration(token[end - 1])) {
         --end;
     }
     return token.first(end);
-}
-
-qsizetype longest_entry(const QSet<QString>& entries) {
-    qsizetype longest = 0;
-    for (const QString& entry : entries) {
-        longest = std::max(longest, entry.size());
-    }
-    return longest;
 }
 
 bool starts_with_lowercase_letter(QStringView text) {
     if (text.isEmpty()) {
         return false;
     }
-    char32_t first = text[0].unicode();
-    if (text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate()) {
-        first = QChar::surrogateToUcs4(text[0], text[1]);
+    const char16_t first = text[0].unicode();
+    if (first < 0x80) {
+        return first >= u'a' && first <= u'z';
     }
-    return QChar::isLower(first);
+    if (text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate()) {
+        return QChar::isLower(QChar::surrogateToUcs4(text[0], text[1]));
+    }
+    return QChar::isLower(char32_t(first));
 }
 
-// Lowercasing never shortens a text, so a longer text cannot be an entry; this spares the
-// lowercase copy of every long line and word.
-bool lowercase_is_in(QStringView text, const QSet<QString>& entries, qsizetype longest) {
-    return text.size() <= longest && entries.contains(text.toString().toLower());
-}
+// The word tables as small arrays sorted by length, so a look-up compares only the entries
+// of the text's own length, letter by letter, without a lowercase copy.
+template <std::size_t N> class LowercaseTable {
+public:
+    explicit constexpr LowercaseTable(std::array<std::u16string_view, N> entries)
+        : entries_(entries) {
+        std::sort(entries_.begin(), entries_.end(),
+                  [](std::u16string_view a, std::u16string_view b) { return a.size() < b.size(); });
+    }
 
-bool is_section_word(QStringView text) {
-    static const qsizetype longest = longest_entry(SECTION_WORDS());
-    return lowercase_is_in(text, SECTION_WORDS(), longest);
-}
+    bool has_lowercase_of(QStringView text) const {
+        const auto size = std::size_t(text.size());
+        for (const std::u16string_view entry : entries_) {
+            if (entry.size() > size) {
+                break;
+            }
+            if (entry.size() == size &&
+                lowercase_equals(text, QStringView(entry.data(), qsizetype(entry.size())))) {
+                return true;
+            }
+        }
+        return false;
+    }
 
-bool is_filler(QStringView token) {
-    static const qsizetype longest = longest_entry(FILLER_TOKENS());
-    return lowercase_is_in(token, FILLER_TOKENS(), longest);
-}
+    QSet<QString> as_set() const {
+        QSet<QString> set;
+        for (const std::u16string_view entry : entries_) {
+            set.insert(QString::fromUtf16(entry.data(), qsizetype(entry.size())));
+        }
+        return set;
+    }
+
+private:
+    std::array<std::u16string_view, N> entries_;
+};
+
+constexpr LowercaseTable<19> SECTION_WORD_TABLE({
+    u"pre chorus", u"pre-chorus", u"post chorus", u"post-chorus",  u"tab",
+    u"lead",       u"riff",       u"solo",        u"tabs",         u"intro",
+    u"outro",      u"verse",      u"bridge",      u"chords",       u"chorus",
+    u"ending",     u"refrain",    u"interlude",   u"instrumental",
+});
+
+constexpr LowercaseTable<15> FILLER_TABLE({
+    u"**",
+    u"--",
+    u"..",
+    u"n.c.",
+    u"*",
+    u"-",
+    u".",
+    u"/",
+    u"\\",
+    u"nc",
+    u"x2",
+    u"x3",
+    u"x4",
+    u"repeat",
+    u"...",
+});
 
 } // namespace
 
@@ -107,26 +172,12 @@ const QRegularExpression& CHORD_RE() {
 }
 
 const QSet<QString>& SECTION_WORDS() {
-    static const QSet<QString> words = {
-        QStringLiteral("pre chorus"),   QStringLiteral("pre-chorus"), QStringLiteral("post chorus"),
-        QStringLiteral("post-chorus"),  QStringLiteral("tab"),        QStringLiteral("lead"),
-        QStringLiteral("riff"),         QStringLiteral("solo"),       QStringLiteral("tabs"),
-        QStringLiteral("intro"),        QStringLiteral("outro"),      QStringLiteral("verse"),
-        QStringLiteral("bridge"),       QStringLiteral("chords"),     QStringLiteral("chorus"),
-        QStringLiteral("ending"),       QStringLiteral("refrain"),    QStringLiteral("interlude"),
-        QStringLiteral("instrumental"),
-    };
+    static const QSet<QString> words = SECTION_WORD_TABLE.as_set();
     return words;
 }
 
 const QSet<QString>& FILLER_TOKENS() {
-    static const QSet<QString> tokens = {
-        QStringLiteral("**"),   QStringLiteral("--"),     QStringLiteral(".."),
-        QStringLiteral("n.c."), QStringLiteral("*"),      QStringLiteral("-"),
-        QStringLiteral("."),    QStringLiteral("/"),      QStringLiteral("\\"),
-        QStringLiteral("nc"),   QStringLiteral("x2"),     QStringLiteral("x3"),
-        QStringLiteral("x4"),   QStringLiteral("repeat"), QStringLiteral("..."),
-    };
+    static const QSet<QString> tokens = FILLER_TABLE.as_set();
     return tokens;
 }
 
@@ -135,24 +186,39 @@ bool is_section_line(QStringView line) {
     if (text.isEmpty()) {
         return false;
     }
-    return matches_whole(SECTION_RE(), text) || matches_whole(SECTION_LABEL_RE(), text) ||
-           is_section_word(text);
+    return _section_bracket_matches(text) || _section_label_matches(text) ||
+           SECTION_WORD_TABLE.has_lowercase_of(text);
 }
 
-bool _token_is_chord(QStringView token) {
-    const QStringView text = strip_edges(trimmed(token));
+namespace {
+
+// _token_is_chord for a token without whitespace, as a line's split gives them.
+bool split_token_is_chord(QStringView token) {
+    const QStringView text = strip_edges(token);
     if (text.isEmpty()) {
         return true;
     }
-    if (is_filler(text) || made_of(text, PUNCTUATION_RUN_CHARACTERS)) {
-        return true;
+    // Fillers and punctuation runs start with a mark or with "n", "r" or "x"; a token that
+    // starts otherwise (every chord name) needs no look-up.
+    const char16_t first = text[0].unicode();
+    if (is_punctuation_run_character(text[0]) || (first | 0x20) == u'n' || (first | 0x20) == u'r' ||
+        (first | 0x20) == u'x') {
+        if (FILLER_TABLE.has_lowercase_of(text) || made_of(text, is_punctuation_run_character)) {
+            return true;
+        }
     }
     const QStringView bare = strip_trailing_decoration(text);
     if (bare.isEmpty() || starts_with_lowercase_letter(bare)) {
         return false;
     }
     // Only an uppercase root can start a match now; most words stop here, unmatched.
-    return bare[0] >= u'A' && bare[0] <= u'G' && matches_whole(CHORD_RE(), bare);
+    return bare[0] >= u'A' && bare[0] <= u'G' && _chord_name_matches(bare);
+}
+
+} // namespace
+
+bool _token_is_chord(QStringView token) {
+    return split_token_is_chord(trimmed(token));
 }
 
 bool is_chord_line(QStringView line) {
@@ -164,9 +230,9 @@ bool _chord_tokens_dominate(QStringView line) {
     qsizetype counted = 0;
     qsizetype chords = 0;
     for_each_word(line, [&](QStringView token) {
-        if (!made_of(token, TOKEN_EDGE_CHARACTERS)) {
+        if (!made_of(token, is_token_edge)) {
             ++counted;
-            chords += _token_is_chord(token) ? 1 : 0;
+            chords += split_token_is_chord(token) ? 1 : 0;
         }
     });
     // 0.8 as a ratio of integers, so that exactly four in five counts.

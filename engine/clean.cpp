@@ -1,16 +1,19 @@
 #include "clean.h"
 
 #include "classify.h"
+#include "line_table.h"
+#include "matchers.h"
 #include "unicode_text.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace lirovan {
 
 namespace {
 
-constexpr QStringView TABLATURE_STRINGS = u"eBGDAE";
-const QString TAB_AS_SPACES = QStringLiteral("    ");
+constexpr qsizetype TAB_WIDTH = 4; // each tab becomes four spaces, no tab stops
 
 // Case-insensitive as the expressions compare: by case folding, so that U+017F matches "s".
 // ASCII folds to ASCII lowercase, which spares the table lookup for most characters.
@@ -60,182 +63,294 @@ bool chords_by_follows(QStringView text, qsizetype at) {
 }
 
 bool is_separator_line(QStringView trimmed_line) {
-    return matches_whole(SEPARATOR_RE(), trimmed_line);
+    return trimmed_line.size() >= 4 && QStringView(u"-=_#*|").contains(trimmed_line[0]) &&
+           _separator_matches(trimmed_line);
 }
 
-// Lowercasing goes character by character and never shortens a text, so the lowercase form
-// of the line's first characters, as many as the longest prefix has, decides.
+constexpr std::array<std::u16string_view, 13> PREFIXES = {
+    u"difficulty:",  u"tuning:",   u"capo:",         u"tempo:",    u"key:",
+    u"artist:",      u"album:",    u"written by",    u"tabbed by", u"transcribed by",
+    u"submitted by", u"strumming", u"fingerpicking",
+};
+
+// The prefixes' first letters as the lowercase form has them; the Kelvin sign is a "k".
+bool may_start_prefix(QChar c) {
+    switch (c.unicode() | 0x20) {
+    case u'a':
+    case u'c':
+    case u'd':
+    case u'f':
+    case u'k':
+    case u's':
+    case u't':
+    case u'w':
+        return c.unicode() < 0x80 && c.unicode() >= u'A';
+    default:
+        return c.unicode() == 0x212A;
+    }
+}
+
 bool has_remove_prefix(QStringView text) {
-    static const qsizetype longest = std::ranges::max(REMOVE_PREFIXES(), {}, &QString::size).size();
-    const QString head = text.first(std::min(text.size(), longest)).toString().toLower();
-    return std::ranges::any_of(REMOVE_PREFIXES(),
-                               [&head](const QString& prefix) { return head.startsWith(prefix); });
+    return may_start_prefix(text[0]) &&
+           std::any_of(
+               PREFIXES.begin(), PREFIXES.end(),
+               [text, first = lowercase_ascii(text[0].unicode())](std::u16string_view prefix) {
+                   return prefix[0] == first &&
+                          lowercase_starts_with(text, QStringView(prefix.data(), prefix.size()));
+               });
 }
 
 bool is_tablature_string_line(QStringView trimmed_line) {
-    return trimmed_line.size() >= 2 && TABLATURE_STRINGS.contains(trimmed_line[0]) &&
-           trimmed_line[1] == u'|';
+    if (trimmed_line.size() < 2 || trimmed_line[1] != u'|') {
+        return false;
+    }
+    switch (trimmed_line[0].unicode()) {
+    case u'e':
+    case u'B':
+    case u'G':
+    case u'D':
+    case u'A':
+    case u'E':
+        return true;
+    default:
+        return false;
+    }
 }
 
-// One pass each, and no copy at all for a text without what they replace: a long line is
-// scanned many times already, and each scan of a line too large for the cache costs more.
+// One pass each into a buffer sized once, and no copy at all for a text without what they
+// replace.
 QString unify_line_ends(const QString& text) {
     const auto is_line_end = [](QChar c) { return c == u'\r' || c == u'\f'; };
-    if (std::none_of(text.cbegin(), text.cend(), is_line_end)) {
-        return text;
+    if (!text.contains(u'\r') && !text.contains(u'\f')) {
+        return text; // two quick searches, where most texts have neither
     }
-    QString unified;
-    unified.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+    const auto first = std::find_if(text.cbegin(), text.cend(), is_line_end);
+    QString unified(text.size(), Qt::Uninitialized);
+    QChar* out = std::copy(text.cbegin(), first, unified.data());
+    for (auto it = first; it != text.cend(); ++it) {
+        if (*it == u'\r' && it + 1 != text.cend() && it[1] == u'\n') {
             continue; // the LF that follows ends the line
         }
-        unified.append(is_line_end(c) ? QChar(u'\n') : c);
+        *out++ = is_line_end(*it) ? QChar(u'\n') : *it;
     }
+    unified.truncate(out - unified.constData());
     return unified;
 }
 
-const QString* smart_replacement(QChar c) {
-    for (const auto& [character, replacement] : SMART_REPLACEMENTS()) {
-        if (character == c) {
-            return &replacement;
-        }
+// The table's replacement of c, or nothing; a switch, as this asks about every character.
+std::u16string_view smart_replacement(char16_t c) {
+    switch (c) {
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+        return u"'";
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+        return u"\"";
+    case 0x2026:
+        return u"...";
+    case 0x2013:
+    case 0x2014:
+        return u"-";
+    case 0x00A0:
+        return u" ";
+    default:
+        return {};
     }
-    return nullptr;
 }
 
 void replace_smart_characters(QString& text) {
     // Every character the table replaces lies at or above U+00A0: most text is skipped at once.
-    const auto is_smart = [](QChar c) { return c.unicode() >= 0xA0 && smart_replacement(c); };
+    const auto is_smart = [](QChar c) {
+        return c.unicode() >= 0xA0 && !smart_replacement(c.unicode()).empty();
+    };
     const auto first = std::find_if(text.cbegin(), text.cend(), is_smart);
     if (first == text.cend()) {
         return;
     }
-    QString replaced;
-    replaced.reserve(text.size() + 16);
-    replaced.append(QStringView(text.cbegin(), first));
+    // Only the ellipsis grows, by two characters.
+    const qsizetype growth = 2 * std::count(first, text.cend(), QChar(0x2026));
+    QString replaced(text.size() + growth, Qt::Uninitialized);
+    QChar* out = std::copy(text.cbegin(), first, replaced.data());
     for (auto it = first; it != text.cend(); ++it) {
-        const QString* replacement = it->unicode() >= 0xA0 ? smart_replacement(*it) : nullptr;
-        if (replacement) {
-            replaced.append(*replacement);
+        const std::u16string_view replacement =
+            it->unicode() >= 0xA0 ? smart_replacement(it->unicode()) : std::u16string_view();
+        if (replacement.empty()) {
+            *out++ = *it;
         } else {
-            replaced.append(*it);
+            out = std::copy(replacement.begin(), replacement.end(), out);
         }
     }
     text = std::move(replaced);
 }
 
 // The line as it is kept: without trailing whitespace and with each tab as four spaces.
-// Only a line with a tab needs a copy to be judged; the others are copied once kept.
-class KeptForm {
-public:
-    explicit KeptForm(QStringView raw) : view_(right_trimmed(raw)) {
-        if (view_.contains(u'\t')) {
-            expanded_ = view_.toString().replace(u'\t', TAB_AS_SPACES);
-            view_ = expanded_;
+// Only a line with a tab needs a copy; it goes into scratch, reused from line to line.
+QStringView kept_form(QStringView raw, bool has_tab, QString& scratch) {
+    const QStringView view = right_trimmed(raw);
+    if (!has_tab || !view.contains(u'\t')) {
+        return view;
+    }
+    scratch.resize(view.size() + (TAB_WIDTH - 1) * view.count(u'\t'));
+    QChar* out = scratch.data();
+    for (const QChar c : view) {
+        if (c == u'\t') {
+            out = std::fill_n(out, TAB_WIDTH, QChar(u' '));
+        } else {
+            *out++ = c;
         }
     }
-    KeptForm(const KeptForm&) = delete;
-    KeptForm& operator=(const KeptForm&) = delete;
+    return scratch;
+}
 
-    QStringView view() const { return view_; }
-    QString take() { return expanded_.isNull() ? view_.toString() : std::move(expanded_); }
-
-private:
-    QString expanded_;
-    QStringView view_;
+// What the rules look for inside a trimmed line, found in one look at each character:
+// "please note", "chord" and "riff" in its lowercase form (no letter of theirs is an "i",
+// so U+0130 cannot end them), and both "|" and "-".
+struct Inside {
+    bool please_note = false;
+    bool chord = false;
+    bool riff = false;
+    bool bar_and_hyphen = false;
 };
 
-// One cleaned line, or nothing when the line is dropped. The order of the tests decides
-// which rule wins, so it must not change.
-std::optional<QString> clean_line(QStringView raw, bool& inside_notice, const LineRules& rules) {
-    KeptForm kept(raw);
-    const QStringView text = trimmed(kept.view());
+Inside look_inside(QStringView text) {
+    Inside inside;
+    bool bar = false;
+    bool hyphen = false;
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        switch (lowercase_ascii(text[at].unicode())) {
+        case u'p':
+            inside.please_note =
+                inside.please_note ||
+                (size - at >= 11 && lowercase_matches_at(text, at, u"please note"));
+            break;
+        case u'c':
+            inside.chord =
+                inside.chord || (size - at >= 5 && lowercase_matches_at(text, at, u"chord"));
+            break;
+        case u'r':
+            inside.riff =
+                inside.riff || (size - at >= 4 && lowercase_matches_at(text, at, u"riff"));
+            break;
+        case u'|':
+            bar = true;
+            break;
+        case u'-':
+            hyphen = true;
+            break;
+        default:
+            break;
+        }
+    }
+    inside.bar_and_hyphen = bar && hyphen;
+    return inside;
+}
 
-    if (lowercase_contains(text, u"please note")) {
+// The shortest capture ends where a whitespace run starts: ending inside the run would
+// leave a longer one. So only run starts need a look, each at a bounded stretch of text.
+std::optional<QStringView> title_part_view(QStringView line) {
+    const QStringView text = trimmed(line);
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        if (!is_space(text[at])) {
+            continue;
+        }
+        if (chords_by_follows(text, at)) {
+            // The expression matches no line that holds a lone surrogate, so neither does
+            // this; checked only here, as most lines are no title.
+            if (!text.isValidUtf16()) {
+                return std::nullopt;
+            }
+            return trimmed(text.first(at));
+        }
+        at = skip_spaces(text, at);
+    }
+    return std::nullopt;
+}
+
+enum class Verdict { Drop, Keep, KeepHeader, Title };
+
+// What becomes of one line. The order of the tests decides which rule wins, so it must not
+// change. A title's captured part goes to title.
+Verdict judge_line(QStringView text, bool& inside_notice, QStringView& title,
+                   const LineRules& rules) {
+    const Inside inside = look_inside(text);
+    if (inside.please_note) {
         inside_notice = true;
-        return std::nullopt;
+        return Verdict::Drop;
     }
     if (inside_notice) {
         if (text.endsWith(u"##") || is_separator_line(text)) {
             inside_notice = false;
         }
-        return std::nullopt;
+        return Verdict::Drop;
     }
-    if (std::optional<QString> title = _title_part(text)) {
-        return title;
+    if (text.isEmpty()) {
+        return Verdict::Keep;
     }
-    if (!text.isEmpty() && has_remove_prefix(text)) {
-        return std::nullopt;
+    // Only a line with "chord" in it can be a title; no other character folds to its letters.
+    if (const std::optional<QStringView> part =
+            inside.chord ? title_part_view(text) : std::nullopt) {
+        title = *part;
+        return Verdict::Title;
+    }
+    if (has_remove_prefix(text)) {
+        return Verdict::Drop;
     }
     if (is_section_line(text, rules)) {
-        return kept.take();
+        return Verdict::KeepHeader;
     }
-    const bool dropped = is_tablature_string_line(text) ||
-                         (text.contains(u'|') && text.contains(u'-')) ||
-                         lowercase_contains(text, u"riff") ||
+    const bool dropped = is_tablature_string_line(text) || inside.bar_and_hyphen || inside.riff ||
                          (text.startsWith(u'(') && text.endsWith(u')')) || is_separator_line(text);
-    if (dropped) {
-        return std::nullopt;
-    }
-    return kept.take();
+    return dropped ? Verdict::Drop : Verdict::Keep;
 }
 
-bool is_blank(QStringView line) {
-    return trimmed(line).isEmpty();
+// Where the chord-free form of a line would differ from it: a closed parenthesised group,
+// whitespace at an end, or a run of two or more whitespace characters.
+bool needs_chord_free_rewrite(QStringView line) {
+    if (line.isEmpty()) {
+        return false;
+    }
+    if (is_space(line.front()) || is_space(line.back())) {
+        return true;
+    }
+    bool open = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'(') {
+            open = true;
+        } else if (c == u')' && open) {
+            return true;
+        } else if (is_space(c) && is_space(line[i + 1])) {
+            return true; // the last character is no whitespace, so i + 1 is inside
+        }
+    }
+    return false;
 }
-
-// One blank line between blocks, none at either end.
-QStringList compact_blank_lines(const QStringList& lines) {
-    QStringList compacted;
-    compacted.reserve(lines.size());
-    for (const QString& line : lines) {
-        const bool blank = is_blank(line);
-        if (blank && (compacted.isEmpty() || is_blank(compacted.last()))) {
-            continue;
-        }
-        compacted.append(line);
-    }
-    if (!compacted.isEmpty() && is_blank(compacted.last())) {
-        compacted.removeLast();
-    }
-    return compacted;
-}
-
-// Collects the characters of a line with whitespace runs cut to one space and no
-// whitespace at either end. A lone whitespace character inside stays as it is.
-class SingleSpaced {
-public:
-    explicit SingleSpaced(qsizetype capacity) { text_.reserve(capacity); }
-
-    void add(QChar c) {
-        if (is_space(c)) {
-            run_first_ = run_length_ == 0 ? c : run_first_;
-            ++run_length_;
-            return;
-        }
-        if (run_length_ > 0 && !text_.isEmpty()) {
-            text_.append(run_length_ >= 2 ? QChar(u' ') : run_first_);
-        }
-        run_length_ = 0;
-        text_.append(c);
-    }
-
-    QString take() { return std::move(text_); }
-
-private:
-    QString text_;
-    QChar run_first_;
-    qsizetype run_length_ = 0;
-};
 
 // The form of a line that the chord test judges once chords are hidden: parenthesised
 // groups gone (from "(" to the next ")", no nesting; an unclosed "(" stays), whitespace
 // runs made single, ends trimmed. One pass, so that a run left by a removed group joins
-// the whitespace on both sides of it.
+// the whitespace on both sides of it; the result is never longer than the line.
 QString chord_free_form(QStringView line) {
-    SingleSpaced result(line.size());
+    QString result(line.size(), Qt::Uninitialized);
+    QChar* const begin = result.data();
+    QChar* out = begin;
+    QChar run_first;
+    qsizetype run_length = 0;
+    const auto add = [&](QChar c) {
+        if (is_space(c)) {
+            run_first = run_length == 0 ? c : run_first;
+            ++run_length;
+            return;
+        }
+        if (run_length > 0 && out != begin) {
+            *out++ = run_length >= 2 ? QChar(u' ') : run_first;
+        }
+        run_length = 0;
+        *out++ = c;
+    };
     qsizetype at = 0;
     while (at < line.size()) {
         if (line[at] == u'(') {
@@ -245,13 +360,14 @@ QString chord_free_form(QStringView line) {
                 continue;
             }
             for (; at < line.size(); ++at) {
-                result.add(line[at]);
+                add(line[at]);
             }
             break;
         }
-        result.add(line[at++]);
+        add(line[at++]);
     }
-    return result.take();
+    result.truncate(out - begin);
+    return result;
 }
 
 } // namespace
@@ -295,46 +411,116 @@ const QRegularExpression& SEPARATOR_RE() {
     return pattern;
 }
 
-// The shortest capture ends where a whitespace run starts: ending inside the run would
-// leave a longer one. So only run starts need a look, each at a bounded stretch of text.
 std::optional<QString> _title_part(QStringView line) {
-    const QStringView text = trimmed(line);
-    for (qsizetype at = 1; at < text.size(); ++at) {
-        if (!is_space(text[at])) {
-            continue;
-        }
-        if (chords_by_follows(text, at)) {
-            // The expression matches no line that holds a lone surrogate, so neither does
-            // this; checked only here, as most lines are no title.
-            if (!text.isValidUtf16()) {
-                return std::nullopt;
-            }
-            return trimmed(text.first(at)).toString();
-        }
-        at = skip_spaces(text, at);
+    if (const std::optional<QStringView> part = title_part_view(line)) {
+        return part->toString();
     }
     return std::nullopt;
 }
+
+// Blank lines are compacted as they come: one between blocks, none at either end.
+void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
+    QString unified = unify_line_ends(text);
+    if (normalize_smart) {
+        replace_smart_characters(unified);
+    }
+    table.keep(unified);
+    const QStringView all(unified);
+    QString scratch;
+    bool inside_notice = false;
+    bool last_blank = true; // so that no blank line opens the list
+    for (qsizetype start = 0; start <= all.size();) {
+        bool has_tab = false;
+        qsizetype end = start;
+        for (; end < all.size() && all[end] != u'\n'; ++end) {
+            has_tab = has_tab || all[end] == u'\t';
+        }
+        const QStringView raw = all.sliced(start, end - start);
+        start = end + 1;
+
+        // Every rule judges the kept form: a title keeps its tabs as spaces.
+        const QStringView kept = kept_form(raw, has_tab, scratch);
+        const bool copied = kept.data() == scratch.constData();
+        const QStringView text = trimmed(kept);
+        QStringView title;
+        const Verdict verdict = judge_line(text, inside_notice, title, table.rules);
+        if (verdict == Verdict::Drop) {
+            continue;
+        }
+        if (verdict == Verdict::Title) {
+            const QStringView part = copied ? table.own(title.toString()) : title;
+            table.append(part, is_section_line(part, table.rules) ? Line::SECTION : 0);
+            last_blank = false;
+            continue;
+        }
+        // A kept line is blank exactly when its trimmed form is empty: right-trimming
+        // leaves nothing of it.
+        const bool blank = text.isEmpty();
+        if (blank && last_blank) {
+            continue;
+        }
+        last_blank = blank;
+        const std::uint8_t flags = verdict == Verdict::KeepHeader ? Line::SECTION : 0;
+        table.append(copied ? table.own(kept.toString()) : kept, flags);
+    }
+    if (!table.lines.empty() && last_blank) {
+        table.lines.pop_back();
+    }
+}
+
+// A kept line has been judged a header or not and no chord line, once.
+void drop_chord_lines(LineTable& table) {
+    std::size_t kept = 0;
+    for (const Line& line : table.lines) {
+        QStringView cleaned = line.view();
+        if (needs_chord_free_rewrite(cleaned)) {
+            QString rewritten = chord_free_form(cleaned);
+            cleaned = rewritten;
+            const bool section = !cleaned.isEmpty() && is_section_line(cleaned, table.rules);
+            if (!cleaned.isEmpty() && !section && _chord_tokens_dominate(cleaned, table.rules)) {
+                continue;
+            }
+            cleaned = table.own(std::move(rewritten));
+            table.lines[kept++] =
+                Line{cleaned.data(), std::int32_t(cleaned.size()),
+                     std::uint8_t(Line::CLASSIFIED | (section ? Line::SECTION : 0))};
+            continue;
+        }
+        // Unchanged: trimmed already, so the header class it came with still holds.
+        if (!cleaned.isEmpty() && !line.section() && _chord_tokens_dominate(cleaned, table.rules)) {
+            continue;
+        }
+        table.lines[kept++] = Line{line.text, line.size,
+                                   std::uint8_t(Line::CLASSIFIED | (line.flags & Line::SECTION))};
+    }
+    table.lines.resize(kept);
+}
+
+namespace {
+
+QStringList line_list(const LineTable& table) {
+    QStringList lines;
+    lines.reserve(qsizetype(table.lines.size()));
+    for (const Line& line : table.lines) {
+        lines.append(line.view().toString());
+    }
+    return lines;
+}
+
+} // namespace
 
 QStringList normalize_text(const QString& text, bool normalize_smart) {
     return normalize_text(text, normalize_smart, LineRules{});
 }
 
 QStringList normalize_text(const QString& text, bool normalize_smart, const LineRules& rules) {
-    QString unified = unify_line_ends(text);
-    if (normalize_smart) {
-        replace_smart_characters(unified);
-    }
-    QStringList kept;
-    bool inside_notice = false;
-    for (const QStringView raw : QStringView(unified).split(u'\n')) {
-        if (std::optional<QString> line = clean_line(raw, inside_notice, rules)) {
-            kept.append(std::move(*line));
-        }
-    }
-    return compact_blank_lines(kept);
+    LineTable table;
+    table.rules = rules;
+    clean_into(table, text, normalize_smart);
+    return line_list(table);
 }
 
+// A line that needs no rewrite is kept as the same string, shared, not copied.
 QStringList remove_chord_lines(const QStringList& lines) {
     return remove_chord_lines(lines, LineRules{});
 }
@@ -343,7 +529,7 @@ QStringList remove_chord_lines(const QStringList& lines, const LineRules& rules)
     QStringList kept;
     kept.reserve(lines.size());
     for (const QString& line : lines) {
-        QString cleaned = chord_free_form(line);
+        QString cleaned = needs_chord_free_rewrite(line) ? chord_free_form(line) : line;
         if (!is_chord_line(cleaned, rules)) {
             kept.append(std::move(cleaned));
         }

@@ -1,7 +1,10 @@
 #include "codec.h"
 
+#include "unicode_text.h"
+
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace lirovan {
@@ -34,15 +37,6 @@ QString hex_byte(unsigned char byte) {
 
 QString code_point_name(char32_t code_point) {
     return QStringLiteral("U+") + QString::number(code_point, 16).toUpper().rightJustified(4, u'0');
-}
-
-void append_code_point(QString& text, char32_t code_point) {
-    if (QChar::requiresSurrogates(code_point)) {
-        text.append(QChar(QChar::highSurrogate(code_point)));
-        text.append(QChar(QChar::lowSurrogate(code_point)));
-    } else {
-        text.append(QChar(char16_t(code_point)));
-    }
 }
 
 // Length of the sequence a lead byte announces, 0 when the byte cannot lead one.
@@ -90,28 +84,53 @@ std::optional<QString> code_point_fault(char32_t code_point, int length) {
     return std::nullopt;
 }
 
-// Decodes bytes[begin..] as strict UTF-8 into text, or names the first fault.
+// Decodes bytes[begin..] as strict UTF-8 into text, or names the first fault. The text is
+// sized once for the most units the bytes can give and cut to what they gave; on a fault
+// it is let go at once, as the caller may decode the bytes again another way.
 std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin, QString& text) {
-    text.reserve(bytes.size() - begin);
+    text = QString(bytes.size() - begin, Qt::Uninitialized);
+    char16_t* const start = reinterpret_cast<char16_t*>(text.data());
+    char16_t* out = start;
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
     qsizetype at = begin;
-    while (at < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        const int length = sequence_length(lead);
-        if (length == 0) {
-            return DecodeFault{at, invalid_lead_reason(lead)};
+    while (at < size) {
+        // Eight ASCII bytes at a time, the most of a song text.
+        while (at + 8 <= size) {
+            quint64 word = 0;
+            std::memcpy(&word, data + at, 8);
+            if ((word & 0x8080808080808080ull) != 0) {
+                break;
+            }
+            for (int i = 0; i < 8; ++i) {
+                out[i] = data[at + i];
+            }
+            out += 8;
+            at += 8;
         }
-        if (length == 1) {
-            text.append(QChar(lead));
+        if (at == size) {
+            break;
+        }
+        const unsigned char lead = data[at];
+        if (lead < 0x80) {
+            *out++ = lead;
             ++at;
             continue;
         }
+        const int length = sequence_length(lead);
+        if (length == 0) {
+            text = QString();
+            return DecodeFault{at, invalid_lead_reason(lead)};
+        }
         char32_t code_point = lead & (0xFF >> (length + 1));
         for (int i = 1; i < length; ++i) {
-            if (at + i >= bytes.size()) {
+            if (at + i >= size) {
+                text = QString();
                 return DecodeFault{at, QStringLiteral("truncated sequence at the end")};
             }
-            const auto next = static_cast<unsigned char>(bytes[at + i]);
+            const unsigned char next = data[at + i];
             if (!is_continuation(next)) {
+                text = QString();
                 return DecodeFault{
                     at,
                     QStringLiteral("truncated sequence (byte %1 at offset %2 does not continue it)")
@@ -121,11 +140,18 @@ std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin,
             code_point = (code_point << 6) | (next & 0x3F);
         }
         if (const auto fault = code_point_fault(code_point, length)) {
+            text = QString();
             return DecodeFault{at, *fault};
         }
-        append_code_point(text, code_point);
+        if (QChar::requiresSurrogates(code_point)) {
+            *out++ = QChar::highSurrogate(code_point);
+            *out++ = QChar::lowSurrogate(code_point);
+        } else {
+            *out++ = char16_t(code_point);
+        }
         at += length;
     }
+    text.truncate(out - start);
     return std::nullopt;
 }
 
@@ -141,35 +167,38 @@ std::optional<DecodeFault> decode_utf16(const QByteArray& bytes, qsizetype begin
     if ((bytes.size() - begin) % 2 != 0) {
         return DecodeFault{bytes.size() - 1, QStringLiteral("odd number of bytes")};
     }
-    text.reserve((bytes.size() - begin) / 2);
+    text = QString((bytes.size() - begin) / 2, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype at = begin; at < bytes.size(); at += 2) {
         const char16_t unit = utf16_unit(bytes, at, big_endian);
         if (QChar::isLowSurrogate(unit)) {
+            text = QString();
             return DecodeFault{at, QStringLiteral("low surrogate without a high one")};
         }
         if (QChar::isHighSurrogate(unit)) {
             const bool paired = at + 2 < bytes.size() &&
                                 QChar::isLowSurrogate(utf16_unit(bytes, at + 2, big_endian));
             if (!paired) {
+                text = QString();
                 return DecodeFault{at, QStringLiteral("high surrogate without a low one")};
             }
-            text.append(QChar(unit));
+            *out++ = unit;
             at += 2;
-            text.append(QChar(utf16_unit(bytes, at, big_endian)));
+            *out++ = utf16_unit(bytes, at, big_endian);
             continue;
         }
-        text.append(QChar(unit));
+        *out++ = unit;
     }
     return std::nullopt;
 }
 
 QString decode_cp1252(const QByteArray& bytes) {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (const char raw : bytes) {
         const auto byte = static_cast<unsigned char>(raw);
         const bool high = byte >= 0x80 && byte <= 0x9F;
-        text.append(QChar(high ? CP1252_HIGH[byte - 0x80] : char16_t(byte)));
+        *out++ = high ? CP1252_HIGH[byte - 0x80] : char16_t(byte);
     }
     return text;
 }
@@ -212,51 +241,43 @@ std::optional<char> cp1252_byte(char32_t code_point) {
     return std::nullopt;
 }
 
-void append_utf8(QByteArray& bytes, char32_t code_point) {
+char* write_utf8(char* out, char32_t code_point) {
     if (code_point < 0x80) {
-        bytes.append(static_cast<char>(code_point));
+        *out++ = static_cast<char>(code_point);
     } else if (code_point < 0x800) {
-        bytes.append(static_cast<char>(0xC0 | (code_point >> 6)));
-        bytes.append(static_cast<char>(0x80 | (code_point & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (code_point >> 6));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else if (code_point < 0x10000) {
-        bytes.append(static_cast<char>(0xE0 | (code_point >> 12)));
-        bytes.append(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-        bytes.append(static_cast<char>(0x80 | (code_point & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (code_point >> 12));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     } else {
-        bytes.append(static_cast<char>(0xF0 | (code_point >> 18)));
-        bytes.append(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
-        bytes.append(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-        bytes.append(static_cast<char>(0x80 | (code_point & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (code_point >> 18));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code_point & 0x3F));
     }
-}
-
-// Appends one code point; false when the encoding cannot hold it and "?" went in its place.
-// A lone surrogate (possible in a QString, never in a decoded file) is held by neither.
-bool append_encoded(QByteArray& bytes, char32_t code_point, bool utf8) {
-    const bool lone_surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
-    if (utf8 && !lone_surrogate) {
-        append_utf8(bytes, code_point);
-        return true;
-    }
-    const std::optional<char> byte = lone_surrogate ? std::nullopt : cp1252_byte(code_point);
-    bytes.append(byte.value_or('?'));
-    return byte.has_value();
+    return out;
 }
 
 // Walks a line by code points so that a surrogate pair counts, and is replaced, as one.
-qsizetype append_line(QByteArray& bytes, const QString& line, bool utf8) {
-    qsizetype replaced = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        char32_t code_point = line[i].unicode();
-        if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
-            code_point = QChar::surrogateToUcs4(line[i], line[i + 1]);
+// A lone surrogate (possible in a QString, never in a decoded file) is held by neither
+// encoding.
+template <typename Visit> void for_each_code_point(QStringView line, Visit visit) {
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = line[i].unicode();
+        if (unit < 0x80) {
+            visit(char32_t(unit), false);
+            continue;
+        }
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && line[i + 1].isLowSurrogate()) {
+            visit(QChar::surrogateToUcs4(unit, line[i + 1].unicode()), false);
             ++i;
+            continue;
         }
-        if (!append_encoded(bytes, code_point, utf8)) {
-            ++replaced;
-        }
+        visit(char32_t(unit), QChar::isSurrogate(unit));
     }
-    return replaced;
 }
 
 // The name part of a path starts after its last separator of either kind, or after a
@@ -290,26 +311,73 @@ DecodedText decode_text(const QByteArray& bytes) {
     return DecodedText{decode_cp1252(bytes), QStringLiteral("Windows-1252")};
 }
 
+OutputEncoder::OutputEncoder(const QString& encoding)
+    : utf8_(encoding == QStringLiteral("utf-8")) {}
+
+// A bound from the line's length alone, so that measuring costs nothing: no UTF-16 unit
+// takes more than three bytes in UTF-8 (a surrogate pair four for its two), and none more
+// than one in Windows-1252. The pages past what is written are never touched, so they
+// cost no memory.
+void OutputEncoder::measure(QStringView line) {
+    ++line_count_;
+    size_ += (utf8_ ? 3 : 1) * line.size() + 2;
+}
+
+void OutputEncoder::start() {
+    // No line at all is still one line end.
+    result_.bytes = QByteArray(line_count_ == 0 ? 2 : size_, Qt::Uninitialized);
+    out_ = result_.bytes.data();
+    if (line_count_ == 0) {
+        out_[0] = '\r';
+        out_[1] = '\n';
+        out_ += 2;
+    }
+}
+
+void OutputEncoder::write(QStringView line) {
+    ++number_;
+    const qsizetype replaced_before = result_.replaced;
+    // ASCII is the same byte in both encodings.
+    qsizetype ascii = 0;
+    while (ascii < line.size() && line[ascii].unicode() < 0x80) {
+        *out_++ = static_cast<char>(line[ascii++].unicode());
+    }
+    line = line.sliced(ascii);
+    for_each_code_point(line, [this](char32_t code_point, bool lone_surrogate) {
+        if (utf8_ && !lone_surrogate) {
+            out_ = write_utf8(out_, code_point);
+            return;
+        }
+        const std::optional<char> byte = lone_surrogate ? std::nullopt : cp1252_byte(code_point);
+        *out_++ = byte.value_or('?');
+        result_.replaced += byte ? 0 : 1;
+    });
+    if (result_.replaced > replaced_before && replaced_before == 0) {
+        result_.first_replaced_line = number_;
+    }
+    *out_++ = '\r';
+    *out_++ = '\n';
+}
+
+EncodedOutput OutputEncoder::finish() {
+    result_.bytes.truncate(out_ - result_.bytes.constData());
+    return std::move(result_);
+}
+
 QByteArray encode_output(const QStringList& lines, const QString& encoding) {
     return encode_output_checked(lines, encoding).bytes;
 }
 
 EncodedOutput encode_output_checked(const QStringList& lines, const QString& encoding) {
-    const bool utf8 = encoding == QStringLiteral("utf-8");
-    EncodedOutput result;
-    for (qsizetype number = 1; const QString& line : lines) {
-        const qsizetype replaced = append_line(result.bytes, line, utf8);
-        if (replaced > 0 && result.replaced == 0) {
-            result.first_replaced_line = number;
-        }
-        result.replaced += replaced;
-        result.bytes.append("\r\n");
-        ++number;
+    OutputEncoder encoder(encoding);
+    for (const QString& line : lines) {
+        encoder.measure(line);
     }
-    if (lines.isEmpty()) {
-        result.bytes.append("\r\n");
+    encoder.start();
+    for (const QString& line : lines) {
+        encoder.write(line);
     }
-    return result;
+    return encoder.finish();
 }
 
 QString default_output_path(const QString& source_path) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <stdexcept>
 
 namespace lirovan {
@@ -27,6 +28,26 @@ struct EncodedOutput {
 };
 
 DecodedText decode_text(const QByteArray& bytes);
+
+// Encodes lines, each followed by CR LF, into a buffer sized once: every line is measured
+// first (by its length), then written, and the buffer is cut to what was written.
+// encode_output_checked is this over a line list.
+class OutputEncoder {
+public:
+    explicit OutputEncoder(const QString& encoding);
+    void measure(QStringView line);
+    void start();
+    void write(QStringView line);
+    EncodedOutput finish();
+
+private:
+    bool utf8_;
+    qsizetype size_ = 0;
+    qsizetype line_count_ = 0;
+    qsizetype number_ = 0;
+    char* out_ = nullptr;
+    EncodedOutput result_;
+};
 
 // CR LF after every line; "utf-8" selects UTF-8, anything else Windows-1252.
 QByteArray encode_output(const QStringList& lines, const QString& encoding);

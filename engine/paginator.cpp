@@ -1,9 +1,13 @@
 #include "paginator.h"
 
+#include "line_table.h"
+#include "matchers.h"
 #include "page_breaks.h"
 #include "transpose.h"
 #include "unicode_text.h"
 #include "wrap.h"
+
+#include <algorithm>
 
 namespace lirovan {
 
@@ -11,205 +15,297 @@ namespace {
 
 const char* const LINES_PER_PAGE_MESSAGE =
     "Het aantal regels per pagina moet tussen 6 en 40 liggen.";
-const QString MERGED_TOKEN_GAP = QStringLiteral("    ");
+constexpr QStringView MERGED_TOKEN_GAP = u"    ";
 
-// A run of lines of the cleaned text, as pagination keeps them together.
-struct Span {
-    qsizetype start = 0;
-    qsizetype size = 1;
-};
-
-// Each line is classified once here and looked up from then on.
-struct Classified {
-    QStringList lines;
-    QList<bool> chord;
-    QList<bool> section;
-    LineRules rules;
-
-    void classify() {
-        chord.resize(lines.size());
-        section.resize(lines.size());
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            section[i] = is_section_line(lines[i], rules);
-            chord[i] = !section[i] && _chord_tokens_dominate(lines[i], rules);
-        }
+void check_lines_per_page(int lines_per_page) {
+    if (lines_per_page < MIN_LINES_PER_PAGE || lines_per_page > MAX_LINES_PER_PAGE) {
+        throw PaginationError(LINES_PER_PAGE_MESSAGE);
     }
-};
+}
 
-QStringList without_page_labels(const QStringList& lines, qsizetype& removed) {
-    QStringList kept;
-    kept.reserve(lines.size());
-    for (const QString& line : lines) {
-        if (matches_whole(PAGE_LABEL_RE(), line)) {
+// A label starts, after whitespace, with "p" or "s" in either case (or the long s).
+bool is_page_label(QStringView line) {
+    const QStringView text = trimmed(line);
+    if (text.size() < 8) {
+        return false; // "page 1/2" is the shortest
+    }
+    const char16_t first = text[0].unicode() | 0x20;
+    return (first == u'p' || first == u's' || text[0].unicode() == 0x017F) &&
+           _page_label_matches(text);
+}
+
+void remove_page_labels(LineTable& table, qsizetype& removed) {
+    std::size_t kept = 0;
+    for (const Line& line : table.lines) {
+        if (is_page_label(line.view())) {
             ++removed;
         } else {
-            kept.append(line);
+            table.lines[kept++] = line;
         }
     }
-    return kept;
+    table.lines.resize(kept);
 }
 
 // Only the song's first run of chord lines becomes one line: an intro written over several
-// lines would otherwise pair its last line alone.
-void merge_opening_chord_block(Classified& text) {
-    const qsizetype first = text.chord.indexOf(true);
-    if (first < 0) {
+// lines would otherwise pair its last line alone. The merged line is sized once.
+void merge_opening_chord_block(LineTable& table) {
+    std::size_t first = 0;
+    while (first < table.lines.size() && !table.is_chord(first)) {
+        ++first;
+    }
+    if (first == table.lines.size()) {
         return;
     }
-    qsizetype end = first + 1;
-    while (end < text.lines.size() && text.chord[end]) {
+    std::size_t end = first + 1;
+    while (end < table.lines.size() && table.is_chord(end)) {
         ++end;
     }
     if (end - first < 2) {
         return;
     }
-    QStringList tokens;
-    for (qsizetype i = first; i < end; ++i) {
-        for (const QStringView token : split_at_whitespace(text.lines[i])) {
-            tokens.append(token.toString());
-        }
+    qsizetype length = 0;
+    qsizetype tokens = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        for_each_word(table.lines[i].view(), [&](QStringView token) {
+            length += token.size();
+            ++tokens;
+        });
     }
-    const QString merged = tokens.join(MERGED_TOKEN_GAP);
-    text.lines[first] = merged;
-    text.lines.remove(first + 1, end - first - 1);
-    text.chord.remove(first + 1, end - first - 1);
-    text.section.remove(first + 1, end - first - 1);
+    QString merged;
+    merged.reserve(length + (tokens - 1) * MERGED_TOKEN_GAP.size());
+    for (std::size_t i = first; i < end; ++i) {
+        for_each_word(table.lines[i].view(), [&](QStringView token) {
+            if (!merged.isEmpty()) {
+                merged.append(MERGED_TOKEN_GAP);
+            }
+            merged.append(token);
+        });
+    }
+    const QStringView view = table.own(std::move(merged));
     // Judged afresh rather than assumed: the merged tokens could read as a header.
-    text.section[first] = is_section_line(merged, text.rules);
-    text.chord[first] = !text.section[first] && _chord_tokens_dominate(merged, text.rules);
+    table.lines[first] = Line{view.data(), std::int32_t(view.size()),
+                              std::uint8_t(is_section_line(view, table.rules) ? Line::SECTION : 0)};
+    table.lines.erase(table.lines.begin() + std::ptrdiff_t(first) + 1,
+                      table.lines.begin() + std::ptrdiff_t(end));
 }
 
-bool forms_chord_pair(const Classified& text, qsizetype at) {
-    const qsizetype next = at + 1;
-    return text.chord[at] && next < text.lines.size() && !trimmed(text.lines[next]).isEmpty() &&
-           !text.chord[next] && !text.section[next];
+bool forms_chord_pair(LineTable& table, std::size_t at) {
+    const std::size_t next = at + 1;
+    return table.is_chord(at) && next < table.lines.size() &&
+           !trimmed(table.lines[next].view()).isEmpty() && !table.is_chord(next) &&
+           !table.lines[next].section();
 }
 
-QList<Span> base_units(const Classified& text, qsizetype& chord_pairs) {
-    QList<Span> spans;
-    qsizetype at = 0;
-    while (at < text.lines.size()) {
-        const qsizetype size = forms_chord_pair(text, at) ? 2 : 1;
-        chord_pairs += size == 2 ? 1 : 0;
-        spans.append(Span{at, size});
-        at += size;
-    }
-    return spans;
-}
-
-// What each line became, for cutting long lines later without classifying them again.
-QList<LinePart> line_parts(const Classified& text, const QList<Span>& spans) {
-    QList<LinePart> parts;
-    parts.reserve(text.lines.size());
-    for (const Span& span : spans) {
-        if (span.size == 2) {
-            parts << LinePart::PairChords << LinePart::PairLyric;
-        } else {
-            parts.append(text.section[span.start] ? LinePart::Header : LinePart::Alone);
-        }
-    }
-    return parts;
-}
-
-void append_span(QStringList& unit, const Classified& text, const Span& span) {
-    for (qsizetype i = 0; i < span.size; ++i) {
-        unit.append(text.lines[span.start + i]);
-    }
-}
-
-bool is_empty_line_unit(const Classified& text, const Span& span) {
-    return span.size == 1 && text.lines[span.start].isEmpty();
-}
-
-// A header takes the empty lines under it and then the next unit, so that it never ends a
-// page alone.
-QList<QStringList> attach_headers(const Classified& text, const QList<Span>& spans) {
-    QList<QStringList> units;
-    units.reserve(spans.size());
-    qsizetype at = 0;
-    while (at < spans.size()) {
-        QStringList unit;
-        const Span& span = spans[at++];
-        append_span(unit, text, span);
-        if (span.size == 1 && text.section[span.start]) {
-            while (at < spans.size() && is_empty_line_unit(text, spans[at])) {
-                append_span(unit, text, spans[at++]);
-            }
-            if (at < spans.size()) {
-                append_span(unit, text, spans[at++]);
+// Base units, and then a header takes the empty lines under it and the next unit, so that
+// it never ends a page alone; both in one walk, as a header only looks ahead.
+void form_units(LineTable& table, GroupedLines& grouped) {
+    const auto next_base = [&](std::size_t at) -> std::uint32_t {
+        const bool pair = forms_chord_pair(table, at);
+        grouped.chord_pairs += pair ? 1 : 0;
+        if (grouped.parts) {
+            if (pair) {
+                *grouped.parts << LinePart::PairChords << LinePart::PairLyric;
+            } else {
+                grouped.parts->append(table.lines[at].section() ? LinePart::Header
+                                                                : LinePart::Alone);
             }
         }
-        units.append(std::move(unit));
+        return pair ? 2 : 1;
+    };
+    grouped.units.reserve(table.lines.size() / 2 + 1);
+    std::size_t at = 0;
+    while (at < table.lines.size()) {
+        UnitSpan unit{std::uint32_t(at), next_base(at)};
+        const bool header = unit.size == 1 && table.lines[at].section();
+        at += unit.size;
+        if (header) {
+            while (at < table.lines.size() && table.lines[at].size == 0 && next_base(at) == 1) {
+                ++unit.size;
+                ++at;
+            }
+            if (at < table.lines.size()) {
+                const std::uint32_t size = next_base(at);
+                unit.size += size;
+                at += size;
+            }
+        }
+        grouped.units.push_back(unit);
     }
-    return units;
 }
 
-// Lays the units out; returns the number of blank lines added to move units to a new page.
-qsizetype fill_pages(const QList<QStringList>& units, int lines_per_page, QStringList& output) {
-    qsizetype padding = 0;
-    for (const QStringList& unit : units) {
-        const qsizetype position = output.size() % lines_per_page;
+// Where each unit starts in the output and how much padding goes before it; calls
+// place(unit, padding) for each, and returns the number of output lines before the
+// trailing blank ones are removed.
+template <typename Place>
+qsizetype place_units(const std::vector<UnitSpan>& units, int lines_per_page, Place place) {
+    qsizetype count = 0;
+    for (const UnitSpan& unit : units) {
+        const qsizetype position = count % lines_per_page;
         const qsizetype remaining = lines_per_page - position;
-        if (position != 0 && unit.size() > remaining) {
-            for (qsizetype i = 0; i < remaining; ++i) {
-                output.append(QString());
+        const qsizetype padding = position != 0 && unit.size > remaining ? remaining : 0;
+        place(unit, padding);
+        count += padding + unit.size;
+    }
+    return count;
+}
+
+// The output's length without its trailing blank lines.
+qsizetype laid_out_length(const LineTable& table, const GroupedLines& grouped, int lines_per_page) {
+    qsizetype count = 0;
+    qsizetype last_text = 0;
+    place_units(grouped.units, lines_per_page, [&](const UnitSpan& unit, qsizetype padding) {
+        count += padding;
+        for (std::uint32_t i = 0; i < unit.size; ++i) {
+            ++count;
+            if (!trimmed(table.lines[unit.start + i].view()).isEmpty()) {
+                last_text = count;
             }
-            padding += remaining;
         }
-        output.append(unit);
-    }
-    while (!output.isEmpty() && trimmed(output.last()).isEmpty()) {
-        output.removeLast();
-    }
-    return padding;
+    });
+    return last_text;
 }
 
-QList<QStringList> cut_into_pages(const QStringList& lines, int lines_per_page) {
-    QList<QStringList> pages;
-    for (qsizetype start = 0; start < lines.size(); start += lines_per_page) {
-        pages.append(lines.mid(start, lines_per_page));
-    }
-    return pages;
+// Calls visit(view) for each output line, padding as an empty view, up to length lines.
+template <typename Visit>
+void for_each_output_line(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
+                          qsizetype length, Visit visit) {
+    qsizetype count = 0;
+    place_units(grouped.units, lines_per_page, [&](const UnitSpan& unit, qsizetype padding) {
+        for (qsizetype i = 0; i < padding && count < length; ++i, ++count) {
+            visit(QStringView(), true);
+        }
+        for (std::uint32_t i = 0; i < unit.size && count < length; ++i, ++count) {
+            visit(table.lines[unit.start + i].view(), false);
+        }
+    });
 }
 
-QList<qsizetype> long_lines(const QStringList& lines, int max_characters) {
-    QList<qsizetype> numbers;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (code_point_count(lines[i]) > max_characters) {
-            numbers.append(i + 1);
+void finish(PaginationResult& result, int lines_per_page, int max_characters) {
+    for (qsizetype start = 0; start < result.lines.size(); start += lines_per_page) {
+        result.pages.append(result.lines.mid(start, lines_per_page));
+    }
+    for (qsizetype i = 0; i < result.lines.size(); ++i) {
+        // A line has at least as many UTF-16 units as code points.
+        const QString& line = result.lines[i];
+        if (line.size() > max_characters && code_point_count(line) > max_characters) {
+            result.long_line_numbers.append(i + 1);
         }
     }
-    return numbers;
 }
 
-std::optional<Key> stated_key(const PaginationOptions& options) {
-    if (options.stated_key.isEmpty()) {
-        return std::nullopt;
+LineTable table_of(const QStringList& lines, const LineRules& rules) {
+    LineTable table;
+    table.rules = rules;
+    table.keep_lines(lines);
+    table.lines.reserve(std::size_t(lines.size()));
+    for (const QString& line : lines) {
+        table.append(line, is_section_line(line, rules) ? Line::SECTION : 0);
     }
-    const std::optional<ChordName> chord =
-        parse_chord(options.stated_key.trimmed(), options.chord_names);
-    return chord ? std::optional<Key>(key_of(*chord)) : std::nullopt;
+    return table;
 }
 
-TransposedSong transposed(const QString& source, QStringList cleaned,
-                          const PaginationOptions& options, int capo) {
-    SongTransposition transposition;
-    // Reduced first, so that no transposition a caller passes can overflow with the capo.
-    transposition.semitones = reduced_semitones(options.transpose) + (options.sounding ? capo : 0);
-    transposition.spelling = options.spelling;
-    transposition.rules = LineRules{options.chord_names};
-    if (reduced_semitones(transposition.semitones) == 0 &&
-        transposition.spelling == Spelling::automatic) {
-        return TransposedSong{std::move(cleaned), 0};
+LineTable cleaned_table(const QString& text, const PaginationOptions& options) {
+    LineTable table;
+    table.rules = LineRules{options.chord_names};
+    clean_into(table, text, options.normalize_smart);
+    if (!options.show_chords) {
+        drop_chord_lines(table);
     }
-    transposition.key = stated_key(options);
-    if (!transposition.key) {
-        transposition.key = read_key(source, options.chord_names);
-    }
-    return transpose_song(cleaned, transposition);
+    return table;
 }
 
 } // namespace
+
+GroupedLines group_lines(LineTable& table, bool with_parts) {
+    GroupedLines grouped;
+    if (with_parts) {
+        grouped.parts.emplace();
+    }
+    remove_page_labels(table, grouped.removed_page_labels);
+    merge_opening_chord_block(table);
+    form_units(table, grouped);
+    return grouped;
+}
+
+Units units_of(const LineTable& table, const GroupedLines& grouped) {
+    Units result;
+    result.chord_pairs = grouped.chord_pairs;
+    result.removed_page_labels = grouped.removed_page_labels;
+    if (grouped.parts) {
+        result.parts = *grouped.parts;
+    }
+    result.units.reserve(qsizetype(grouped.units.size()));
+    for (const UnitSpan& span : grouped.units) {
+        QStringList unit;
+        unit.reserve(span.size);
+        for (std::uint32_t i = 0; i < span.size; ++i) {
+            unit.append(table.lines[span.start + i].view().toString());
+        }
+        result.units.append(std::move(unit));
+    }
+    return result;
+}
+
+PaginationResult lay_out(const Units& units, int lines_per_page, int max_characters) {
+    PaginationResult result;
+    for (const QStringList& unit : units.units) {
+        const qsizetype position = result.lines.size() % lines_per_page;
+        const qsizetype remaining = lines_per_page - position;
+        if (position != 0 && unit.size() > remaining) {
+            for (qsizetype i = 0; i < remaining; ++i) {
+                result.lines.append(QString());
+            }
+            result.padding_lines += remaining;
+        }
+        result.lines.append(unit);
+    }
+    while (!result.lines.isEmpty() && trimmed(result.lines.last()).isEmpty()) {
+        result.lines.removeLast();
+    }
+    result.chord_pairs = units.chord_pairs;
+    result.removed_page_labels = units.removed_page_labels;
+    finish(result, lines_per_page, max_characters);
+    return result;
+}
+
+PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
+                         int max_characters) {
+    PaginationResult result;
+    const qsizetype length = laid_out_length(table, grouped, lines_per_page);
+    result.lines.reserve(length);
+    for_each_output_line(table, grouped, lines_per_page, length,
+                         [&](QStringView line, bool padding) {
+                             result.lines.append(padding ? QString() : line.toString());
+                         });
+    // Padding always comes before a unit with text in it, so none is ever trailing.
+    place_units(grouped.units, lines_per_page,
+                [&](const UnitSpan&, qsizetype padding) { result.padding_lines += padding; });
+    result.chord_pairs = grouped.chord_pairs;
+    result.removed_page_labels = grouped.removed_page_labels;
+    finish(result, lines_per_page, max_characters);
+    return result;
+}
+
+PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
+                                int lines_per_page, int max_characters, const QString& encoding) {
+    const qsizetype length = laid_out_length(table, grouped, lines_per_page);
+    OutputEncoder encoder(encoding);
+    for_each_output_line(table, grouped, lines_per_page, length,
+                         [&](QStringView line, bool) { encoder.measure(line); });
+    encoder.start();
+    PaginatedOutput output;
+    qsizetype number = 0;
+    for_each_output_line(table, grouped, lines_per_page, length, [&](QStringView line, bool) {
+        encoder.write(line);
+        ++number;
+        // A line has at least as many UTF-16 units as code points.
+        if (line.size() > max_characters && code_point_count(line) > max_characters) {
+            output.long_line_numbers.append(number);
+        }
+    });
+    output.encoded = encoder.finish();
+    return output;
+}
 
 const QRegularExpression& PAGE_LABEL_RE() {
     static const QRegularExpression pattern = whole_string_pattern(
@@ -223,63 +319,107 @@ Units make_units(const QStringList& lines) {
 }
 
 Units make_units(const QStringList& lines, const LineRules& rules) {
-    Units result;
-    Classified text;
-    text.rules = rules;
-    text.lines = without_page_labels(lines, result.removed_page_labels);
-    text.classify();
-    merge_opening_chord_block(text);
-    const QList<Span> spans = base_units(text, result.chord_pairs);
-    result.units = attach_headers(text, spans);
-    result.parts = line_parts(text, spans);
-    return result;
+    LineTable table = table_of(lines, rules);
+    const GroupedLines grouped = group_lines(table, true);
+    return units_of(table, grouped);
 }
 
 namespace {
 
-// One run of the song between forced page breaks, or the whole song. song is the whole text:
-// its key line decides the spelling of every piece, and capo was read from it too.
+std::optional<Key> stated_key(const PaginationOptions& options) {
+    if (options.stated_key.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::optional<ChordName> chord =
+        parse_chord(options.stated_key.trimmed(), options.chord_names);
+    return chord ? std::optional<Key>(key_of(*chord)) : std::nullopt;
+}
+
+// Reduced first, so that no transposition a caller passes can overflow with the capo.
+int semitones_of(const PaginationOptions& options, int capo) {
+    return reduced_semitones(options.transpose) + (options.sounding ? capo : 0);
+}
+
+bool moves_chords(const PaginationOptions& options, int capo) {
+    return reduced_semitones(semitones_of(options, capo)) != 0 ||
+           options.spelling != Spelling::automatic;
+}
+
+// The chord lines of the cleaned table moved; song is the whole text, whose key line decides.
+LineTable transposed(LineTable cleaned, const QString& song, const PaginationOptions& options,
+                     int capo, qsizetype& moved_chords) {
+    SongTransposition transposition;
+    transposition.semitones = semitones_of(options, capo);
+    transposition.spelling = options.spelling;
+    transposition.rules = cleaned.rules;
+    transposition.key = stated_key(options);
+    if (!transposition.key) {
+        transposition.key = read_key(song, options.chord_names);
+    }
+    QStringList lines;
+    lines.reserve(qsizetype(cleaned.lines.size()));
+    for (const Line& line : cleaned.lines) {
+        lines.append(line.view().toString());
+    }
+    TransposedSong moved = transpose_song(lines, transposition);
+    moved_chords = moved.moved_chords;
+    return table_of(moved.lines, cleaned.rules);
+}
+
+// What the options make of the cleaned table before layout: transposed chords.
+LineTable prepared_table(const QString& piece, const PaginationOptions& options,
+                         const QString& song, int capo, qsizetype& moved_chords) {
+    LineTable table = cleaned_table(piece, options);
+    if (moves_chords(options, capo)) {
+        return transposed(std::move(table), song, options, capo, moved_chords);
+    }
+    return table;
+}
+
+// One run of the song between forced page breaks, or the whole song.
 PaginationResult paginate_piece(const QString& piece, const PaginationOptions& options,
                                 const QString& song, int capo) {
-    const LineRules rules{options.chord_names};
-    QStringList cleaned = normalize_text(piece, options.normalize_smart, rules);
-    if (!options.show_chords) {
-        cleaned = remove_chord_lines(cleaned, rules);
-    }
-    const TransposedSong moved = transposed(song, cleaned, options, capo);
-    const Units units = make_units(moved.lines, rules);
-
+    qsizetype moved_chords = 0;
+    LineTable table = prepared_table(piece, options, song, capo, moved_chords);
+    const GroupedLines grouped = group_lines(table, options.wrap);
     PaginationResult result;
-    WrappedUnits wrapped;
     if (options.wrap) {
-        wrapped =
+        // Cutting rewrites units, so it works on their line lists, between grouping and layout.
+        const Units units = units_of(table, grouped);
+        WrappedUnits wrapped =
             wrap_units(units, options.max_characters, options.wrap_indent, options.lines_per_page);
+        Units cut;
+        cut.units = std::move(wrapped.units);
+        cut.chord_pairs = units.chord_pairs;
+        cut.removed_page_labels = units.removed_page_labels;
+        result = lay_out(cut, options.lines_per_page, options.max_characters);
         result.wrapped_lines = wrapped.wrapped_lines;
+    } else {
+        result = lay_out(table, grouped, options.lines_per_page, options.max_characters);
     }
-    const QList<QStringList>& laid_out = options.wrap ? wrapped.units : units.units;
-    result.padding_lines = fill_pages(laid_out, options.lines_per_page, result.lines);
-    result.pages = cut_into_pages(result.lines, options.lines_per_page);
-    result.chord_pairs = units.chord_pairs;
-    result.removed_page_labels = units.removed_page_labels;
-    result.moved_chords = moved.moved_chords;
+    result.moved_chords = moved_chords;
     result.capo = capo;
-    result.long_line_numbers = long_lines(result.lines, options.max_characters);
     return result;
+}
+
+int song_capo(const QString& text, const PaginationOptions& options) {
+    // Cleaning drops the capo line, so it is read first, over the whole song.
+    return options.stated_capo ? *options.stated_capo : read_capo(text);
+}
+
+bool breaks_pages(const QString& text, const PaginationOptions& options) {
+    return options.form_feed_breaks_page && text.contains(u'\f');
 }
 
 } // namespace
 
 PaginationResult paginate_text(const QString& text, const PaginationOptions& options) {
-    if (options.lines_per_page < MIN_LINES_PER_PAGE ||
-        options.lines_per_page > MAX_LINES_PER_PAGE) {
-        throw PaginationError(LINES_PER_PAGE_MESSAGE);
-    }
-    // Cleaning drops the capo and key lines, so they are read first, over the whole song.
-    const int capo = options.stated_capo ? *options.stated_capo : read_capo(text);
+    check_lines_per_page(options.lines_per_page);
+    const int capo = song_capo(text, options);
     const auto piece = [&](const QString& part) {
         return paginate_piece(part, options, text, capo);
     };
-    if (options.form_feed_breaks_page && text.contains(u'\f')) {
+    if (breaks_pages(text, options)) {
         PaginationResult result = paginate_with_page_breaks(text, options, piece);
         result.capo = capo;
         return result;
@@ -291,6 +431,22 @@ PaginationResult paginate_text(const QString& text, int lines_per_page, int max_
                                bool normalize_smart, bool show_chords) {
     return paginate_text(
         text, PaginationOptions{lines_per_page, max_characters, normalize_smart, show_chords});
+}
+
+PaginatedOutput paginate_to_output(const QString& text, const PaginationOptions& options,
+                                   const QString& encoding) {
+    check_lines_per_page(options.lines_per_page);
+    // Cut lines and forced breaks are laid out from line lists; the rest straight from spans.
+    if (options.wrap || breaks_pages(text, options)) {
+        PaginationResult result = paginate_text(text, options);
+        return {encode_output_checked(result.lines, encoding), std::move(result.long_line_numbers)};
+    }
+    const int capo = song_capo(text, options);
+    qsizetype moved_chords = 0;
+    LineTable table = prepared_table(text, options, text, capo, moved_chords);
+    const GroupedLines grouped = group_lines(table);
+    return encode_laid_out(table, grouped, options.lines_per_page, options.max_characters,
+                           encoding);
 }
 
 } // namespace lirovan

@@ -4,6 +4,7 @@
 #include "chords.h"
 #include "classify.h"
 #include "clean.h"
+#include "codec.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -75,5 +76,15 @@ PaginationResult paginate_text(const QString& text, const PaginationOptions& opt
 
 PaginationResult paginate_text(const QString& text, int lines_per_page, int max_characters = 55,
                                bool normalize_smart = true, bool show_chords = true);
+
+// What the converter writes: encode_output_checked of paginate_text's lines, and their
+// long_line_numbers, without building the lines as a list for files far larger than a song.
+struct PaginatedOutput {
+    EncodedOutput encoded;
+    QList<qsizetype> long_line_numbers;
+};
+
+PaginatedOutput paginate_to_output(const QString& text, const PaginationOptions& options,
+                                   const QString& encoding);
 
 } // namespace lirovan

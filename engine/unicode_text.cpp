@@ -2,23 +2,6 @@
 
 namespace lirovan {
 
-QStringView right_trimmed(QStringView text) {
-    qsizetype end = text.size();
-    while (end > 0 && is_space(text[end - 1])) {
-        --end;
-    }
-    return text.first(end);
-}
-
-QStringView trimmed(QStringView text) {
-    const QStringView right = right_trimmed(text);
-    qsizetype start = 0;
-    while (start < right.size() && is_space(right[start])) {
-        ++start;
-    }
-    return right.sliced(start);
-}
-
 QList<QStringView> split_at_whitespace(QStringView text) {
     QList<QStringView> pieces;
     for_each_word(text, [&pieces](QStringView piece) { pieces.append(piece); });
@@ -27,18 +10,9 @@ QList<QStringView> split_at_whitespace(QStringView text) {
 
 namespace {
 
-constexpr char16_t NO_ASCII_LETTER = 0;
-constexpr char16_t KELVIN_SIGN = 0x212A;
 constexpr char16_t DOTTED_CAPITAL_I = 0x0130;
 
-// What a character's lowercase form is when that is one ASCII character. Apart from ASCII,
-// only the Kelvin sign lowercases to ASCII; U+0130 lowercases to "i" and a combining dot.
-char16_t lowercase_ascii(char16_t c) {
-    if (c < 0x80) {
-        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    }
-    return c == KELVIN_SIGN ? u'k' : NO_ASCII_LETTER;
-}
+} // namespace
 
 bool lowercase_matches_at(QStringView text, qsizetype at, QStringView word) {
     const qsizetype last = word.size() - 1;
@@ -52,18 +26,39 @@ bool lowercase_matches_at(QStringView text, qsizetype at, QStringView word) {
     return lowercase_ascii(c) == word[last] || (c == DOTTED_CAPITAL_I && word[last] == u'i');
 }
 
-} // namespace
-
 bool lowercase_contains(QStringView text, QStringView word) {
     if (word.isEmpty()) {
         return true; // as QString::contains has it
     }
-    for (qsizetype at = 0; at + word.size() <= text.size(); ++at) {
-        if (lowercase_matches_at(text, at, word)) {
+    // Only a character that lowercases to the word's first letter can start a match (U+0130
+    // only when the word is "i" alone, which lowercase_matches_at handles).
+    const char16_t first = word[0].unicode();
+    const qsizetype last_start = text.size() - word.size();
+    for (qsizetype at = 0; at <= last_start; ++at) {
+        const char16_t c = text[at].unicode();
+        if ((lowercase_ascii(c) == first || c >= 0x80) && lowercase_matches_at(text, at, word)) {
             return true;
         }
     }
     return false;
+}
+
+// Only U+0130 lowercases to more than one character ("i" and a combining dot), and the
+// dot is never in an ASCII word: such a character can end a prefix, never match inside.
+bool lowercase_equals(QStringView text, QStringView word) {
+    if (text.size() != word.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (lowercase_ascii(text[i].unicode()) != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool lowercase_starts_with(QStringView text, QStringView word) {
+    return word.isEmpty() || (text.size() >= word.size() && lowercase_matches_at(text, 0, word));
 }
 
 qsizetype code_point_count(QStringView text) {

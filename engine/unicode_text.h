@@ -15,8 +15,22 @@ inline bool is_space(QChar c) {
     return c.isSpace() || c.unicode() == 0x180E;
 }
 
-QStringView trimmed(QStringView text);
-QStringView right_trimmed(QStringView text);
+inline QStringView right_trimmed(QStringView text) {
+    qsizetype end = text.size();
+    while (end > 0 && is_space(text[end - 1])) {
+        --end;
+    }
+    return text.first(end);
+}
+
+inline QStringView trimmed(QStringView text) {
+    const QStringView right = right_trimmed(text);
+    qsizetype start = 0;
+    while (start < right.size() && is_space(right[start])) {
+        ++start;
+    }
+    return right.sliced(start);
+}
 
 // Calls visit with each piece between runs of whitespace, in order; no empty pieces.
 template <typename Visit> void for_each_word(QStringView text, Visit visit) {
@@ -37,9 +51,27 @@ template <typename Visit> void for_each_word(QStringView text, Visit visit) {
 
 QList<QStringView> split_at_whitespace(QStringView text);
 
+// What a character's lowercase form is when that is one ASCII character, else 0. Apart
+// from ASCII, only the Kelvin sign lowercases to ASCII; U+0130 lowercases to "i" and a
+// combining dot, which lowercase_matches_at handles.
+inline char16_t lowercase_ascii(char16_t c) {
+    if (c < 0x80) {
+        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return c == 0x212A ? u'k' : char16_t(0);
+}
+
+// Whether text.toLower() has word, a lowercase ASCII word, where text[at] is lowercased;
+// text[at..] holds at least as many characters as word.
+bool lowercase_matches_at(QStringView text, qsizetype at, QStringView word);
+
 // Whether text.toLower() holds word, a lowercase ASCII word, without a lowercase copy of
 // what may be a very long line.
 bool lowercase_contains(QStringView text, QStringView word);
+
+// Whether text.toLower() is word, or begins with it; word is lowercase ASCII.
+bool lowercase_equals(QStringView text, QStringView word);
+bool lowercase_starts_with(QStringView text, QStringView word);
 
 // Length in Unicode code points: a surrogate pair counts once.
 qsizetype code_point_count(QStringView text);

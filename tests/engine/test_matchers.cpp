@@ -5,11 +5,14 @@
 #include "backtracking_patterns.h"
 #include "classify.h"
 #include "clean.h"
+#include "matchers.h"
 #include "paginator.h"
 #include "unicode_text.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QTest>
+#include <array>
 #include <functional>
 #include <optional>
 #include <random>
@@ -137,6 +140,128 @@ bool matches(const QRegularExpression& pattern, const QString& line) {
     return pattern.match(line).hasMatch();
 }
 
+// Each hand-written matcher beside the expression it stands for.
+struct PatternPair {
+    const char* name;
+    const QRegularExpression& (*expression)();
+    bool (*matcher)(QStringView);
+};
+
+const std::array<PatternPair, 5> PATTERN_PAIRS = {{
+    {"SECTION_RE", &SECTION_RE, &_section_bracket_matches},
+    {"SECTION_LABEL_RE", &SECTION_LABEL_RE, &_section_label_matches},
+    {"CHORD_RE", &CHORD_RE, &_chord_name_matches},
+    {"SEPARATOR_RE", &SEPARATOR_RE, &_separator_matches},
+    {"PAGE_LABEL_RE", &PAGE_LABEL_RE, &_page_label_matches},
+}};
+
+const PatternPair& pattern_pair(const QString& name) {
+    for (const PatternPair& pair : PATTERN_PAIRS) {
+        if (name == QLatin1String(pair.name)) {
+            return pair;
+        }
+    }
+    qFatal("no such pattern");
+}
+
+// What each pattern looks at, with look-alikes: other whitespace (the vowel separator,
+// an ideographic space, a line feed), other digits (Arabic-Indic, and a mathematical digit
+// as a surrogate pair), letters that fold to ASCII (the Kelvin sign, the long s) and
+// letters that do not (dotless i, dotted I), a lone surrogate, and whole small matches.
+const QStringList BRACKET_PIECES = {
+    u" "_qs,
+    u"　"_qs,
+    u"["_qs,
+    u"]"_qs,
+    u"("_qs,
+    u")"_qs,
+    u"a"_qs,
+    u"[a]"_qs,
+    u" (x2)"_qs,
+    u"᠎"_qs,
+    QString(QChar(0xDC00)),
+};
+const QStringList PAGE_LABEL_PIECES = {
+    u" "_qs,
+    u" "_qs,
+    u"page"_qs,
+    u"PAGINA"_qs,
+    u"pÁgina"_qs,
+    u"seite"_qs,
+    u"Se"_qs,
+    u"ſe"_qs,
+    u"ite"_qs,
+    u"1"_qs,
+    u"23"_qs,
+    u"٣"_qs,
+    u"𝟙"_qs,
+    u"/"_qs,
+    u"\n"_qs,
+    u"page 1/2"_qs,
+    QString(QChar(0xD800)),
+};
+const QStringList SEPARATOR_PIECES = {
+    u" "_qs, u"\t"_qs, u"-"_qs, u"="_qs, u"_"_qs, u"#"_qs,    u"*"_qs,
+    u"|"_qs, u"--"_qs, u"a"_qs, u"—"_qs, u"᠎"_qs, u"----"_qs, QString(QChar(0xDBFF)),
+};
+const QStringList CHORD_PIECES = {
+    u"A"_qs,   u"g"_qs,   u"C"_qs,
+    u"H"_qs,   u"#"_qs,   u"b"_qs,
+    u"B"_qs,   u"m"_qs,   u"M"_qs,
+    u"min"_qs, u"maj"_qs, u"dim"_qs,
+    u"aug"_qs, u"sus"_qs, u"SUſ"_qs,
+    u"add"_qs, u"7"_qs,   u"13"_qs,
+    u"٩"_qs,   u"𝟘"_qs,   u"-"_qs,
+    u"+"_qs,   u"/"_qs,   u"("_qs,
+    u")"_qs,   u"x"_qs,   QString(QChar(0xD83D)),
+};
+const QStringList LABEL_PIECES = {
+    u" "_qs,     u" "_qs,   u"["_qs,    u"("_qs,    u"<"_qs,
+    u"]"_qs,     u")"_qs,   u">"_qs,    u":"_qs,    u"x"_qs,
+    u"X"_qs,     u"2"_qs,   u"٢"_qs,    u"𝟙"_qs,    u"verse"_qs,
+    u"VERſE"_qs, u"pre"_qs, u"post"_qs, u"-"_qs,    u"chorus"_qs,
+    u"tab"_qs,   u"s"_qs,   u"riff"_qs, u"Solo"_qs, QString(QChar(0xDFFF)),
+};
+
+// The pieces that build lines for one pattern, in the order of PATTERN_PAIRS.
+const QStringList& pieces_of(const QString& name) {
+    static const QMap<QString, const QStringList*> pieces = {
+        {u"SECTION_RE"_qs, &BRACKET_PIECES},       {u"SECTION_LABEL_RE"_qs, &LABEL_PIECES},
+        {u"CHORD_RE"_qs, &CHORD_PIECES},           {u"SEPARATOR_RE"_qs, &SEPARATOR_PIECES},
+        {u"PAGE_LABEL_RE"_qs, &PAGE_LABEL_PIECES},
+    };
+    return *pieces.value(name);
+}
+
+// Lines with one character in a place where its class matters, "%" standing for it:
+// whitespace, a digit, a letter the pattern folds, a mark.
+const QMap<QString, QStringList> CODE_POINT_TEMPLATES = {
+    {u"SECTION_RE"_qs, {u"%[a]"_qs, u"[a]%"_qs, u"[a]%(b)"_qs, u"[%]"_qs, u"[a]%%"_qs}},
+    {u"SECTION_LABEL_RE"_qs,
+     {u"%verse"_qs, u"verse%"_qs, u"verse%2"_qs, u"verse %"_qs, u"verse x%"_qs, u"%erse"_qs,
+      u"ver%e"_qs, u"%olo"_qs, u"ta%s"_qs, u"chor%s"_qs, u"%ntro"_qs, u"l%ad"_qs, u"ri%f"_qs,
+      u"e%ding"_qs, u"pre%chorus"_qs, u"%horus"_qs, u"bri%ge"_qs, u"(%verse"_qs, u"verse 2%"_qs}},
+    {u"CHORD_RE"_qs,
+     {u"%"_qs, u"%m"_qs, u"C%"_qs, u"C%m"_qs, u"C%us4"_qs, u"Csu%4"_qs, u"Cm%j7"_qs, u"C7%9"_qs,
+      u"C-%"_qs, u"C/%"_qs, u"C/G%"_qs, u"Cm(%)"_qs, u"C%7"_qs, u"Ca%d9"_qs, u"Cdi%"_qs}},
+    {u"SEPARATOR_RE"_qs, {u"%----"_qs, u"----%"_qs, u"--%--"_qs, u"%%%%"_qs}},
+    {u"PAGE_LABEL_RE"_qs,
+     {u"page%1/2"_qs, u"page %/2"_qs, u"page 1/%"_qs, u"%age 1/2"_qs, u"p%gina 1/2"_qs,
+      u"sei%e 1/2"_qs, u"page 1%/2"_qs, u"pag%na 1/2"_qs, u"%page 1/2"_qs, u"page 1/2%"_qs}},
+};
+
+// The one place per pattern where a digit may stand, for the code points past the BMP.
+const QStringList DIGIT_TEMPLATES = {u"verse %"_qs, u"C%"_qs, u"page %/2"_qs};
+
+// A code point as text: a lone surrogate stands for itself.
+QString code_point_text(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF ? QString(QChar(char16_t(c))) : QString::fromUcs4(&c, 1);
+}
+
+QString hex(char32_t c) {
+    return QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0'));
+}
+
 } // namespace
 
 class TestMatchers : public QObject {
@@ -155,6 +280,17 @@ private slots:
     void lowercase_search_cases();
     void lowercase_search_agrees_with_lowercasing_for_every_character();
     void lowercase_search_agrees_with_lowercasing_on_generated_lines();
+    void matcher_cases_data();
+    void matcher_cases();
+    void matchers_agree_with_expressions_on_every_short_line_data();
+    void matchers_agree_with_expressions_on_every_short_line();
+    void matchers_agree_with_expressions_on_generated_lines_data();
+    void matchers_agree_with_expressions_on_generated_lines();
+    void matchers_agree_with_expressions_for_every_code_point_data();
+    void matchers_agree_with_expressions_for_every_code_point();
+    void lowercase_comparisons_agree_with_lowercasing_for_every_code_point();
+    void word_tables_agree_with_their_sets();
+    void smart_replacement_follows_its_table_for_every_character();
 };
 
 void TestMatchers::whitespace_is_the_pattern_class() {
@@ -371,6 +507,228 @@ void TestMatchers::lowercase_search_agrees_with_lowercasing_on_generated_lines()
                  qPrintable(word + u": "_qs + shown(compare.first_difference.value_or(""))));
         QVERIFY2(compare.positive > 100,
                  qPrintable(word + u": "_qs + QString::number(compare.positive)));
+    }
+}
+
+void TestMatchers::matcher_cases_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("matches");
+
+    const auto row = [](const char* pattern, const char* name, const QString& line, bool yes) {
+        QTest::addRow("%s: %s", pattern, name) << QString::fromLatin1(pattern) << line << yes;
+    };
+    row("SECTION_RE", "header", u"[Verse 1: lead vocal]"_qs, true);
+    row("SECTION_RE", "with remark", u"  [Chorus] (x2) "_qs, true);
+    row("SECTION_RE", "a space is content", u"[ ]"_qs, true);
+    row("SECTION_RE", "empty brackets", u"[]"_qs, false);
+    row("SECTION_RE", "words after", u"[Chorus] x2"_qs, false);
+    row("SECTION_RE", "remark without space", u"[Chorus](x2)"_qs, false);
+    row("SECTION_RE", "unclosed remark", u"[Chorus] (x2"_qs, false);
+    row("SECTION_RE", "lone surrogate inside", u"[a"_qs + QChar(0xD800) + u"]"_qs, false);
+    row("SECTION_LABEL_RE", "pre chorus, one space", u"pre chorus"_qs, true);
+    row("SECTION_LABEL_RE", "prechorus", u"Prechorus"_qs, true);
+    row("SECTION_LABEL_RE", "two spaces in pre chorus", u"pre  chorus"_qs, false);
+    row("SECTION_LABEL_RE", "tabs, not tab s", u"Tabs"_qs, true);
+    row("SECTION_LABEL_RE", "marks need not pair", u"[Verse 2>"_qs, true);
+    row("SECTION_LABEL_RE", "times", u"Intro x12"_qs, true);
+    row("SECTION_LABEL_RE", "x after the number", u"Chorus 2x"_qs, false);
+    row("SECTION_LABEL_RE", "long s folds to s", u"VER\u017FE"_qs, true);
+    row("SECTION_LABEL_RE", "Arabic-Indic digit", u"Verse \u0663"_qs, true);
+    row("SECTION_LABEL_RE", "mathematical digit, a surrogate pair", u"Solo x\U0001D7D9"_qs, true);
+    row("SECTION_LABEL_RE", "colon then number", u"Intro:2"_qs, false);
+    row("SECTION_LABEL_RE", "no-break space before the number", u"Verse\u00A01"_qs, true);
+    row("CHORD_RE", "slash chord", u"Dsus2/F#"_qs, true);
+    row("CHORD_RE", "quality before extension", u"A7sus4"_qs, false);
+    row("CHORD_RE", "min is tried after m", u"Cmin7"_qs, true);
+    row("CHORD_RE", "flat then altered note", u"Bbm7b5"_qs, true);
+    row("CHORD_RE", "B as flat", u"BB"_qs, true);
+    row("CHORD_RE", "b as altered note without accidental", u"Cb5"_qs, true);
+    row("CHORD_RE", "sign needs a number", u"C+"_qs, false);
+    row("CHORD_RE", "sixth-ninth", u"C6/9"_qs, false);
+    row("CHORD_RE", "lowercase root", u"am"_qs, true);
+    row("CHORD_RE", "long s in sus", u"Csu\u017F4"_qs, true);
+    row("CHORD_RE", "remark", u"Em(add9)"_qs, true);
+    row("CHORD_RE", "text after remark", u"Em(add9)x"_qs, false);
+    row("SEPARATOR_RE", "four", u"----"_qs, true);
+    row("SEPARATOR_RE", "three", u"---"_qs, false);
+    row("SEPARATOR_RE", "spaced", u"- - - -"_qs, false);
+    row("SEPARATOR_RE", "mixed marks", u" =|#*_- "_qs, true);
+    row("PAGE_LABEL_RE", "label", u"  seite 3/4 "_qs, true);
+    row("PAGE_LABEL_RE", "accented capital", u"P\u00C1GINA 1/2"_qs, true);
+    row("PAGE_LABEL_RE", "no space after the word", u"Page2/2"_qs, false);
+    row("PAGE_LABEL_RE", "colon after", u"Page 2/2:"_qs, false);
+    row("PAGE_LABEL_RE", "preview header", u"===== PAGE 1/3 ====="_qs, false);
+    row("PAGE_LABEL_RE", "long s in seite", u"\u017Feite 1/2"_qs, true);
+}
+
+void TestMatchers::matcher_cases() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, line);
+    QFETCH(bool, matches);
+    const PatternPair& pair = pattern_pair(pattern);
+    QCOMPARE(pair.matcher(line), matches);
+    QCOMPARE(::matches(pair.expression(), line), matches);
+}
+
+void TestMatchers::matchers_agree_with_expressions_on_every_short_line_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("max_pieces");
+    for (const PatternPair& pair : PATTERN_PAIRS) {
+        QTest::newRow(pair.name) << QString::fromLatin1(pair.name)
+                                 << (pieces_of(QString::fromLatin1(pair.name)).size() > 20 ? 4 : 5);
+    }
+}
+
+void TestMatchers::matchers_agree_with_expressions_on_every_short_line() {
+    QFETCH(QString, pattern);
+    QFETCH(int, max_pieces);
+    const PatternPair& pair = pattern_pair(pattern);
+    Comparison<bool> compare{[&](const QString& line) { return matches(pair.expression(), line); },
+                             [&](const QString& line) { return pair.matcher(line); }};
+    for_each_sequence(pieces_of(pattern), max_pieces, std::ref(compare));
+    QVERIFY2(!compare.first_difference, qPrintable(shown(compare.first_difference.value_or(""))));
+    QVERIFY2(compare.positive > 50, qPrintable(QString::number(compare.positive)));
+}
+
+void TestMatchers::matchers_agree_with_expressions_on_generated_lines_data() {
+    matchers_agree_with_expressions_on_every_short_line_data();
+}
+
+void TestMatchers::matchers_agree_with_expressions_on_generated_lines() {
+    QFETCH(QString, pattern);
+    const PatternPair& pair = pattern_pair(pattern);
+    Comparison<bool> compare{[&](const QString& line) { return matches(pair.expression(), line); },
+                             [&](const QString& line) { return pair.matcher(line); }};
+    for_each_generated(pieces_of(pattern), 12, 100'000, std::ref(compare));
+    QVERIFY2(!compare.first_difference, qPrintable(shown(compare.first_difference.value_or(""))));
+    QVERIFY2(compare.positive > 100, qPrintable(QString::number(compare.positive)));
+}
+
+void TestMatchers::matchers_agree_with_expressions_for_every_code_point_data() {
+    matchers_agree_with_expressions_on_every_short_line_data();
+}
+
+// Outside the BMP only digits can matter (there is no whitespace and no letter that folds
+// to ASCII there), so those code points go only where a digit may stand.
+void TestMatchers::matchers_agree_with_expressions_for_every_code_point() {
+    QFETCH(QString, pattern);
+    const PatternPair& pair = pattern_pair(pattern);
+    const QStringList templates = CODE_POINT_TEMPLATES.value(pattern);
+    QVERIFY(!templates.isEmpty());
+    qsizetype positive = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const QString character = code_point_text(c);
+        for (const QString& form : templates) {
+            if (c > 0xFFFF && !DIGIT_TEMPLATES.contains(form)) {
+                continue;
+            }
+            const QString line = QString(form).replace(u'%', character);
+            const bool expected = matches(pair.expression(), line);
+            positive += expected ? 1 : 0;
+            if (pair.matcher(line) != expected) {
+                QFAIL(qPrintable(hex(c) + u" in "_qs + form));
+            }
+        }
+    }
+    QVERIFY(positive > 0);
+}
+
+// Each code point alone, before and after an "x", against every letter and letter pair:
+// the comparisons behind the word tables and the prefix test.
+void TestMatchers::lowercase_comparisons_agree_with_lowercasing_for_every_code_point() {
+    QStringList words;
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
+        words << QString(QChar(letter));
+    }
+    // The letters that characters other than their own capitals lowercase or fold to.
+    words << u"ix"_qs << u"xi"_qs << u"kx"_qs << u"xk"_qs << u"sx"_qs << u"xs"_qs;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        // Past the BMP only characters with another case can matter; a sample of the rest.
+        if (c > 0xFFFF && QChar::toLower(c) == c && QChar::toUpper(c) == c && c % 61 != 0) {
+            continue;
+        }
+        const QString character = code_point_text(c);
+        for (const QString& text : {character, character + u'x', u"x"_qs + character}) {
+            const QString lowered = text.toLower();
+            for (const QString& word : words) {
+                if (lowercase_equals(text, word) != (lowered == word) ||
+                    lowercase_starts_with(text, word) != lowered.startsWith(word)) {
+                    QFAIL(qPrintable(hex(c) + u" and "_qs + word));
+                }
+            }
+        }
+    }
+}
+
+// The engine looks words up in tables of its own; the sets are what the rules name.
+void TestMatchers::word_tables_agree_with_their_sets() {
+    const QStringList pieces = {u"pre"_qs,  u" "_qs,  u"-"_qs,      u"chorus"_qs, u"CHORDS"_qs,
+                                u"Tab"_qs,  u"s"_qs,  u"\u212A"_qs, u"n.c."_qs,   u"N"_qs,
+                                u"C"_qs,    u"."_qs,  u"x"_qs,      u"3"_qs,      u"RE"_qs,
+                                u"peat"_qs, u"\\"_qs, u"*"_qs,      u"\u0130"_qs};
+    Comparison<bool> header{[](const QString& line) {
+                                const QString text = trimmed(line).toString();
+                                return matches(SECTION_RE(), text) ||
+                                       matches(SECTION_LABEL_RE(), text) ||
+                                       SECTION_WORDS().contains(text.toLower());
+                            },
+                            [](const QString& line) { return is_section_line(line); }};
+    Comparison<bool> filler{
+        [](const QString& token) {
+            // _token_is_chord's steps with the sets and the expression
+            QStringView text = trimmed(token);
+            while (!text.isEmpty() && u"|,;:"_qs.contains(text.front())) {
+                text = text.sliced(1);
+            }
+            while (!text.isEmpty() && u"|,;:"_qs.contains(text.back())) {
+                text.chop(1);
+            }
+            if (text.isEmpty() || FILLER_TOKENS().contains(text.toString().toLower())) {
+                return true;
+            }
+            if (std::all_of(text.begin(), text.end(),
+                            [](QChar c) { return u".*-_/\\|"_qs.contains(c); })) {
+                return true;
+            }
+            while (!text.isEmpty() && (text.back() == u'.' || text.back() == u'*')) {
+                text.chop(1);
+            }
+            if (text.isEmpty() || text.toString().at(0).isLower() ||
+                (text.size() > 1 && text[0].isHighSurrogate() &&
+                 QChar::isLower(QChar::surrogateToUcs4(text[0], text[1])))) {
+                return false;
+            }
+            return matches(CHORD_RE(), text.toString());
+        },
+        [](const QString& token) { return _token_is_chord(token); }};
+    for_each_sequence(pieces, 4, [&](const QString& line) {
+        header(line);
+        filler(line);
+    });
+    QVERIFY2(!header.first_difference, qPrintable(shown(header.first_difference.value_or(""))));
+    QVERIFY2(!filler.first_difference, qPrintable(shown(filler.first_difference.value_or(""))));
+    QVERIFY(header.positive > 10);
+    QVERIFY(filler.positive > 100);
+}
+
+// The replacement is one switch in the engine; SMART_REPLACEMENTS is the rule. Replacing
+// happens before any other step, so replacing by the table first and then cleaning with
+// the switch off must give the same lines.
+void TestMatchers::smart_replacement_follows_its_table_for_every_character() {
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        const QString character = code_point_text(c);
+        const QString line = u"a"_qs + character + u"b"_qs;
+        QString by_table;
+        for (const QChar x : line) {
+            const auto found =
+                std::find_if(SMART_REPLACEMENTS().cbegin(), SMART_REPLACEMENTS().cend(),
+                             [x](const auto& entry) { return entry.first == x; });
+            by_table += found == SMART_REPLACEMENTS().cend() ? QString(x) : found->second;
+        }
+        if (normalize_text(line, true) != normalize_text(by_table, false)) {
+            QFAIL(qPrintable(hex(c)));
+        }
     }
 }
 

@@ -1,0 +1,95 @@
+#pragma once
+
+// The engine's inside: cleaned lines as views into texts the table keeps alive, each with
+// its class, judged once and carried through cleaning, grouping and layout. The public
+// functions (normalize_text, remove_chord_lines, make_units, paginate_text) are built on it
+// and give their line lists only at the end.
+
+#include "chord_rules.h"
+#include "codec.h"
+#include "paginator.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace lirovan {
+
+struct Line {
+    enum Flag : std::uint8_t {
+        SECTION = 1,    // is_section_line holds
+        CHORD = 2,      // is_chord_line holds
+        CLASSIFIED = 4, // CHORD has been judged (SECTION always is)
+    };
+
+    const QChar* text = nullptr;
+    std::int32_t size = 0;
+    std::uint8_t flags = 0;
+
+    QStringView view() const { return QStringView(text, size); }
+    bool section() const { return (flags & SECTION) != 0; }
+};
+
+class LineTable {
+public:
+    // Keeps text alive; the lines may be views into it.
+    void keep(const QString& text) { kept_.push_back(text); }
+    // Keeps every line of a list alive (sharing, not copying, their characters).
+    void keep_lines(const QStringList& lines) { kept_lists_.push_back(lines); }
+    // A line that exists nowhere else (a title, tabs as spaces, a merged chord block).
+    QStringView own(QString text);
+
+    void append(QStringView text, std::uint8_t flags);
+    // Judges the chord class of a line once; the section class came with the line.
+    bool is_chord(std::size_t index);
+
+    std::vector<Line> lines;
+    // The notation and section words the classes are judged by.
+    LineRules rules;
+
+private:
+    std::vector<QString> kept_; // moving a QString never moves its characters
+    std::vector<QStringList> kept_lists_;
+};
+
+// A run of lines of a table that pagination keeps together.
+struct UnitSpan {
+    std::uint32_t start = 0;
+    std::uint32_t size = 1;
+};
+
+struct GroupedLines {
+    std::vector<UnitSpan> units;
+    // What each line became, when asked for: stages that cut lines later need it.
+    std::optional<QList<LinePart>> parts;
+    qsizetype chord_pairs = 0;
+    qsizetype removed_page_labels = 0;
+};
+
+// normalize_text's rules, the lines with their header class.
+void clean_into(LineTable& table, const QString& text, bool normalize_smart);
+
+// remove_chord_lines's rules, in place.
+void drop_chord_lines(LineTable& table);
+
+// make_units's rules: page labels are removed from the table, the opening chord block is
+// merged in it, and the units are spans of what is left.
+GroupedLines group_lines(LineTable& table, bool with_parts = false);
+
+// Line lists of the spans, the form stages between grouping and layout work on.
+Units units_of(const LineTable& table, const GroupedLines& grouped);
+
+// The layout of units given as line lists, and the faster one of spans; the same result.
+PaginationResult lay_out(const Units& units, int lines_per_page, int max_characters);
+PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
+                         int max_characters);
+
+// The bytes of the laid-out lines as encode_output_checked gives them, without a line list.
+PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
+                                int lines_per_page, int max_characters, const QString& encoding);
+
+} // namespace lirovan

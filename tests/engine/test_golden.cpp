@@ -1,0 +1,638 @@
+// The converter's output, byte for byte, for a fixed set of inputs under several option
+// sets, compared with checksums recorded from an engine known to be right. Any change to
+// the engine's internals must leave every checksum as it is.
+//
+// The inputs are a committed corpus (data/golden/corpus, named one by one in the checksum
+// file, never found by listing a folder) and songs made by a seeded generator of its own,
+// rich in what the line rules look at. To record the checksums afresh, on purpose only:
+//   LIROVAN_WRITE_CHECKSUMS=<file> test_golden
+#include "codec.h"
+#include "paginator.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <array>
+#include <optional>
+
+using namespace lirovan;
+
+namespace {
+
+struct OptionSet {
+    const char* name;
+    PaginationOptions options;
+    const char* encoding;
+};
+
+const std::array<OptionSet, 6> OPTION_SETS = {{
+    {"16-55-smart-chords-cp1252", {16, 55, true, true}, "cp1252"},
+    {"6-30-smart-hidden-utf8", {6, 30, true, false}, "utf-8"},
+    {"40-20-plain-chords-utf8", {40, 20, false, true}, "utf-8"},
+    {"7-1-plain-hidden-cp1252", {7, 1, false, false}, "cp1252"},
+    {"12-80-smart-hidden-cp1252", {12, 80, true, false}, "cp1252"},
+    {"23-55-plain-chords-cp1252", {23, 55, false, true}, "cp1252"},
+}};
+
+constexpr int GENERATED_SONGS = 10'000;
+constexpr int SONGS_PER_GROUP = 1'000;
+
+// splitmix64: the same numbers on every platform and standard library.
+class Random {
+public:
+    explicit Random(quint64 seed) : state_(seed) {}
+    quint64 next() {
+        quint64 z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    qsizetype below(qsizetype bound) { return static_cast<qsizetype>(next() % quint64(bound)); }
+    template <typename List> const auto& pick(const List& list) { return list[below(list.size())]; }
+
+private:
+    quint64 state_;
+};
+
+// Chord tokens as sites write them, decorated ones, fillers, near misses and look-alikes.
+const QStringList CHORD_TOKENS = {
+    u"Am"_qs,      u"G"_qs,         u"C#m7"_qs,     u"Bb"_qs,          u"BB"_qs,
+    u"Bbm7b5"_qs,  u"Dsus2/F#"_qs,  u"Cadd9"_qs,    u"CMAJ7"_qs,       u"C-7"_qs,
+    u"C+5"_qs,     u"F#dim"_qs,     u"Em(add9)"_qs, u"D/F#"_qs,        u"C13"_qs,
+    u"Am*"_qs,     u"Am..."_qs,     u"|Am"_qs,      u"Am|"_qs,         u"Am,"_qs,
+    u":Am"_qs,     u"N.C."_qs,      u"nc"_qs,       u"X2"_qs,          u"Repeat"_qs,
+    u"..."_qs,     u"--"_qs,        u"***"_qs,      u"/"_qs,           u"\\"_qs,
+    u"|"_qs,       u"am"_qs,        u"Hm"_qs,       u"A7sus4"_qs,      u"C6/9"_qs,
+    u"C+"_qs,      u"(Am)"_qs,      u"N.C"_qs,      u"x5"_qs,          u"Intro:"_qs,
+    u"E\u0308"_qs, u"C\u2026"_qs,   u"Cm\u0667"_qs, u"D\U0001D7D8"_qs, u"Csu\u017F4"_qs,
+    u"\u212A"_qs,  u"Am\u2013G"_qs, u"__"_qs,
+};
+
+const QStringList WORDS = {
+    u"walking"_qs,
+    u"down"_qs,
+    u"the"_qs,
+    u"road"_qs,
+    u"Don\u2019t"_qs,
+    u"stop\u2026"_qs,
+    u"\u201Cyes\u201D"_qs,
+    u"caf\u00E9"_qs,
+    u"na\u00EFve"_qs,
+    u"\u4E2D\u6587"_qs,
+    u"\U0001F3B8"_qs,
+    u"riff"_qs,
+    u"Sheriff"_qs,
+    u"R\u0130FF"_qs,
+    u"R\u0131FF"_qs,
+    u"please"_qs,
+    u"note"_qs,
+    u"pleaſe"_qs,
+    u"chords"_qs,
+    u"chord"_qs,
+    u"by"_qs,
+    u"BY"_qs,
+    u"|"_qs,
+    u"-"_qs,
+    u"(echo)"_qs,
+    u"(x2)"_qs,
+    u"am"_qs,
+    u"A"_qs,
+    u"a"_qs,
+    u"\u20AC5"_qs,
+    u"\u0152uvre"_qs,
+    u"\u017Ftrumming"_qs,
+    u"Keyboard"_qs,
+    u"##"_qs,
+    u"x2"_qs,
+};
+
+const QStringList SPACES = {
+    u" "_qs,      u" "_qs,      u"  "_qs,     u"   "_qs,    u"\t"_qs,
+    u"\u00A0"_qs, u"\u2003"_qs, u"\u180E"_qs, u"\u3000"_qs, u" \t "_qs,
+};
+
+const QStringList HEADERS = {
+    u"[Verse 1]"_qs,
+    u"[Chorus] (x2)"_qs,
+    u"Chorus x2"_qs,
+    u"Chorus 2"_qs,
+    u"Verse 2:"_qs,
+    u"(Chorus)"_qs,
+    u"<Bridge>"_qs,
+    u"Pre-Chorus"_qs,
+    u"Prechorus"_qs,
+    u"pre chorus"_qs,
+    u"VERSE 1"_qs,
+    u"Chords"_qs,
+    u"Tabs"_qs,
+    u"Riff 1"_qs,
+    u"Solo:"_qs,
+    u"Intro x12"_qs,
+    u"  [Bridge]  "_qs,
+    u"[ ]"_qs,
+    u"[Chorus] x2"_qs,
+    u"Chorus 2x"_qs,
+    u"Outro (x2)"_qs,
+    u"Verse 1 x2"_qs,
+    u"Verse one"_qs,
+    u"Intro:2"_qs,
+    u"[]"_qs,
+    u"[Intro] Am G"_qs,
+    u"(Chorus x2)"_qs,
+    u"[Capo 2]"_qs,
+    u"Verse \u0663"_qs,
+    u"Solo x\U0001D7D9"_qs,
+    u"VER\u017FE"_qs,
+    u"\u212Aey"_qs,
+    u"[Verse 2>"_qs,
+    u"post-chorus:"_qs,
+    u"Post Chorus"_qs,
+    u"Instrumental"_qs,
+    u"interlude)"_qs,
+    u"(Ending"_qs,
+    u"LEAD 3"_qs,
+    u"Refrain\u00A0x2"_qs,
+    u"[Verse\u2003]"_qs,
+    u"Chorus\u180E"_qs,
+    u"chords by"_qs,
+    u"Tab:"_qs,
+};
+
+const QStringList SPECIAL_LINES = {
+    u"Morning Road Chords by The Examples"_qs,
+    u"My chords by the river"_qs,
+    u"A chords by B chords by C"_qs,
+    u"Chords by Band"_qs,
+    u"Sheriff chords by X"_qs,
+    u"Song chord\u017F by X"_qs,
+    u"Difficulty: novice"_qs,
+    u"Tuning: E A D G B E"_qs,
+    u"Capo: 2nd fret"_qs,
+    u"KEY: G"_qs,
+    u"\u212AEY: G"_qs,
+    u"Written by someone"_qs,
+    u"Written  by someone"_qs,
+    u"Submitted by a user"_qs,
+    u"Strumming pattern: D DU"_qs,
+    u"Fingerpicking"_qs,
+    u"Keyboard intro"_qs,
+    u"Capo 2"_qs,
+    u"D\u0130fficulty: easy"_qs,
+    u"e|-----0---|"_qs,
+    u"B|---1---"_qs,
+    u"E|--"_qs,
+    u"a|--"_qs,
+    u"E |--"_qs,
+    u"| Am | G |"_qs,
+    u"| Am - G |"_qs,
+    u"Am - G"_qs,
+    u"Am \u2013 G"_qs,
+    u"(Ooh) yeah (ooh)"_qs,
+    u"(Ooh) yeah"_qs,
+    u"Yeah (ooh)"_qs,
+    u"------"_qs,
+    u"====="_qs,
+    u"****"_qs,
+    u"||||"_qs,
+    u"---"_qs,
+    u"- - - -"_qs,
+    u"\u2014\u2014\u2014\u2014"_qs,
+    u"Please note: this is our interpretation"_qs,
+    u"of the song ##"_qs,
+    u"## Please note ##"_qs,
+    u"#####"_qs,
+    u"PAGINA 1/2"_qs,
+    u"Page 2 / 2"_qs,
+    u"  seite 3/4 "_qs,
+    u"P\u00C1GINA 1/2"_qs,
+    u"Page 2"_qs,
+    u"Page 2/2:"_qs,
+    u"===== PAGE 1/3 ====="_qs,
+    u"page \u0661/\u0662"_qs,
+    u"pa\u0121e 1/2"_qs,
+    u"Page\u00A01/\U0001D7D9"_qs,
+    u"\u00A0"_qs,
+    u"Riff (x2)"_qs,
+    u"Guitar riff"_qs,
+    u"Riffs"_qs,
+    u"Hello (echo) world"_qs,
+    u"(Chorus) x2"_qs,
+    u"Chorus (x2)"_qs,
+    u"Am (x2)"_qs,
+    u"Am  (x2)  G  C  D"_qs,
+    u"Intro: Am G C F D"_qs,
+    u"A man walks in"_qs,
+    u"Am G Hello C F"_qs,
+    u"\uFEFF[Verse]"_qs,
+    u"\uFFFD"_qs,
+};
+
+const QStringList LINE_ENDS = {u"\n"_qs, u"\n"_qs, u"\n"_qs, u"\r\n"_qs, u"\r"_qs, u"\f"_qs};
+
+QString joined(Random& random, const QStringList& pieces, qsizetype count) {
+    QString line;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0) {
+            line += random.below(5) == 0 ? random.pick(SPACES) : u" "_qs;
+        }
+        line += random.pick(pieces);
+    }
+    return line;
+}
+
+QString generated_line(Random& random) {
+    QString line;
+    switch (random.below(10)) {
+    case 0:
+    case 1:
+    case 2:
+        line = joined(random, CHORD_TOKENS, 1 + random.below(6));
+        break;
+    case 3:
+    case 4:
+    case 5:
+        line = joined(random, WORDS, 1 + random.below(8));
+        break;
+    case 6:
+        line = random.pick(HEADERS);
+        break;
+    case 7:
+        line = random.pick(SPECIAL_LINES);
+        break;
+    case 8:
+        break; // blank
+    default:
+        line = joined(random, CHORD_TOKENS, 1 + random.below(4)) + random.pick(SPACES) +
+               joined(random, WORDS, 1 + random.below(2));
+        break;
+    }
+    if (random.below(6) == 0) {
+        line.prepend(random.pick(SPACES));
+    }
+    if (random.below(6) == 0) {
+        line.append(random.pick(SPACES));
+    }
+    if (random.below(200) == 0) {
+        line.insert(random.below(line.size() + 1), QChar(char16_t(0xD800 + random.below(0x800))));
+    }
+    if (random.below(300) == 0) {
+        line += QString(60 + random.below(200), random.below(2) ? u'-' : u' ') + u"chords by x"_qs;
+    }
+    return line;
+}
+
+QString generated_song(quint64 seed) {
+    Random random(seed);
+    const qsizetype lines = random.below(40);
+    QString song;
+    for (qsizetype i = 0; i < lines; ++i) {
+        song += generated_line(random);
+        if (i + 1 < lines || random.below(2) == 0) {
+            song += random.pick(LINE_ENDS);
+        }
+    }
+    return song;
+}
+
+// Everything the converter shows or writes for one text under one option set.
+void add_result(QCryptographicHash& hash, const QString& text, const OptionSet& set) {
+    const PaginationResult result = paginate_text(text, set.options);
+    const EncodedOutput output =
+        encode_output_checked(result.lines, QString::fromLatin1(set.encoding));
+    hash.addData(output.bytes);
+    QList<qsizetype> figures = {result.pages.size(),
+                                result.chord_pairs,
+                                result.padding_lines,
+                                result.removed_page_labels,
+                                output.replaced,
+                                output.first_replaced_line,
+                                result.long_line_numbers.size()};
+    figures.append(result.long_line_numbers);
+    for (const QStringList& page : result.pages) {
+        figures.append(page.size());
+    }
+    for (const qsizetype figure : figures) {
+        hash.addData(QByteArray::number(figure) + ',');
+    }
+    hash.addData(QByteArrayView("\n"));
+}
+
+// The stages' own answers too: a wrap stage and other callers build on them.
+void add_stages(QCryptographicHash& hash, const QString& text, bool smart) {
+    const QStringList cleaned = normalize_text(text, smart);
+    const QStringList chord_free = remove_chord_lines(cleaned);
+    for (const QStringList* lines : {&cleaned, &chord_free}) {
+        hash.addData(lines->join(u'\n').toUtf8() + '\x01');
+        const Units units = make_units(*lines);
+        QByteArray shape = QByteArray::number(units.chord_pairs) + ':' +
+                           QByteArray::number(units.removed_page_labels) + ':';
+        for (const QStringList& unit : units.units) {
+            shape += QByteArray::number(unit.size()) + ',';
+            hash.addData(unit.join(u'\n').toUtf8() + '\x02');
+        }
+        hash.addData(shape);
+    }
+}
+
+// The text as decode_text gives it back, with its label or the failure's message.
+void add_decoded(QCryptographicHash& hash, const QByteArray& bytes) {
+    try {
+        const DecodedText decoded = decode_text(bytes);
+        hash.addData(decoded.encoding.toUtf8() + '\x03' + decoded.text.toUtf8() + '\x03');
+    } catch (const DecodeError& error) {
+        hash.addData(QByteArray("error:") + error.what() + '\x03');
+    }
+}
+
+// A generated song as a file: UTF-8, with a mark, in Windows-1252 or as UTF-16.
+QByteArray as_file(const QString& song, quint64 seed) {
+    switch (seed % 5) {
+    case 0:
+        return QByteArray("\xEF\xBB\xBF") + song.toUtf8();
+    case 1: {
+        QByteArray bytes;
+        for (const QChar c : song) {
+            bytes.append(c.unicode() < 0x100 ? char(c.unicode()) : char(0x80 + seed % 32));
+        }
+        return bytes;
+    }
+    case 2: {
+        QByteArray bytes("\xFF\xFE");
+        bytes.append(reinterpret_cast<const char*>(song.utf16()), song.size() * 2);
+        return bytes;
+    }
+    default:
+        return song.toUtf8();
+    }
+}
+
+struct Entry {
+    QString input;
+    QString option_set;
+    QString checksum;
+};
+
+QString data_path(const QString& relative) {
+    return qEnvironmentVariable("LIROVAN_TEST_DATA") + u"/golden/"_qs + relative;
+}
+
+QByteArray read_bytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QByteArray("unreadable:") + path.toUtf8();
+    }
+    return file.readAll();
+}
+
+QString corpus_checksum(const QString& name, const OptionSet& set) {
+    const QByteArray bytes = read_bytes(data_path(u"corpus/"_qs + name));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    add_decoded(hash, bytes);
+    QString text;
+    try {
+        text = decode_text(bytes).text;
+    } catch (const DecodeError&) {
+        text = QString::fromUtf8(bytes); // the engine still meets such text from elsewhere
+    }
+    add_result(hash, text, set);
+    add_stages(hash, text, set.options.normalize_smart);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString generated_checksum(int first_song, const OptionSet& set) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (int song = first_song; song < first_song + SONGS_PER_GROUP; ++song) {
+        const quint64 seed = 0x5EED0000ull + quint64(song);
+        const QString text = generated_song(seed);
+        add_result(hash, text, set);
+        // The stages and the decoder do not depend on every option; once per song is enough.
+        if (&set == &OPTION_SETS[0]) {
+            add_stages(hash, text, song % 2 == 0);
+            add_decoded(hash, as_file(text, seed));
+        }
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+std::optional<OptionSet> option_set(const QString& name) {
+    for (const OptionSet& set : OPTION_SETS) {
+        if (name == QLatin1String(set.name)) {
+            return set;
+        }
+    }
+    return std::nullopt;
+}
+
+const OptionSet& option_set_ref(const QString& name) {
+    for (const OptionSet& set : OPTION_SETS) {
+        if (name == QLatin1String(set.name)) {
+            return set;
+        }
+    }
+    qFatal("unknown option set");
+}
+
+QString generated_input_name(int first_song) {
+    return u"generated/%1-%2"_qs.arg(first_song, 5, 10, QLatin1Char('0'))
+        .arg(first_song + SONGS_PER_GROUP - 1, 5, 10, QLatin1Char('0'));
+}
+
+QString checksum_of(const Entry& entry) {
+    const OptionSet& set = option_set_ref(entry.option_set);
+    if (entry.input.startsWith(u"corpus/"_qs)) {
+        return corpus_checksum(entry.input.mid(7), set);
+    }
+    const int first_song = entry.input.mid(10, 5).toInt();
+    return generated_checksum(first_song, set);
+}
+
+QList<Entry> read_entries() {
+    QList<Entry> entries;
+    QFile file(data_path(u"checksums.txt"_qs));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return entries;
+    }
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) {
+            continue;
+        }
+        const QStringList fields = line.split(u' ');
+        if (fields.size() == 3) {
+            entries.append(Entry{fields[0], fields[1], fields[2]});
+        }
+    }
+    return entries;
+}
+
+// Only when recording: every corpus file and every group under every option set.
+void write_entries(const QString& path) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+    file.write("# input option-set sha256 (see test_golden.cpp)\n");
+    const QStringList corpus = QDir(data_path(u"corpus"_qs)).entryList(QDir::Files, QDir::Name);
+    for (const OptionSet& set : OPTION_SETS) {
+        for (const QString& name : corpus) {
+            file.write(QStringLiteral("corpus/%1 %2 %3\n")
+                           .arg(name, QLatin1String(set.name), corpus_checksum(name, set))
+                           .toUtf8());
+        }
+        for (int first = 0; first < GENERATED_SONGS; first += SONGS_PER_GROUP) {
+            file.write(QStringLiteral("%1 %2 %3\n")
+                           .arg(generated_input_name(first), QLatin1String(set.name),
+                                generated_checksum(first, set))
+                           .toUtf8());
+        }
+    }
+}
+
+} // namespace
+
+class TestGolden : public QObject {
+    Q_OBJECT
+
+private slots:
+    void every_input_under_every_option_set_is_as_recorded_data();
+    void every_input_under_every_option_set_is_as_recorded();
+    void the_record_covers_every_option_set_and_every_song();
+    void the_generator_reaches_what_the_rules_look_at();
+    void the_public_stages_compose_into_paginate_text();
+};
+
+void TestGolden::every_input_under_every_option_set_is_as_recorded_data() {
+    const QString write_to = qEnvironmentVariable("LIROVAN_WRITE_CHECKSUMS");
+    if (!write_to.isEmpty()) {
+        write_entries(write_to);
+    }
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("option_set");
+    QTest::addColumn<QString>("checksum");
+    for (const Entry& entry : read_entries()) {
+        QTest::newRow(qPrintable(entry.input + u' ' + entry.option_set))
+            << entry.input << entry.option_set << entry.checksum;
+    }
+}
+
+void TestGolden::every_input_under_every_option_set_is_as_recorded() {
+    QFETCH(QString, input);
+    QFETCH(QString, option_set);
+    QFETCH(QString, checksum);
+    QVERIFY2(::option_set(option_set), qPrintable(option_set));
+    QCOMPARE(checksum_of(Entry{input, option_set, QString()}), checksum);
+}
+
+// A record that lost its lines would pass the comparison above without checking anything.
+void TestGolden::the_record_covers_every_option_set_and_every_song() {
+    const QList<Entry> entries = read_entries();
+    for (const OptionSet& set : OPTION_SETS) {
+        qsizetype corpus = 0;
+        qsizetype groups = 0;
+        for (const Entry& entry : entries) {
+            if (entry.option_set == QLatin1String(set.name)) {
+                corpus += entry.input.startsWith(u"corpus/"_qs) ? 1 : 0;
+                groups += entry.input.startsWith(u"generated/"_qs) ? 1 : 0;
+            }
+        }
+        QVERIFY2(corpus >= 100, set.name);
+        QCOMPARE(groups, qsizetype(GENERATED_SONGS / SONGS_PER_GROUP));
+    }
+    for (int first = 0; first < GENERATED_SONGS; first += SONGS_PER_GROUP) {
+        const QString name = generated_input_name(first);
+        QVERIFY2(std::ranges::any_of(entries, [&](const Entry& e) { return e.input == name; }),
+                 qPrintable(name));
+    }
+}
+
+// The songs are worth their time only when the rules fire: titles, headers, labels, chord
+// pairs, dropped chord lines, replaced characters and long lines all occur.
+void TestGolden::the_generator_reaches_what_the_rules_look_at() {
+    qsizetype pairs = 0;
+    qsizetype labels = 0;
+    qsizetype padding = 0;
+    qsizetype long_lines = 0;
+    qsizetype replaced = 0;
+    qsizetype titles = 0;
+    for (int song = 0; song < 500; ++song) {
+        const QString text = generated_song(0x5EED0000ull + quint64(song));
+        const PaginationResult result = paginate_text(text, OPTION_SETS[0].options);
+        pairs += result.chord_pairs;
+        labels += result.removed_page_labels;
+        padding += paginate_text(text, OPTION_SETS[1].options).padding_lines;
+        long_lines += result.long_line_numbers.size();
+        replaced += encode_output_checked(result.lines, u"cp1252"_qs).replaced;
+        titles += text.contains(u"chords by"_qs, Qt::CaseInsensitive) ? 1 : 0;
+    }
+    QVERIFY(pairs > 500);
+    QVERIFY(labels > 20);
+    QVERIFY(padding > 50);
+    QVERIFY(long_lines > 30);
+    QVERIFY(replaced > 50);
+    QVERIFY(titles > 50);
+}
+
+// The page fill as the rules describe it, over units given as line lists: what a stage
+// between grouping and layout (one that rewrites units) hands on.
+PaginationResult filled(const Units& units, int lines_per_page, int max_characters) {
+    PaginationResult result;
+    for (const QStringList& unit : units.units) {
+        const qsizetype position = result.lines.size() % lines_per_page;
+        const qsizetype remaining = lines_per_page - position;
+        if (position != 0 && unit.size() > remaining) {
+            for (qsizetype i = 0; i < remaining; ++i) {
+                result.lines.append(QString());
+            }
+            result.padding_lines += remaining;
+        }
+        result.lines.append(unit);
+    }
+    while (!result.lines.isEmpty() && result.lines.last().trimmed().isEmpty()) {
+        result.lines.removeLast();
+    }
+    for (qsizetype start = 0; start < result.lines.size(); start += lines_per_page) {
+        result.pages.append(result.lines.mid(start, lines_per_page));
+    }
+    for (qsizetype i = 0; i < result.lines.size(); ++i) {
+        if (result.lines[i].toUcs4().size() > max_characters) {
+            result.long_line_numbers.append(i + 1);
+        }
+    }
+    result.chord_pairs = units.chord_pairs;
+    result.removed_page_labels = units.removed_page_labels;
+    return result;
+}
+
+// paginate_text and the converter's straight way to bytes carry each line's class through
+// internally; the public stages one after the other must give the very same.
+void TestGolden::the_public_stages_compose_into_paginate_text() {
+    for (int song = 0; song < 600; ++song) {
+        const QString text = generated_song(0x5EED0000ull + quint64(song));
+        const OptionSet& set = OPTION_SETS[song % OPTION_SETS.size()];
+        const PaginationOptions& options = set.options;
+        QStringList cleaned = normalize_text(text, options.normalize_smart);
+        if (!options.show_chords) {
+            cleaned = remove_chord_lines(cleaned);
+        }
+        const PaginationResult expected =
+            filled(make_units(cleaned), options.lines_per_page, options.max_characters);
+        const PaginationResult actual = paginate_text(text, options);
+        const QByteArray context = QByteArray::number(song);
+        QVERIFY2(actual.lines == expected.lines, context);
+        QVERIFY2(actual.pages == expected.pages, context);
+        QVERIFY2(actual.chord_pairs == expected.chord_pairs, context);
+        QVERIFY2(actual.padding_lines == expected.padding_lines, context);
+        QVERIFY2(actual.removed_page_labels == expected.removed_page_labels, context);
+        QVERIFY2(actual.long_line_numbers == expected.long_line_numbers, context);
+
+        const QString encoding = QString::fromLatin1(set.encoding);
+        const EncodedOutput listed = encode_output_checked(actual.lines, encoding);
+        const PaginatedOutput direct = paginate_to_output(text, options, encoding);
+        QVERIFY2(direct.encoded.bytes == listed.bytes, context);
+        QVERIFY2(direct.encoded.replaced == listed.replaced, context);
+        QVERIFY2(direct.encoded.first_replaced_line == listed.first_replaced_line, context);
+        QVERIFY2(direct.long_line_numbers == actual.long_line_numbers, context);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestGolden)
+#include "test_golden.moc"

@@ -459,6 +459,19 @@ void LirovanApp::_remember_settings() {
     }
 }
 
+PaginationOptions LirovanApp::_pagination_options() const {
+    PaginationOptions options;
+    options.lines_per_page = lines_var();
+    options.max_characters = chars_var();
+    options.normalize_smart = smart_var();
+    options.show_chords = show_chords;
+    options.wrap = wrap_var();
+    options.transpose = chords.transpose();
+    options.chord_names = chords.chord_names();
+    apply_song_format(song, options);
+    return options;
+}
+
 ControlValues LirovanApp::_control_values() const {
     return {lines_var(),    chars_var(), smart_var(),        show_chords,
             encoding_var(), wrap_var(),  chords.transpose(), chords.chord_names()};

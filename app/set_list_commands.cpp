@@ -81,19 +81,6 @@ QStringList taken_names(const QList<PlannedFile>& plan) {
 
 } // namespace
 
-PaginationOptions LirovanApp::_pagination_options() const {
-    PaginationOptions options;
-    options.lines_per_page = lines_var();
-    options.max_characters = chars_var();
-    options.normalize_smart = smart_var();
-    options.show_chords = show_chords;
-    options.wrap = wrap_var();
-    options.transpose = chords.transpose();
-    options.chord_names = chords.chord_names();
-    apply_song_format(song, options);
-    return options;
-}
-
 QWidget* LirovanApp::_build_set_list() {
     set_list_panel = new SetListPanel;
     connect(set_list_panel, &SetListPanel::song_chosen, this, &LirovanApp::_show_set_song);

@@ -1,3 +1,4 @@
+#include "case_file.h"
 #include "chordpro.h"
 #include "codec.h"
 #include "paginator.h"
@@ -9,108 +10,20 @@
 #include <QTest>
 
 using namespace lirovan;
+using namespace lirovan::test;
 
 namespace {
 
-const QString TEXT_MARKER = u"~~~ text"_qs;
-const QString PAGE_MARKER = u"~~~ page "_qs;
-const QString BREAK_MARKER = u"~~~ new page"_qs;
 const QStringList CASE_KEYS = {
     u"input"_qs,          u"source_format"_qs,      u"key"_qs,
     u"capo"_qs,           u"directives_dropped"_qs, u"dropped"_qs,
     u"lines_per_page"_qs, u"chord_pairs"_qs,        u"padding_lines"_qs,
 };
-
-struct CaseFile {
-    QMap<QString, QString> keys;
-    std::optional<QStringList> text;
-    QList<QStringList> pages;
-};
+// The chords-over-lyrics text comes first; "~~~ new page" in it stands for a forced break.
+const CaseFormat CASE_FORMAT{CASE_KEYS, CASE_KEYS, true, true, u"~~~ new page"_qs};
 
 QString data_folder() {
     return qEnvironmentVariable("LIROVAN_TEST_DATA") + u"/chordpro"_qs;
-}
-
-QByteArray read_bytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QByteArray();
-    }
-    return file.readAll();
-}
-
-QString read_key_line(const QString& line, CaseFile& file) {
-    const qsizetype colon = line.indexOf(u':');
-    const QString key = line.first(std::max<qsizetype>(colon, 0));
-    if (colon < 0 || !CASE_KEYS.contains(key) || file.keys.contains(key)) {
-        return u"unknown, repeated or malformed key line: "_qs + line;
-    }
-    file.keys.insert(key, line.sliced(colon + 1).trimmed());
-    return QString();
-}
-
-QString read_body_line(const QString& line, CaseFile& file) {
-    if (line != line.trimmed() && !line.trimmed().isEmpty() && line.back().isSpace()) {
-        return u"expected line ends in whitespace: "_qs + line;
-    }
-    if (!line.isEmpty() && line.trimmed().isEmpty()) {
-        return u"expected blank line holds whitespace"_qs;
-    }
-    if (!file.pages.isEmpty()) {
-        file.pages.last().append(line);
-    } else {
-        file.text->append(line == BREAK_MARKER ? u"\f"_qs : line);
-    }
-    return QString();
-}
-
-QString parse_case(const QString& text, CaseFile& file) {
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty()) {
-        lines.removeLast();
-    }
-    for (const QString& line : lines) {
-        QString error;
-        if (line == TEXT_MARKER) {
-            file.text = QStringList();
-        } else if (line.startsWith(PAGE_MARKER)) {
-            if (!file.text ||
-                line.sliced(PAGE_MARKER.size()) != QString::number(file.pages.size() + 1)) {
-                return u"page out of order or before the text: "_qs + line;
-            }
-            file.pages.append(QStringList());
-        } else if (file.text) {
-            error = read_body_line(line, file);
-        } else if (!line.isEmpty() && !line.startsWith(u'#')) {
-            error = read_key_line(line, file);
-        }
-        if (!error.isEmpty()) {
-            return error;
-        }
-    }
-    for (const QString& key : CASE_KEYS) {
-        if (!file.keys.contains(key)) {
-            return u"missing key "_qs + key;
-        }
-    }
-    return file.text ? QString() : u"no text section"_qs;
-}
-
-int number(const CaseFile& file, const QString& key) {
-    bool ok = false;
-    const int value = file.keys.value(key).toInt(&ok);
-    if (!ok) {
-        qFatal("case key %s is no number", qPrintable(key));
-    }
-    return value;
-}
-
-QStringList joined(const QList<QStringList>& pages) {
-    QStringList lines;
-    for (const QStringList& page : pages) {
-        lines += page;
-    }
-    return lines;
 }
 
 PaginationOptions chordpro_options(int lines_per_page) {
@@ -179,7 +92,8 @@ void TestChordPro::worked_songs() {
     QFETCH(QString, case_path);
     QVERIFY2(QFile::exists(case_path), qPrintable(case_path));
     CaseFile expected;
-    const QString error = parse_case(QString::fromUtf8(read_bytes(case_path)), expected);
+    const QString error =
+        parse_case(QString::fromUtf8(read_bytes(case_path)), CASE_FORMAT, expected);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     const QString input_path = QDir(data_folder()).filePath(expected.keys.value(u"input"_qs));

@@ -1,3 +1,4 @@
+#include "case_file.h"
 #include "paginator.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <climits>
 
 using namespace lirovan;
+using namespace lirovan::test;
 
 namespace {
 
@@ -16,7 +18,6 @@ const QByteArray RANGE_MESSAGE = "Het aantal regels per pagina moet tussen 6 en 
 // NAME.WHAT.expected.txt starts with "key: value" lines (and "#" comments), then gives the
 // output page by page, every page opened by a line "~~~ page N". Output lines never end in
 // whitespace, so an expected line that does is a fault of the case file.
-const QString PAGE_MARKER = QStringLiteral("~~~ page ");
 const QStringList CASE_KEYS = {
     u"input"_qs,
     u"input_line_ends"_qs,
@@ -29,99 +30,11 @@ const QStringList CASE_KEYS = {
     u"removed_page_labels"_qs,
     u"long_line_numbers"_qs,
 };
-const QStringList REQUIRED_KEYS = CASE_KEYS.mid(0, 1) + CASE_KEYS.mid(2);
-
-struct CaseFile {
-    QMap<QString, QString> keys;
-    QList<QStringList> pages;
-};
+// input_line_ends may be left out.
+const CaseFormat CASE_FORMAT{CASE_KEYS, CASE_KEYS.mid(0, 1) + CASE_KEYS.mid(2), false, false, {}};
 
 QString data_folder() {
     return qEnvironmentVariable("LIROVAN_TEST_DATA") + u"/paginate"_qs;
-}
-
-QString read_key_line(const QString& line, CaseFile& file) {
-    const qsizetype colon = line.indexOf(u':');
-    const QString key = line.first(std::max<qsizetype>(colon, 0));
-    if (colon < 0 || !CASE_KEYS.contains(key) || file.keys.contains(key)) {
-        return u"unknown, repeated or malformed key line: "_qs + line;
-    }
-    file.keys.insert(key, line.sliced(colon + 1).trimmed());
-    return QString();
-}
-
-QString parse_case(const QString& text, CaseFile& file) {
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty()) {
-        lines.removeLast();
-    }
-    for (const QString& line : lines) {
-        if (line.startsWith(PAGE_MARKER)) {
-            if (line.sliced(PAGE_MARKER.size()) != QString::number(file.pages.size() + 1)) {
-                return u"pages out of order at: "_qs + line;
-            }
-            file.pages.append(QStringList());
-        } else if (!file.pages.isEmpty()) {
-            if (line != line.trimmed() && !line.trimmed().isEmpty()) {
-                return u"expected line with invisible edges: "_qs + line;
-            }
-            if (!line.isEmpty() && line.trimmed().isEmpty()) {
-                return u"expected blank line holds whitespace"_qs;
-            }
-            file.pages.last().append(line);
-        } else if (!line.isEmpty() && !line.startsWith(u'#')) {
-            if (const QString error = read_key_line(line, file); !error.isEmpty()) {
-                return error;
-            }
-        }
-    }
-    for (const QString& key : REQUIRED_KEYS) {
-        if (!file.keys.contains(key)) {
-            return u"missing key "_qs + key;
-        }
-    }
-    return QString();
-}
-
-int number(const CaseFile& file, const QString& key) {
-    bool ok = false;
-    const int value = file.keys.value(key).toInt(&ok);
-    if (!ok) {
-        qFatal("case key %s is no number", qPrintable(key));
-    }
-    return value;
-}
-
-bool flag(const CaseFile& file, const QString& key) {
-    const QString value = file.keys.value(key);
-    if (value != u"true"_qs && value != u"false"_qs) {
-        qFatal("case key %s is neither true nor false", qPrintable(key));
-    }
-    return value == u"true"_qs;
-}
-
-QList<qsizetype> numbers(const QString& list) {
-    QList<qsizetype> values;
-    for (const QString& item : list.split(u' ', Qt::SkipEmptyParts)) {
-        values.append(item.toLongLong());
-    }
-    return values;
-}
-
-QByteArray read_bytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QByteArray();
-    }
-    return file.readAll();
-}
-
-QStringList joined(const QList<QStringList>& pages) {
-    QStringList lines;
-    for (const QStringList& page : pages) {
-        lines += page;
-    }
-    return lines;
 }
 
 QList<QStringList> single_lines(const QStringList& lines) {
@@ -174,7 +87,8 @@ void TestPaginator::worked_cases() {
     QFETCH(QString, case_path);
     QVERIFY2(QFile::exists(case_path), qPrintable(case_path));
     CaseFile expected;
-    const QString error = parse_case(QString::fromUtf8(read_bytes(case_path)), expected);
+    const QString error =
+        parse_case(QString::fromUtf8(read_bytes(case_path)), CASE_FORMAT, expected);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     const QByteArray input =

@@ -1,3 +1,4 @@
+#include "case_file.h"
 #include "paginator.h"
 #include "wrap.h"
 
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using namespace lirovan;
+using namespace lirovan::test;
 
 namespace {
 
@@ -14,91 +16,15 @@ namespace {
 // with "key: value" lines (and "#" comments), then gives the output with wrap on, page by
 // page, each page opened by "~~~ page N". Continuations start with spaces, so only
 // trailing whitespace is a fault of the case file.
-const QString PAGE_MARKER = QStringLiteral("~~~ page ");
 const QStringList CASE_KEYS = {
     u"input"_qs,       u"lines_per_page"_qs, u"max_characters"_qs, u"wrap_indent"_qs,
     u"chord_pairs"_qs, u"padding_lines"_qs,  u"wrapped_lines"_qs,  u"long_line_numbers"_qs,
 };
 const QString SHOW_CHORDS = u"show_chords"_qs; // optional, true when left out
-
-struct CaseFile {
-    QMap<QString, QString> keys;
-    QList<QStringList> pages;
-};
+const CaseFormat CASE_FORMAT{CASE_KEYS + QStringList{SHOW_CHORDS}, CASE_KEYS, false, true, {}};
 
 QString data_folder(const QString& name) {
     return qEnvironmentVariable("LIROVAN_TEST_DATA") + u'/' + name;
-}
-
-QByteArray read_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString read_key_line(const QString& line, CaseFile& file) {
-    const qsizetype colon = line.indexOf(u':');
-    const QString key = line.first(std::max<qsizetype>(colon, 0));
-    const bool known = CASE_KEYS.contains(key) || key == SHOW_CHORDS;
-    if (colon < 0 || !known || file.keys.contains(key)) {
-        return u"unknown, repeated or malformed key line: "_qs + line;
-    }
-    file.keys.insert(key, line.sliced(colon + 1).trimmed());
-    return QString();
-}
-
-QString parse_case(const QString& text, CaseFile& file) {
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty()) {
-        lines.removeLast();
-    }
-    for (const QString& line : lines) {
-        if (line.startsWith(PAGE_MARKER)) {
-            if (line.sliced(PAGE_MARKER.size()) != QString::number(file.pages.size() + 1)) {
-                return u"pages out of order at: "_qs + line;
-            }
-            file.pages.append(QStringList());
-        } else if (!file.pages.isEmpty()) {
-            if (!line.isEmpty() && line.back().isSpace()) {
-                return u"expected line ends in whitespace: "_qs + line;
-            }
-            file.pages.last().append(line);
-        } else if (!line.isEmpty() && !line.startsWith(u'#')) {
-            if (const QString error = read_key_line(line, file); !error.isEmpty()) {
-                return error;
-            }
-        }
-    }
-    for (const QString& key : CASE_KEYS) {
-        if (!file.keys.contains(key)) {
-            return u"missing key "_qs + key;
-        }
-    }
-    return QString();
-}
-
-int number(const CaseFile& file, const QString& key) {
-    bool ok = false;
-    const int value = file.keys.value(key).toInt(&ok);
-    if (!ok) {
-        qFatal("case key %s is no number", qPrintable(key));
-    }
-    return value;
-}
-
-QList<qsizetype> numbers(const QString& list) {
-    QList<qsizetype> values;
-    for (const QString& item : list.split(u' ', Qt::SkipEmptyParts)) {
-        values.append(item.toLongLong());
-    }
-    return values;
-}
-
-QStringList joined(const QList<QStringList>& pages) {
-    QStringList lines;
-    for (const QStringList& page : pages) {
-        lines += page;
-    }
-    return lines;
 }
 
 PaginationOptions options(int lines_per_page, int max_characters, bool wrap) {
@@ -152,7 +78,8 @@ void TestWrap::worked_cases() {
     QFETCH(QString, case_path);
     QVERIFY2(QFile::exists(case_path), qPrintable(case_path));
     CaseFile expected;
-    const QString error = parse_case(QString::fromUtf8(read_bytes(case_path)), expected);
+    const QString error =
+        parse_case(QString::fromUtf8(read_bytes(case_path)), CASE_FORMAT, expected);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const QByteArray input =
         read_bytes(QDir(data_folder(u"wrap"_qs)).filePath(expected.keys.value(u"input"_qs)));

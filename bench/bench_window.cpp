@@ -44,6 +44,7 @@ void run_refresh(benchmark::State& state, bool painted) {
     // What opening a file leaves behind; the refresh does nothing before that.
     window.source_path = QStringLiteral("song.txt");
     window.source_text = song_text(state.range(0));
+    window.song = lirovan::read_song_text(*window.source_path, window.source_text);
     for (auto _ : state) {
         window.refresh_preview();
         if (painted)
@@ -75,6 +76,7 @@ void refresh_preview_linearity(benchmark::State& state) {
         lirovan::bench::show_and_wait_until_exposed(*window);
         window->source_path = QStringLiteral("song.txt");
         window->source_text = song_text(lines);
+        window->song = lirovan::read_song_text(*window->source_path, window->source_text);
         songs.push_back({std::to_string(lines), [&window = *window] { window.refresh_preview(); },
                          static_cast<int>(5'000 / lines), static_cast<double>(lines)});
     }

@@ -376,28 +376,83 @@ LineTable prepared_table(const QString& piece, const PaginationOptions& options,
     return table;
 }
 
+bool holds_long_line(const LineTable& table, const UnitSpan& span, int max_characters) {
+    for (std::uint32_t i = 0; i < span.size; ++i) {
+        const QStringView line = table.lines[span.start + i].view();
+        // A line has at least as many UTF-16 units as code points.
+        if (line.size() > max_characters && code_point_count(line) > max_characters) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Cuts the units that hold a line longer than the maximum; every other unit stays as the
+// views it was, so wrapping costs only where it cuts. Returns the number of lines cut.
+qsizetype wrap_long_units(LineTable& table, GroupedLines& grouped,
+                          const PaginationOptions& options) {
+    const QList<LinePart>& parts = *grouped.parts;
+    std::vector<Line> lines;
+    lines.reserve(table.lines.size());
+    std::vector<UnitSpan> units;
+    units.reserve(grouped.units.size());
+    qsizetype wrapped_lines = 0;
+    for (const UnitSpan& span : grouped.units) {
+        if (!holds_long_line(table, span, options.max_characters)) {
+            units.push_back(UnitSpan{std::uint32_t(lines.size()), span.size});
+            lines.insert(lines.end(), table.lines.begin() + std::ptrdiff_t(span.start),
+                         table.lines.begin() + std::ptrdiff_t(span.start + span.size));
+            continue;
+        }
+        Units unit;
+        unit.units.append(QStringList());
+        for (std::uint32_t i = 0; i < span.size; ++i) {
+            unit.units.last().append(table.lines[span.start + i].view().toString());
+        }
+        unit.parts = parts.mid(span.start, span.size);
+        const WrappedUnits cut =
+            wrap_units(unit, options.max_characters, options.wrap_indent, options.lines_per_page);
+        wrapped_lines += cut.wrapped_lines;
+        for (const QStringList& piece : cut.units) {
+            units.push_back(UnitSpan{std::uint32_t(lines.size()), std::uint32_t(piece.size())});
+            for (const QString& line : piece) {
+                const QStringView owned = table.own(line);
+                lines.push_back(Line{owned.data(), std::int32_t(owned.size()), 0});
+            }
+        }
+    }
+    table.lines = std::move(lines);
+    grouped.units = std::move(units);
+    return wrapped_lines;
+}
+
+// The table and its units as they are laid out: transposed, grouped and, when asked, cut.
+struct Prepared {
+    LineTable table;
+    GroupedLines grouped;
+    qsizetype moved_chords = 0;
+    qsizetype wrapped_lines = 0;
+};
+
+Prepared prepared(const QString& piece, const PaginationOptions& options, const QString& song,
+                  int capo) {
+    Prepared result;
+    result.table = prepared_table(piece, options, song, capo, result.moved_chords);
+    result.grouped = group_lines(result.table, options.wrap);
+    if (options.wrap) {
+        result.wrapped_lines = wrap_long_units(result.table, result.grouped, options);
+    }
+    return result;
+}
+
 // One run of the song between forced page breaks, or the whole song.
 PaginationResult paginate_piece(const QString& piece, const PaginationOptions& options,
                                 const QString& song, int capo) {
-    qsizetype moved_chords = 0;
-    LineTable table = prepared_table(piece, options, song, capo, moved_chords);
-    const GroupedLines grouped = group_lines(table, options.wrap);
-    PaginationResult result;
-    if (options.wrap) {
-        // Cutting rewrites units, so it works on their line lists, between grouping and layout.
-        const Units units = units_of(table, grouped);
-        WrappedUnits wrapped =
-            wrap_units(units, options.max_characters, options.wrap_indent, options.lines_per_page);
-        Units cut;
-        cut.units = std::move(wrapped.units);
-        cut.chord_pairs = units.chord_pairs;
-        cut.removed_page_labels = units.removed_page_labels;
-        result = lay_out(cut, options.lines_per_page, options.max_characters);
-        result.wrapped_lines = wrapped.wrapped_lines;
-    } else {
-        result = lay_out(table, grouped, options.lines_per_page, options.max_characters);
-    }
-    result.moved_chords = moved_chords;
+    const Prepared laid = prepared(piece, options, song, capo);
+    PaginationResult result =
+        lay_out(laid.table, laid.grouped, options.lines_per_page, options.max_characters);
+    result.wrapped_lines = laid.wrapped_lines;
+    result.moved_chords = laid.moved_chords;
     result.capo = capo;
     return result;
 }
@@ -436,16 +491,13 @@ PaginationResult paginate_text(const QString& text, int lines_per_page, int max_
 PaginatedOutput paginate_to_output(const QString& text, const PaginationOptions& options,
                                    const QString& encoding) {
     check_lines_per_page(options.lines_per_page);
-    // Cut lines and forced breaks are laid out from line lists; the rest straight from spans.
-    if (options.wrap || breaks_pages(text, options)) {
+    // Forced breaks are laid out piece by piece from line lists; the rest straight from spans.
+    if (breaks_pages(text, options)) {
         PaginationResult result = paginate_text(text, options);
         return {encode_output_checked(result.lines, encoding), std::move(result.long_line_numbers)};
     }
-    const int capo = song_capo(text, options);
-    qsizetype moved_chords = 0;
-    LineTable table = prepared_table(text, options, text, capo, moved_chords);
-    const GroupedLines grouped = group_lines(table);
-    return encode_laid_out(table, grouped, options.lines_per_page, options.max_characters,
+    const Prepared laid = prepared(text, options, text, song_capo(text, options));
+    return encode_laid_out(laid.table, laid.grouped, options.lines_per_page, options.max_characters,
                            encoding);
 }
 

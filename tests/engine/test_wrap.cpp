@@ -1,4 +1,5 @@
 #include "case_file.h"
+#include "line_table.h"
 #include "paginator.h"
 #include "wrap.h"
 
@@ -54,6 +55,9 @@ private slots:
 
     void wrap_off_keeps_output_data();
     void wrap_off_keeps_output();
+
+    void cut_in_place_as_line_lists_data() { wrap_off_keeps_output_data(); }
+    void cut_in_place_as_line_lists();
 
     void unit_parts_data();
     void unit_parts();
@@ -134,6 +138,36 @@ void TestWrap::wrap_off_keeps_output() {
     const PaginationResult roomy = paginate_text(text, options(6, 1000, true));
     QCOMPARE(roomy.lines, paginate_text(text, 6, 1000).lines);
     QCOMPARE(roomy.wrapped_lines, 0);
+}
+
+// The layout cuts only the units that need it, in place among the others; cutting every
+// unit's line list and laying those out is the plain reading of the rule, and must agree.
+void TestWrap::cut_in_place_as_line_lists() {
+    QFETCH(QString, input_path);
+    QFETCH(int, max_characters);
+    const QString text = QString::fromUtf8(read_bytes(input_path));
+    for (const int lines_per_page : {6, 16}) {
+        const PaginationOptions on = options(lines_per_page, max_characters, true);
+        const Units units = make_units(normalize_text(text));
+        const WrappedUnits cut = wrap_units(units, max_characters, on.wrap_indent, lines_per_page);
+        Units cut_units;
+        cut_units.units = cut.units;
+        cut_units.chord_pairs = units.chord_pairs;
+        cut_units.removed_page_labels = units.removed_page_labels;
+        const PaginationResult expected = lay_out(cut_units, lines_per_page, max_characters);
+
+        const PaginationResult result = paginate_text(text, on);
+        QCOMPARE(result.lines, expected.lines);
+        QCOMPARE(result.pages, expected.pages);
+        QCOMPARE(result.padding_lines, expected.padding_lines);
+        QCOMPARE(result.long_line_numbers, expected.long_line_numbers);
+        QCOMPARE(result.chord_pairs, expected.chord_pairs);
+        QCOMPARE(result.wrapped_lines, cut.wrapped_lines);
+
+        const PaginatedOutput bytes = paginate_to_output(text, on, u"utf-8"_qs);
+        QCOMPARE(bytes.encoded.bytes, encode_output_checked(expected.lines, u"utf-8"_qs).bytes);
+        QCOMPARE(bytes.long_line_numbers, expected.long_line_numbers);
+    }
 }
 
 void TestWrap::unit_parts_data() {

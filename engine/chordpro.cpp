@@ -5,6 +5,7 @@
 #include "unicode_text.h"
 
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -462,11 +463,72 @@ void Converter::drop(const Directive& directive) {
     }
 }
 
+// Outcome of looking only at the lines that hold a bracket or a brace, which are the only
+// lines that can be directives or carry inline chords.
+struct MarkedLines {
+    bool title_or_section = false;
+    bool chorded = false;
+};
+
+template <typename Visit> void for_each_marked_line(QStringView text, Visit visit) {
+    const qsizetype size = text.size();
+    qsizetype next_bracket = text.indexOf(u'[');
+    qsizetype next_brace = text.indexOf(u'{');
+    qsizetype from = 0;
+    while (next_bracket >= 0 || next_brace >= 0) {
+        const qsizetype mark = next_bracket < 0 ? next_brace
+                               : next_brace < 0 ? next_bracket
+                                                : std::min(next_bracket, next_brace);
+        qsizetype start = mark;
+        while (start > from && !is_line_end(text[start - 1].unicode())) {
+            --start;
+        }
+        const qsizetype end = line_end_from(text, mark);
+        const QStringView line = text.sliced(start, end - start);
+        const QStringView bare = trimmed(line);
+        if (!bare.isEmpty() && !line.startsWith(u'#') && !visit(bare)) {
+            return;
+        }
+        from = end + 1;
+        if (from >= size) {
+            return;
+        }
+        if (next_bracket >= 0 && next_bracket < from) {
+            next_bracket = text.indexOf(u'[', from);
+        }
+        if (next_brace >= 0 && next_brace < from) {
+            next_brace = text.indexOf(u'{', from);
+        }
+    }
+}
+
+MarkedLines marked_lines(QStringView text) {
+    MarkedLines marked;
+    for_each_marked_line(text, [&](QStringView bare) {
+        const std::optional<Directive> directive = directive_of(bare);
+        if (starts_something(directive)) {
+            marked.title_or_section = true;
+            return false;
+        }
+        if (!directive && bare.contains(u'[') && !is_header_line(bare) && has_inline_chord(bare)) {
+            marked.chorded = true;
+        }
+        return true;
+    });
+    return marked;
+}
+
 } // namespace
 
 bool is_chordpro(const QString& path, const QString& text) {
     if (has_chordpro_extension(path)) {
         return true;
+    }
+    // Most plain songs are settled by their marked lines alone; the count over every line
+    // below only matters when some line carries an inline chord.
+    const MarkedLines marked = marked_lines(text);
+    if (marked.title_or_section || !marked.chorded) {
+        return marked.title_or_section;
     }
     // Lines with brackets are judged at once; whether a line without any is a header such as
     // "Chorus" matters only when inline chords are close to half, so most texts never ask.

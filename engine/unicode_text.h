@@ -73,6 +73,15 @@ bool lowercase_contains(QStringView text, QStringView word);
 bool lowercase_equals(QStringView text, QStringView word);
 bool lowercase_starts_with(QStringView text, QStringView word);
 
+// Whether c ends a line as cleaning has it: line feed, carriage return or form feed.
+inline bool is_line_end(char16_t c) {
+    return c <= u'\r' && (c == u'\n' || c == u'\r' || c == u'\f');
+}
+
+// Index of the first line end in text at or after from, or text.size(): looks at four
+// characters at a time, since whole songs are scanned for the few lines that matter.
+qsizetype line_end_from(QStringView text, qsizetype from);
+
 // Length in Unicode code points: a surrogate pair counts once.
 qsizetype code_point_count(QStringView text);
 

@@ -249,6 +249,18 @@ void TestChordPro::recognised_data() {
     QTest::newRow("escaped brackets are no chords")
         << u"song.txt"_qs << u"\\[Am] la\n\\[G] la\n"_qs << false;
     QTest::newRow("empty text") << u"song.txt"_qs << QString() << false;
+    QTest::newRow("title directive after a carriage return")
+        << u"song.txt"_qs << u"la la\r{title: Road}"_qs << true;
+    QTest::newRow("start of chorus after a form feed")
+        << u"song.txt"_qs << u"la la\f  {soc}\nla\n"_qs << true;
+    QTest::newRow("title directive far down, no line end")
+        << u"song.txt"_qs << plain.repeated(40) + u"{t:Road}"_qs << true;
+    QTest::newRow("a brace before inline chords on one line")
+        << u"song.txt"_qs << u"la {x} [G]la [D]lo\n"_qs << true;
+    QTest::newRow("braces and brackets that make nothing")
+        << u"song.txt"_qs << u"{tempo: 90}\nmy {x} song\n[x2]\n{\n[\n"_qs << false;
+    QTest::newRow("inline chords on a line that holds a brace first")
+        << u"song.txt"_qs << u"{ [G]la\n[D]lo\nla\n"_qs << true;
 }
 
 void TestChordPro::recognised() {

@@ -5,8 +5,9 @@
 #include "unicode_text.h"
 
 #include <QList>
-#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace lirovan {
@@ -470,15 +471,33 @@ struct MarkedLines {
     bool chorded = false;
 };
 
-template <typename Visit> void for_each_marked_line(QStringView text, Visit visit) {
+// Index of the first '[' or '{' at or after from, or text.size(). Four characters at a
+// time: setting bit 5 makes both braces and only them equal U+007B.
+qsizetype next_mark(QStringView text, qsizetype from) {
+    constexpr std::uint64_t LANES = 0x0001000100010001;
+    constexpr std::uint64_t HIGH_BITS = 0x8000800080008000;
+    const char16_t* const data = text.utf16();
     const qsizetype size = text.size();
-    qsizetype next_bracket = text.indexOf(u'[');
-    qsizetype next_brace = text.indexOf(u'{');
-    qsizetype from = 0;
-    while (next_bracket >= 0 || next_brace >= 0) {
-        const qsizetype mark = next_bracket < 0 ? next_brace
-                               : next_brace < 0 ? next_bracket
-                                                : std::min(next_bracket, next_brace);
+    qsizetype at = from;
+    for (; at + 4 <= size; at += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, data + at, sizeof four);
+        const std::uint64_t differences = (four | LANES * 0x20) ^ (LANES * 0x7B);
+        if (((differences - LANES) & ~differences & HIGH_BITS) != 0) {
+            break;
+        }
+    }
+    for (; at < size; ++at) {
+        if (data[at] == u'[' || data[at] == u'{') {
+            return at;
+        }
+    }
+    return size;
+}
+
+template <typename Visit> void for_each_marked_line(QStringView text, Visit visit) {
+    for (qsizetype from = 0, mark = next_mark(text, 0); mark < text.size();
+         mark = next_mark(text, from)) {
         qsizetype start = mark;
         while (start > from && !is_line_end(text[start - 1].unicode())) {
             --start;
@@ -490,15 +509,6 @@ template <typename Visit> void for_each_marked_line(QStringView text, Visit visi
             return;
         }
         from = end + 1;
-        if (from >= size) {
-            return;
-        }
-        if (next_bracket >= 0 && next_bracket < from) {
-            next_bracket = text.indexOf(u'[', from);
-        }
-        if (next_brace >= 0 && next_brace < from) {
-            next_brace = text.indexOf(u'{', from);
-        }
     }
 }
 
@@ -510,7 +520,8 @@ MarkedLines marked_lines(QStringView text) {
             marked.title_or_section = true;
             return false;
         }
-        if (!directive && bare.contains(u'[') && !is_header_line(bare) && has_inline_chord(bare)) {
+        // The inline chord first: it refuses most bracketed headers at their first letter.
+        if (!directive && has_inline_chord(bare) && !is_header_line(bare)) {
             marked.chorded = true;
         }
         return true;

@@ -146,6 +146,7 @@ private slots:
     void recognised_data();
     void recognised();
     void no_fixture_of_today_is_taken_for_chordpro();
+    void marks_are_found_wherever_they_stand();
 
     void conversion_data();
     void conversion();
@@ -270,6 +271,25 @@ void TestChordPro::recognised() {
     QCOMPARE(is_chordpro(path, text), chordpro);
     QCOMPARE(read_song_text(path, text).format,
              chordpro ? SourceFormat::chordpro : SourceFormat::text);
+}
+
+void TestChordPro::marks_are_found_wherever_they_stand() {
+    // Brackets and braces are searched for several characters at a time: every column and
+    // every length of the line before must give the same answers.
+    for (qsizetype before = 0; before <= 9; ++before) {
+        for (qsizetype indent = 0; indent <= 9; ++indent) {
+            // A comment line, which counts neither for nor against inline chords.
+            const QString first = u'#' + QString(before, u'x') + u'\n';
+            const QString spaces(indent, u' ');
+            const QString where = QStringLiteral("%1 %2").arg(before).arg(indent);
+            QVERIFY2(is_chordpro(u"a.txt"_qs, first + spaces + u"{soc}"_qs), qPrintable(where));
+            QVERIFY2(!is_chordpro(u"a.txt"_qs, first + spaces + u"la {soc}"_qs), qPrintable(where));
+            QVERIFY2(is_chordpro(u"a.txt"_qs, first + spaces + u"[G]la [D]lo"_qs),
+                     qPrintable(where));
+            QVERIFY2(!is_chordpro(u"a.txt"_qs, first + spaces + u"[Verse 1]"_qs),
+                     qPrintable(where));
+        }
+    }
 }
 
 void TestChordPro::no_fixture_of_today_is_taken_for_chordpro() {

@@ -65,8 +65,20 @@ bool chords_by_follows(QStringView text, qsizetype at) {
 }
 
 bool is_separator_line(QStringView trimmed_line) {
-    return trimmed_line.size() >= 4 && QStringView(u"-=_#*|").contains(trimmed_line[0]) &&
-           _separator_matches(trimmed_line);
+    if (trimmed_line.size() < 4) {
+        return false;
+    }
+    switch (trimmed_line[0].unicode()) { // a switch: every line asks
+    case u'-':
+    case u'=':
+    case u'_':
+    case u'#':
+    case u'*':
+    case u'|':
+        return _separator_matches(trimmed_line);
+    default:
+        return false;
+    }
 }
 
 constexpr std::array<std::u16string_view, 13> PREFIXES = {

@@ -77,10 +77,10 @@ bool matched(QStringView text) {
     return true;
 }
 
-// A plain loop the compiler unrolls for the short constant sets used here.
-bool is_one_of(QChar c, std::u16string_view characters) {
-    for (const char16_t candidate : characters) {
-        if (candidate == c.unicode()) {
+// A plain loop over a literal's characters, which the compiler unrolls.
+template <std::size_t N> bool is_one_of(QChar c, const char16_t (&characters)[N]) {
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        if (characters[i] == c.unicode()) {
             return true;
         }
     }

@@ -12,7 +12,11 @@ namespace lirovan {
 // properties), so that hand-written trimming and splitting agree with every pattern.
 // PCRE2 still counts the Mongolian vowel separator, which Unicode no longer does.
 inline bool is_space(QChar c) {
-    return c.isSpace() || c.unicode() == 0x180E;
+    const char16_t u = c.unicode();
+    if (u <= u' ') { // ordered so that a printable ASCII character costs two comparisons
+        return u == u' ' || (u >= u'\t' && u <= u'\r');
+    }
+    return u >= 0x80 && (c.isSpace() || u == 0x180E);
 }
 
 inline QStringView right_trimmed(QStringView text) {

@@ -737,16 +737,16 @@ void TestMatchers::line_end_search_agrees_with_a_plain_scan() {
     // The search looks at four characters at a time: every length around that, every start
     // and every place of one character near or far from a line end, among fillers that are
     // low or high in every byte.
-    const std::array<char16_t, 12> specials = {u'\n',  u'\r',  u'\f',  u'\t',  u'\v',  0x000E,
-                                               0x000D, 0x800A, 0x800C, 0xFFFF, 0x0A0A, u'a'};
+    const std::array<char16_t, 12> probes = {u'\n',  u'\r',  u'\f',  u'\t',  u'\v',  0x000E,
+                                             0x000D, 0x800A, 0x800C, 0xFFFF, 0x0A0A, u'a'};
     const std::array<char16_t, 4> fillers = {u'a', u' ', 0x0E0E, 0xFFFF};
     for (const char16_t filler : fillers) {
         for (qsizetype size = 0; size <= 13; ++size) {
             for (qsizetype place = 0; place <= size; ++place) {
-                for (const char16_t special : specials) {
+                for (const char16_t probe : probes) {
                     QString text(size, QChar(filler));
                     if (place < size) {
-                        text[place] = QChar(special);
+                        text[place] = QChar(probe);
                     }
                     for (qsizetype from = 0; from <= size; ++from) {
                         qsizetype expected = from;

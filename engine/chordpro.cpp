@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace lirovan {
@@ -462,11 +464,82 @@ void Converter::drop(const Directive& directive) {
     }
 }
 
+// Outcome of looking only at the lines that hold a bracket or a brace, which are the only
+// lines that can be directives or carry inline chords.
+struct MarkedLines {
+    bool title_or_section = false;
+    bool chorded = false;
+};
+
+// Index of the first '[' or '{' at or after from, or text.size(). Four characters at a
+// time: setting bit 5 makes both braces and only them equal U+007B.
+qsizetype next_mark(QStringView text, qsizetype from) {
+    constexpr std::uint64_t LANES = 0x0001000100010001;
+    constexpr std::uint64_t HIGH_BITS = 0x8000800080008000;
+    const char16_t* const data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = from;
+    for (; at + 4 <= size; at += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, data + at, sizeof four);
+        const std::uint64_t differences = (four | LANES * 0x20) ^ (LANES * 0x7B);
+        if (((differences - LANES) & ~differences & HIGH_BITS) != 0) {
+            break;
+        }
+    }
+    for (; at < size; ++at) {
+        if (data[at] == u'[' || data[at] == u'{') {
+            return at;
+        }
+    }
+    return size;
+}
+
+template <typename Visit> void for_each_marked_line(QStringView text, Visit visit) {
+    for (qsizetype from = 0, mark = next_mark(text, 0); mark < text.size();
+         mark = next_mark(text, from)) {
+        qsizetype start = mark;
+        while (start > from && !is_line_end(text[start - 1].unicode())) {
+            --start;
+        }
+        const qsizetype end = line_end_from(text, mark);
+        const QStringView line = text.sliced(start, end - start);
+        const QStringView bare = trimmed(line);
+        if (!bare.isEmpty() && !line.startsWith(u'#') && !visit(bare)) {
+            return;
+        }
+        from = end + 1;
+    }
+}
+
+MarkedLines marked_lines(QStringView text) {
+    MarkedLines marked;
+    for_each_marked_line(text, [&](QStringView bare) {
+        const std::optional<Directive> directive = directive_of(bare);
+        if (starts_something(directive)) {
+            marked.title_or_section = true;
+            return false;
+        }
+        // The inline chord first: it refuses most bracketed headers at their first letter.
+        if (!directive && has_inline_chord(bare) && !is_header_line(bare)) {
+            marked.chorded = true;
+        }
+        return true;
+    });
+    return marked;
+}
+
 } // namespace
 
 bool is_chordpro(const QString& path, const QString& text) {
     if (has_chordpro_extension(path)) {
         return true;
+    }
+    // Most plain songs are settled by their marked lines alone; the count over every line
+    // below only matters when some line carries an inline chord.
+    const MarkedLines marked = marked_lines(text);
+    if (marked.title_or_section || !marked.chorded) {
+        return marked.title_or_section;
     }
     // Lines with brackets are judged at once; whether a line without any is a header such as
     // "Chorus" matters only when inline chords are close to half, so most texts never ask.

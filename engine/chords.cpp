@@ -684,16 +684,27 @@ TransposedLine transpose_chord_line(QStringView line, int semitones, Spelling sp
 }
 
 int read_capo(QStringView text) {
-    int capo = 0;
-    for_each_line(text, [&](QStringView line) {
-        const int fret = capo_of_line(line);
-        if (fret < 0) {
-            return false;
+    // Every pagination reads the whole song for it, so a line is looked at only as far as
+    // its first character: a capo line begins with c or k, or a bracket before one.
+    const qsizetype size = text.size();
+    for (qsizetype start = 0; start <= size;) {
+        qsizetype at = start;
+        while (at < size && !is_line_end(text[at].unicode()) && is_space(text[at])) {
+            ++at;
         }
-        capo = fret >= 1 && fret <= 11 ? fret : 0;
-        return true;
-    });
-    return capo;
+        const char16_t first = at < size ? text[at].unicode() : u'\n';
+        const bool may_be_capo = first == u'c' || first == u'C' || first == u'k' || first == u'K' ||
+                                 first == u'[' || first == u'(';
+        const qsizetype end = line_end_from(text, at);
+        if (may_be_capo) {
+            const int fret = capo_of_line(text.sliced(start, end - start));
+            if (fret >= 0) {
+                return fret >= 1 && fret <= 11 ? fret : 0;
+            }
+        }
+        start = end + 1;
+    }
+    return 0;
 }
 
 std::optional<Key> read_key(QStringView text, ChordNames names) {

@@ -92,6 +92,9 @@ public:
 
     bool has_lowercase_of(QStringView text) const {
         const auto size = std::size_t(text.size());
+        if (size > entries_.back().size()) {
+            return false; // most lines are longer than every entry
+        }
         for (const std::u16string_view entry : entries_) {
             if (entry.size() > size) {
                 break;

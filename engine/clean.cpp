@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace lirovan {
@@ -63,8 +65,20 @@ bool chords_by_follows(QStringView text, qsizetype at) {
 }
 
 bool is_separator_line(QStringView trimmed_line) {
-    return trimmed_line.size() >= 4 && QStringView(u"-=_#*|").contains(trimmed_line[0]) &&
-           _separator_matches(trimmed_line);
+    if (trimmed_line.size() < 4) {
+        return false;
+    }
+    switch (trimmed_line[0].unicode()) { // a switch: every line asks
+    case u'-':
+    case u'=':
+    case u'_':
+    case u'#':
+    case u'*':
+    case u'|':
+        return _separator_matches(trimmed_line);
+    default:
+        return false;
+    }
 }
 
 constexpr std::array<std::u16string_view, 13> PREFIXES = {
@@ -214,13 +228,26 @@ struct Inside {
     bool bar_and_hyphen = false;
 };
 
+// The characters look_inside stops at; all ASCII, as no other character lowercases to one.
+constexpr std::array<bool, 128> LOOKED_FOR = [] {
+    std::array<bool, 128> looked_for{};
+    for (const char c : {'p', 'P', 'c', 'C', 'r', 'R', '|', '-'}) {
+        looked_for[std::size_t(c)] = true;
+    }
+    return looked_for;
+}();
+
 Inside look_inside(QStringView text) {
     Inside inside;
     bool bar = false;
     bool hyphen = false;
     const qsizetype size = text.size();
     for (qsizetype at = 0; at < size; ++at) {
-        switch (lowercase_ascii(text[at].unicode())) {
+        const char16_t c = text[at].unicode();
+        if (c >= 0x80 || !LOOKED_FOR[c]) {
+            continue;
+        }
+        switch (lowercase_ascii(c)) {
         case u'p':
             inside.please_note =
                 inside.please_note ||
@@ -418,6 +445,37 @@ std::optional<QString> _title_part(QStringView line) {
     return std::nullopt;
 }
 
+namespace {
+
+// Index of the first line feed at or after from, or text.size(), and whether a tab comes
+// before it. Four characters at a time, as every character of the song passes here: only
+// a group with a character below U+000B, as both are, is looked at one by one.
+qsizetype line_feed_from(QStringView text, qsizetype from, bool& has_tab) {
+    constexpr std::uint64_t LANES = 0x0001000100010001;
+    constexpr std::uint64_t HIGH_BITS = 0x8000800080008000;
+    const char16_t* const data = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype at = from;
+    while (at < size) {
+        for (; at + 4 <= size; at += 4) {
+            std::uint64_t four = 0;
+            std::memcpy(&four, data + at, sizeof four);
+            if (((four - LANES * 0x0B) & ~four & HIGH_BITS) != 0) {
+                break;
+            }
+        }
+        for (const qsizetype stop = std::min(at + 4, size); at < stop; ++at) {
+            if (data[at] == u'\n') {
+                return at;
+            }
+            has_tab = has_tab || data[at] == u'\t';
+        }
+    }
+    return size;
+}
+
+} // namespace
+
 // Blank lines are compacted as they come: one between blocks, none at either end.
 void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
     QString unified = unify_line_ends(text);
@@ -431,10 +489,7 @@ void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
     bool last_blank = true; // so that no blank line opens the list
     for (qsizetype start = 0; start <= all.size();) {
         bool has_tab = false;
-        qsizetype end = start;
-        for (; end < all.size() && all[end] != u'\n'; ++end) {
-            has_tab = has_tab || all[end] == u'\t';
-        }
+        const qsizetype end = line_feed_from(all, start, has_tab);
         const QStringView raw = all.sliced(start, end - start);
         start = end + 1;
 

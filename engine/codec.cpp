@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -337,8 +338,22 @@ void OutputEncoder::start() {
 void OutputEncoder::write(QStringView line) {
     ++number_;
     const qsizetype replaced_before = result_.replaced;
-    // ASCII is the same byte in both encodings.
+    // ASCII is the same byte in both encodings; four characters at a time, as most lines
+    // are nothing else.
+    constexpr std::uint64_t NOT_ASCII = 0xFF80FF80FF80FF80;
+    const char16_t* const data = line.utf16();
     qsizetype ascii = 0;
+    for (; ascii + 4 <= line.size(); ascii += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, data + ascii, sizeof four);
+        if ((four & NOT_ASCII) != 0) {
+            break;
+        }
+        for (qsizetype i = 0; i < 4; ++i) {
+            out_[i] = static_cast<char>(data[ascii + i]);
+        }
+        out_ += 4;
+    }
     while (ascii < line.size() && line[ascii].unicode() < 0x80) {
         *out_++ = static_cast<char>(line[ascii++].unicode());
     }

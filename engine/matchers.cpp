@@ -67,11 +67,24 @@ qsizetype word_end(QStringView text, qsizetype at, std::u16string_view word) {
 // What every expression ends with when the rest has matched: the subject must be valid
 // UTF-16, which is checked last as most lines never get this far.
 bool matched(QStringView text) {
-    return text.isValidUtf16();
+    // Text without surrogates is valid; most subjects are short and have none, and this
+    // look costs less than the call.
+    for (const QChar c : text) {
+        if (c.isSurrogate()) {
+            return text.isValidUtf16();
+        }
+    }
+    return true;
 }
 
-bool is_one_of(QChar c, std::u16string_view characters) {
-    return characters.find(c.unicode()) != std::u16string_view::npos;
+// A plain loop over a literal's characters, which the compiler unrolls.
+template <std::size_t N> bool is_one_of(QChar c, const char16_t (&characters)[N]) {
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        if (characters[i] == c.unicode()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // (?:\s++x?+\d++)?+\s*+[\])>:]?+\s*+ and the end, from text[at].
@@ -168,7 +181,12 @@ constexpr std::array<std::u16string_view, 7> QUALITIES = {u"m",   u"min", u"maj"
 
 bool chord_after_accidental_matches(QStringView text, qsizetype at) {
     if (chord_tail_matches(text, at)) {
-        return true;
+        return true; // also at the end of the text, so text[at] exists below
+    }
+    const char16_t first = text[at].unicode();
+    if (!folds_to(first, u'm') && !folds_to(first, u'd') && !folds_to(first, u'a') &&
+        !folds_to(first, u's')) {
+        return false; // no quality starts here
     }
     for (const std::u16string_view quality : QUALITIES) {
         const qsizetype end = word_end(text, at, quality);

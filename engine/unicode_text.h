@@ -12,7 +12,11 @@ namespace lirovan {
 // properties), so that hand-written trimming and splitting agree with every pattern.
 // PCRE2 still counts the Mongolian vowel separator, which Unicode no longer does.
 inline bool is_space(QChar c) {
-    return c.isSpace() || c.unicode() == 0x180E;
+    const char16_t u = c.unicode();
+    if (u <= u' ') { // ordered so that a printable ASCII character costs two comparisons
+        return u == u' ' || (u >= u'\t' && u <= u'\r');
+    }
+    return u >= 0x80 && (c.isSpace() || u == 0x180E);
 }
 
 inline QStringView right_trimmed(QStringView text) {
@@ -72,6 +76,15 @@ bool lowercase_contains(QStringView text, QStringView word);
 // Whether text.toLower() is word, or begins with it; word is lowercase ASCII.
 bool lowercase_equals(QStringView text, QStringView word);
 bool lowercase_starts_with(QStringView text, QStringView word);
+
+// Whether c ends a line as cleaning has it: line feed, carriage return or form feed.
+inline bool is_line_end(char16_t c) {
+    return c <= u'\r' && (c == u'\n' || c == u'\r' || c == u'\f');
+}
+
+// Index of the first line end in text at or after from, or text.size(): looks at four
+// characters at a time, since whole songs are scanned for the few lines that matter.
+qsizetype line_end_from(QStringView text, qsizetype from);
 
 // Length in Unicode code points: a surrogate pair counts once.
 qsizetype code_point_count(QStringView text);

@@ -59,6 +59,7 @@ private slots:
     void recognised_data();
     void recognised();
     void no_fixture_of_today_is_taken_for_chordpro();
+    void marks_are_found_wherever_they_stand();
 
     void conversion_data();
     void conversion();
@@ -163,6 +164,18 @@ void TestChordPro::recognised_data() {
     QTest::newRow("escaped brackets are no chords")
         << u"song.txt"_qs << u"\\[Am] la\n\\[G] la\n"_qs << false;
     QTest::newRow("empty text") << u"song.txt"_qs << QString() << false;
+    QTest::newRow("title directive after a carriage return")
+        << u"song.txt"_qs << u"la la\r{title: Road}"_qs << true;
+    QTest::newRow("start of chorus after a form feed")
+        << u"song.txt"_qs << u"la la\f  {soc}\nla\n"_qs << true;
+    QTest::newRow("title directive far down, no line end")
+        << u"song.txt"_qs << plain.repeated(40) + u"{t:Road}"_qs << true;
+    QTest::newRow("a brace before inline chords on one line")
+        << u"song.txt"_qs << u"la {x} [G]la [D]lo\n"_qs << true;
+    QTest::newRow("braces and brackets that make nothing")
+        << u"song.txt"_qs << u"{tempo: 90}\nmy {x} song\n[x2]\n{\n[\n"_qs << false;
+    QTest::newRow("inline chords on a line that holds a brace first")
+        << u"song.txt"_qs << u"{ [G]la\n[D]lo\nla\n"_qs << true;
 }
 
 void TestChordPro::recognised() {
@@ -172,6 +185,25 @@ void TestChordPro::recognised() {
     QCOMPARE(is_chordpro(path, text), chordpro);
     QCOMPARE(read_song_text(path, text).format,
              chordpro ? SourceFormat::chordpro : SourceFormat::text);
+}
+
+void TestChordPro::marks_are_found_wherever_they_stand() {
+    // Brackets and braces are searched for several characters at a time: every column and
+    // every length of the line before must give the same answers.
+    for (qsizetype before = 0; before <= 9; ++before) {
+        for (qsizetype indent = 0; indent <= 9; ++indent) {
+            // A comment line, which counts neither for nor against inline chords.
+            const QString first = u'#' + QString(before, u'x') + u'\n';
+            const QString spaces(indent, u' ');
+            const QString where = QStringLiteral("%1 %2").arg(before).arg(indent);
+            QVERIFY2(is_chordpro(u"a.txt"_qs, first + spaces + u"{soc}"_qs), qPrintable(where));
+            QVERIFY2(!is_chordpro(u"a.txt"_qs, first + spaces + u"la {soc}"_qs), qPrintable(where));
+            QVERIFY2(is_chordpro(u"a.txt"_qs, first + spaces + u"[G]la [D]lo"_qs),
+                     qPrintable(where));
+            QVERIFY2(!is_chordpro(u"a.txt"_qs, first + spaces + u"[Verse 1]"_qs),
+                     qPrintable(where));
+        }
+    }
 }
 
 void TestChordPro::no_fixture_of_today_is_taken_for_chordpro() {

@@ -331,6 +331,16 @@ void TestChords::capo_data() {
     QTest::newRow("capo later in a lyric") << u"I put my capo on 2"_qs << 0;
     QTest::newRow("number glued to a word") << u"Capo 2x"_qs << 0;
     QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("after a tab and no-break spaces") << u"\t\u00A0\u2003Capo: 3"_qs << 3;
+    QTest::newRow("after a form feed") << u"G D\fCapo 4"_qs << 4;
+    QTest::newRow("after a lone carriage return") << u"G D\rKapo: 5"_qs << 5;
+    QTest::newRow("in parentheses") << u"(capo 2)"_qs << 2;
+    QTest::newRow("after chord lines that begin with C")
+        << u"C   G   Am\nCmaj7  F\n[Chorus]\n(Intro)\nCapo: 8"_qs << 8;
+    QTest::newRow("after a line of only a vertical tab") << u"\v\nCapo 9"_qs << 9;
+    QTest::newRow("on the last line, after a long one")
+        << QString(u"la la la la la la la la la la la\n  Capo 10"_qs) << 10;
+    QTest::newRow("Kelvin sign is no K") << u"\u212Apo 2"_qs << 0;
 }
 
 void TestChords::capo() {

@@ -291,6 +291,7 @@ private slots:
     void lowercase_comparisons_agree_with_lowercasing_for_every_code_point();
     void word_tables_agree_with_their_sets();
     void smart_replacement_follows_its_table_for_every_character();
+    void line_end_search_agrees_with_a_plain_scan();
 };
 
 void TestMatchers::whitespace_is_the_pattern_class() {
@@ -728,6 +729,34 @@ void TestMatchers::smart_replacement_follows_its_table_for_every_character() {
         }
         if (normalize_text(line, true) != normalize_text(by_table, false)) {
             QFAIL(qPrintable(hex(c)));
+        }
+    }
+}
+
+void TestMatchers::line_end_search_agrees_with_a_plain_scan() {
+    // The search looks at four characters at a time: every length around that, every start
+    // and every place of one character near or far from a line end, among fillers that are
+    // low or high in every byte.
+    const std::array<char16_t, 12> probes = {u'\n',  u'\r',  u'\f',  u'\t',  u'\v',  0x000E,
+                                             0x000D, 0x800A, 0x800C, 0xFFFF, 0x0A0A, u'a'};
+    const std::array<char16_t, 4> fillers = {u'a', u' ', 0x0E0E, 0xFFFF};
+    for (const char16_t filler : fillers) {
+        for (qsizetype size = 0; size <= 13; ++size) {
+            for (qsizetype place = 0; place <= size; ++place) {
+                for (const char16_t probe : probes) {
+                    QString text(size, QChar(filler));
+                    if (place < size) {
+                        text[place] = QChar(probe);
+                    }
+                    for (qsizetype from = 0; from <= size; ++from) {
+                        qsizetype expected = from;
+                        while (expected < size && !is_line_end(text[expected].unicode())) {
+                            ++expected;
+                        }
+                        QCOMPARE(line_end_from(text, from), expected);
+                    }
+                }
+            }
         }
     }
 }

@@ -451,19 +451,11 @@ namespace {
 // before it. Four characters at a time, as every character of the song passes here: only
 // a group with a character below U+000B, as both are, is looked at one by one.
 qsizetype line_feed_from(QStringView text, qsizetype from, bool& has_tab) {
-    constexpr std::uint64_t LANES = 0x0001000100010001;
-    constexpr std::uint64_t HIGH_BITS = 0x8000800080008000;
     const char16_t* const data = text.utf16();
     const qsizetype size = text.size();
     qsizetype at = from;
     while (at < size) {
-        for (; at + 4 <= size; at += 4) {
-            std::uint64_t four = 0;
-            std::memcpy(&four, data + at, sizeof four);
-            if (((four - LANES * 0x0B) & ~four & HIGH_BITS) != 0) {
-                break;
-            }
-        }
+        at = skip_fours_at_least(text, at, 0x0B);
         for (const qsizetype stop = std::min(at + 4, size); at < stop; ++at) {
             if (data[at] == u'\n') {
                 return at;

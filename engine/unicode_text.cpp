@@ -65,22 +65,29 @@ bool lowercase_starts_with(QStringView text, QStringView word) {
     return word.isEmpty() || (text.size() >= word.size() && lowercase_matches_at(text, 0, word));
 }
 
-qsizetype line_end_from(QStringView text, qsizetype from) {
+qsizetype skip_fours_at_least(QStringView text, qsizetype at, char16_t bound) {
     constexpr std::uint64_t LANES = 0x0001000100010001;
     constexpr std::uint64_t HIGH_BITS = 0x8000800080008000;
     const char16_t* const data = text.utf16();
     const qsizetype size = text.size();
+    for (; at + 4 <= size; at += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, data + at, sizeof four);
+        // Nonzero exactly when one of the four characters is below bound.
+        if (((four - LANES * bound) & ~four & HIGH_BITS) != 0) {
+            break;
+        }
+    }
+    return at;
+}
+
+qsizetype line_end_from(QStringView text, qsizetype from) {
+    const char16_t* const data = text.utf16();
+    const qsizetype size = text.size();
     qsizetype at = from;
     while (at < size) {
-        for (; at + 4 <= size; at += 4) {
-            std::uint64_t four = 0;
-            std::memcpy(&four, data + at, sizeof four);
-            // Nonzero exactly when one of the four characters is below U+000E; only then
-            // can one of them end the line.
-            if (((four - LANES * 0x0E) & ~four & HIGH_BITS) != 0) {
-                break;
-            }
-        }
+        // Every line end is below U+000E.
+        at = skip_fours_at_least(text, at, 0x0E);
         for (const qsizetype stop = std::min(at + 4, size); at < stop; ++at) {
             if (is_line_end(data[at])) {
                 return at;

@@ -1,3 +1,4 @@
+#include "converter_run.h"
 #include "privileges.h"
 
 #include <QDir>
@@ -13,28 +14,9 @@
 #include <filesystem>
 #include <memory>
 
-#ifdef Q_OS_UNIX
-#endif
+using namespace lirovan::test;
 
 namespace {
-
-struct Run {
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QString data_path(const QString& name) {
-    return QDir(qEnvironmentVariable("LIROVAN_TEST_DATA")).filePath(name);
-}
-
-QByteArray fixture(const QString& name) {
-    QFile file(data_path(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing fixture %s", qPrintable(name));
-    }
-    return file.readAll();
-}
 
 // The lines of an expected CR LF output file.
 QStringList expected_lines(const QString& name) {
@@ -147,19 +129,7 @@ void TestCli::init() {
 }
 
 Run TestCli::run(const QStringList& arguments, const QByteArray& input) {
-    QProcess process;
-    process.setWorkingDirectory(dir_->path());
-    process.start(QStringLiteral(LIROVAN_PAGINATE_EXE), arguments);
-    if (!process.waitForStarted()) {
-        qFatal("cannot start the converter");
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    if (process.exitStatus() != QProcess::NormalExit) {
-        qFatal("the converter crashed");
-    }
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return run_converter(dir_->path(), arguments, input);
 }
 
 void TestCli::copy_fixture(const QString& name, const QString& as) {

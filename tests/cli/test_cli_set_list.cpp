@@ -1,3 +1,5 @@
+#include "converter_run.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -6,25 +8,9 @@
 #include <QTest>
 #include <memory>
 
+using namespace lirovan::test;
+
 namespace {
-
-struct Run {
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QString data_path(const QString& name) {
-    return QDir(qEnvironmentVariable("LIROVAN_TEST_DATA")).filePath(name);
-}
-
-QByteArray fixture(const QString& name) {
-    QFile file(data_path(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing fixture %s", qPrintable(name));
-    }
-    return file.readAll();
-}
 
 QByteArray native_lines(const QStringList& paths) {
     QByteArray bytes;
@@ -83,18 +69,7 @@ void TestCliSetList::init() {
 }
 
 Run TestCliSetList::run(const QStringList& arguments) {
-    QProcess process;
-    process.setWorkingDirectory(dir_->path());
-    process.start(QStringLiteral(LIROVAN_PAGINATE_EXE), arguments);
-    if (!process.waitForStarted()) {
-        qFatal("cannot start the converter");
-    }
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    if (process.exitStatus() != QProcess::NormalExit) {
-        qFatal("the converter crashed");
-    }
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return run_converter(dir_->path(), arguments);
 }
 
 void TestCliSetList::write(const QString& relative, const QByteArray& bytes) {

@@ -78,23 +78,13 @@ private slots:
 };
 
 void TestChordPro::worked_songs_data() {
-    QTest::addColumn<QString>("case_path");
-    const QDir folder(data_folder());
-    const QStringList names = folder.entryList({u"*.expected.txt"_qs}, QDir::Files, QDir::Name);
-    if (names.isEmpty()) {
-        QTest::newRow("no case files found") << folder.filePath(u"missing.expected.txt"_qs);
-    }
-    for (const QString& name : names) {
-        QTest::newRow(name.toUtf8().constData()) << folder.filePath(name);
-    }
+    add_case_rows(QDir(data_folder()));
 }
 
 void TestChordPro::worked_songs() {
     QFETCH(QString, case_path);
-    QVERIFY2(QFile::exists(case_path), qPrintable(case_path));
     CaseFile expected;
-    const QString error =
-        parse_case(QString::fromUtf8(read_bytes(case_path)), CASE_FORMAT, expected);
+    const QString error = load_case(case_path, CASE_FORMAT, expected);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     const QString input_path = QDir(data_folder()).filePath(expected.keys.value(u"input"_qs));

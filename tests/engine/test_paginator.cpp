@@ -72,23 +72,13 @@ private slots:
 };
 
 void TestPaginator::worked_cases_data() {
-    QTest::addColumn<QString>("case_path");
-    const QDir folder(data_folder());
-    const QStringList names = folder.entryList({u"*.expected.txt"_qs}, QDir::Files, QDir::Name);
-    if (names.isEmpty()) {
-        QTest::newRow("no case files found") << folder.filePath(u"missing.expected.txt"_qs);
-    }
-    for (const QString& name : names) {
-        QTest::newRow(name.toUtf8().constData()) << folder.filePath(name);
-    }
+    add_case_rows(QDir(data_folder()));
 }
 
 void TestPaginator::worked_cases() {
     QFETCH(QString, case_path);
-    QVERIFY2(QFile::exists(case_path), qPrintable(case_path));
     CaseFile expected;
-    const QString error =
-        parse_case(QString::fromUtf8(read_bytes(case_path)), CASE_FORMAT, expected);
+    const QString error = load_case(case_path, CASE_FORMAT, expected);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     const QByteArray input =

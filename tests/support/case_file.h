@@ -6,11 +6,13 @@
 // holds none, so an expected line that does is a fault of the case file.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QtGlobal>
 #include <algorithm>
 #include <optional>
@@ -133,6 +135,29 @@ inline QStringList joined(const QList<QStringList>& pages) {
         lines += page;
     }
     return lines;
+}
+
+// One row "case_path" per NAME.expected.txt in folder; a row that fails when there is none,
+// so that a moved data folder cannot pass by testing nothing.
+inline void add_case_rows(const QDir& folder) {
+    QTest::addColumn<QString>("case_path");
+    const QStringList names =
+        folder.entryList({QStringLiteral("*.expected.txt")}, QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        QTest::newRow("no case files found")
+            << folder.filePath(QStringLiteral("missing.expected.txt"));
+    }
+    for (const QString& name : names) {
+        QTest::newRow(name.toUtf8().constData()) << folder.filePath(name);
+    }
+}
+
+// Reads and parses a case file: an empty result, or what is wrong with it.
+inline QString load_case(const QString& path, const CaseFormat& format, CaseFile& file) {
+    if (!QFile::exists(path)) {
+        return QStringLiteral("no case file ") + path;
+    }
+    return parse_case(QString::fromUtf8(read_bytes(path)), format, file);
 }
 
 } // namespace lirovan::test

@@ -28,9 +28,8 @@ struct Run {
     QString err;
 };
 
-Run convert(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(LIROVAN_PAGINATE_EXE), arguments);
+// Waits for a started converter; one that hangs is killed and reported as crashed.
+Run finished(QProcess& process, bool latin1_err = false) {
     process.closeWriteChannel();
     Run run;
     if (!process.waitForFinished(120000)) {
@@ -41,8 +40,15 @@ Run convert(const QStringList& arguments) {
     run.exit_code = process.exitCode();
     run.status = process.exitStatus();
     run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    const QByteArray err = process.readAllStandardError();
+    run.err = latin1_err ? QString::fromLatin1(err) : QString::fromUtf8(err);
     return run;
+}
+
+Run convert(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(LIROVAN_PAGINATE_EXE), arguments);
+    return finished(process);
 }
 
 // A one-line message that starts with the program and the file it is about.
@@ -111,18 +117,8 @@ Run convert_in_shell(const QString& folder, const QByteArray& script) {
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(script),
                                          QStringLiteral(LIROVAN_PAGINATE_EXE)});
-    process.closeWriteChannel();
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exit_code = process.exitCode();
-    run.status = process.exitStatus();
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromLatin1(process.readAllStandardError());
-    return run;
+    // Latin-1 keeps every byte of a name that is not UTF-8 visible in the message.
+    return finished(process, true);
 }
 
 } // namespace

@@ -189,7 +189,8 @@ bool is_section_line(QStringView line) {
     if (text.isEmpty()) {
         return false;
     }
-    return _section_bracket_matches(text) || _section_label_matches(text) ||
+    // Trimmed, a bracketed header can only start with its bracket.
+    return (text[0] == u'[' && _section_bracket_matches(text)) || _section_label_matches(text) ||
            SECTION_WORD_TABLE.has_lowercase_of(text);
 }
 
@@ -230,14 +231,32 @@ bool is_chord_line(QStringView line) {
 }
 
 bool _chord_tokens_dominate(QStringView line) {
+    const char16_t* const data = line.utf16();
+    const qsizetype size = line.size();
     qsizetype counted = 0;
     qsizetype chords = 0;
-    for_each_word(line, [&](QStringView token) {
-        if (!made_of(token, is_token_edge)) {
-            ++counted;
-            chords += split_token_is_chord(token) ? 1 : 0;
+    qsizetype at = 0;
+    while (at < size) {
+        while (at < size && is_space(data[at])) {
+            ++at;
         }
-    });
+        const qsizetype start = at;
+        while (at < size && !is_space(data[at])) {
+            ++at;
+        }
+        const QStringView token(data + start, at - start);
+        if (token.isEmpty() || made_of(token, is_token_edge)) {
+            continue;
+        }
+        ++counted;
+        chords += split_token_is_chord(token) ? 1 : 0;
+        // Each token that is no chord needs four chords to make up for it, and what is left
+        // of the line holds at most one more token per two characters (a space and a
+        // letter): a lyric line is settled after its first few words.
+        if (4 * (counted - chords) > chords + (size - at) / 2) {
+            return false;
+        }
+    }
     // 0.8 as a ratio of integers, so that exactly four in five counts.
     return chords >= 1 && 5 * chords >= 4 * counted;
 }

@@ -112,17 +112,46 @@ constexpr std::array<std::u16string_view, 14> LABEL_WORDS = {
     u"instrumental", u"interlude", u"ending",  u"lead",   u"riff",  u"tab",   u"tabs",
 };
 
-// The words' first letters, folded: anything else cannot start a header word.
-bool may_start_label_word(QChar c) {
-    char16_t folded = c.unicode();
-    if (folded == LONG_S) {
-        return true;
+// c as the case-insensitive patterns compare it, when that is an ASCII letter; else 0.
+char16_t folded_letter(char16_t c) {
+    if (c < 0x80) {
+        const char16_t lower = c | 0x20;
+        return lower >= u'a' && lower <= u'z' ? lower : char16_t(0);
     }
-    if (folded >= 0x80) {
+    return c == LONG_S ? u's' : c == KELVIN_SIGN ? u'k' : char16_t(0);
+}
+
+// Every header word begins with one of a few pairs of letters and has at least three: most
+// lines are turned away here, before any word is compared.
+bool may_start_label_word(QStringView text, qsizetype at) {
+    if (text.size() - at < 3) {
         return false;
     }
-    folded |= 0x20;
-    return is_one_of(QChar(folded), u"bceilooprstv") && c.unicode() >= u'A';
+    const char16_t second = folded_letter(text[at + 1].unicode());
+    switch (folded_letter(text[at].unicode())) {
+    case u'v': // verse
+    case u'l': // lead
+        return second == u'e';
+    case u'c': // chorus
+        return second == u'h';
+    case u'r': // refrain, riff
+        return second == u'e' || second == u'i';
+    case u'b': // bridge
+        return second == u'r';
+    case u'i': // intro, instrumental, interlude
+    case u'e': // ending
+        return second == u'n';
+    case u'o': // outro
+        return second == u'u';
+    case u's': // solo
+        return second == u'o';
+    case u't': // tab, tabs
+        return second == u'a';
+    case u'p': // pre-chorus, post-chorus
+        return second == u'r' || second == u'o';
+    default:
+        return false;
+    }
 }
 
 // "pre" or "post", then "-", " " or nothing, then "chorus": each way the word can end.
@@ -146,14 +175,25 @@ bool is_chord_root(QChar c) {
     return u < 0x80 && u >= u'A' && (u | 0x20) >= u'a' && (u | 0x20) <= u'g';
 }
 
+// Past the ASCII digits and any other decimal digits from text[at].
+qsizetype skip_chord_digits(QStringView text, qsizetype at) {
+    while (at < text.size() && text[at].unicode() >= u'0' && text[at].unicode() <= u'9') {
+        ++at;
+    }
+    return at < text.size() && text[at].unicode() >= 0x80 ? skip_digits(text, at) : at;
+}
+
 // The chord name after its root, from the quality on: extension, altered note, added or
 // lowered note, bass and remark, each optional; all but the quality have one way to match.
 bool chord_tail_matches(QStringView text, qsizetype at) {
     const qsizetype n = text.size();
-    at = skip_digits(text, at);
+    at = skip_chord_digits(text, at);
+    if (at == n) {
+        return true; // most chord names end here
+    }
     const auto optional_signed_number = [&](auto is_sign) {
         if (at < n && is_sign(text[at].unicode())) {
-            const qsizetype end = skip_digits(text, at + 1);
+            const qsizetype end = skip_chord_digits(text, at + 1);
             if (end > at + 1) {
                 at = end;
             }
@@ -168,33 +208,43 @@ bool chord_tail_matches(QStringView text, qsizetype at) {
         }
     }
     if (at < n && text[at] == u'(') {
-        const qsizetype close = text.indexOf(u')', at + 1);
-        if (close >= 0) {
+        // The remark is the rest of the name when it holds a closing bracket at all: only
+        // its first one can close it, and the name must end right there.
+        qsizetype close = at + 1;
+        while (close < n && text[close] != u')') {
+            ++close;
+        }
+        if (close < n) {
             at = close + 1;
         }
     }
     return at == n;
 }
 
-constexpr std::array<std::u16string_view, 7> QUALITIES = {u"m",   u"min", u"maj", u"dim",
-                                                          u"aug", u"sus", u"add"};
+// A quality that begins at text[at] and the tail after it; several can begin with the same
+// letter ("m", "min" and "maj"), so each is tried.
+bool quality_and_tail_match(QStringView text, qsizetype at) {
+    const auto word_and_tail = [&](std::u16string_view word) {
+        const qsizetype end = word_end(text, at, word);
+        return end >= 0 && chord_tail_matches(text, end);
+    };
+    switch (folded_letter(text[at].unicode())) {
+    case u'm':
+        return chord_tail_matches(text, at + 1) || word_and_tail(u"min") || word_and_tail(u"maj");
+    case u'd':
+        return word_and_tail(u"dim");
+    case u'a':
+        return word_and_tail(u"aug") || word_and_tail(u"add");
+    case u's':
+        return word_and_tail(u"sus");
+    default:
+        return false;
+    }
+}
 
 bool chord_after_accidental_matches(QStringView text, qsizetype at) {
-    if (chord_tail_matches(text, at)) {
-        return true; // also at the end of the text, so text[at] exists below
-    }
-    const char16_t first = text[at].unicode();
-    if (!folds_to(first, u'm') && !folds_to(first, u'd') && !folds_to(first, u'a') &&
-        !folds_to(first, u's')) {
-        return false; // no quality starts here
-    }
-    for (const std::u16string_view quality : QUALITIES) {
-        const qsizetype end = word_end(text, at, quality);
-        if (end >= 0 && chord_tail_matches(text, end)) {
-            return true;
-        }
-    }
-    return false;
+    // The tail also matches at the end of the text, so text[at] exists below.
+    return chord_tail_matches(text, at) || quality_and_tail_match(text, at);
 }
 
 } // namespace
@@ -224,7 +274,7 @@ bool _section_label_matches(QStringView text) {
     if (at < text.size() && is_one_of(text[at], u"[(<")) {
         at = skip_spaces(text, at + 1);
     }
-    if (at == text.size() || !may_start_label_word(text[at])) {
+    if (!may_start_label_word(text, at)) {
         return false;
     }
     const char16_t first = text[at].unicode() == LONG_S ? u's' : text[at].unicode() | 0x20;

@@ -7,7 +7,6 @@ namespace lirovan {
 
 namespace {
 
-constexpr QStringView TOKEN_EDGE_CHARACTERS = u"|,;:";
 constexpr QStringView PUNCTUATION_RUN_CHARACTERS = u".*-_/\\|";
 constexpr QStringView TOKEN_DECORATION = u".*";
 
@@ -21,10 +20,10 @@ bool made_of(QStringView text, QStringView characters) {
 }
 
 QStringView strip_edges(QStringView token) {
-    while (!token.isEmpty() && TOKEN_EDGE_CHARACTERS.contains(token.front())) {
+    while (!token.isEmpty() && is_token_edge(token.front())) {
         token = token.sliced(1);
     }
-    while (!token.isEmpty() && TOKEN_EDGE_CHARACTERS.contains(token.back())) {
+    while (!token.isEmpty() && is_token_edge(token.back())) {
         token.chop(1);
     }
     return token;
@@ -131,15 +130,18 @@ bool _chord_tokens_dominate(QStringView line, const LineRules& rules) {
     if (rules.is_default()) {
         return _chord_tokens_dominate(line);
     }
-    qsizetype counted = 0;
-    qsizetype chords = 0;
-    for_each_word(line, [&](QStringView token) {
-        if (!made_of(token, TOKEN_EDGE_CHARACTERS)) {
-            ++counted;
-            chords += _token_is_chord(token, rules) ? 1 : 0;
-        }
+    return chord_tokens_dominate(
+        line, [&rules](QStringView token) { return _token_is_chord(token, rules); });
+}
+
+bool _chord_tokens_dominate(QStringView line, const LineRules& rules, TokenVerdicts& verdicts) {
+    if (rules.is_default()) {
+        return _chord_tokens_dominate(line, verdicts);
+    }
+    return chord_tokens_dominate(line, [&rules, &verdicts](QStringView token) {
+        return verdicts.judged(token,
+                               [&rules](QStringView same) { return _token_is_chord(same, rules); });
     });
-    return chords >= 1 && 5 * chords >= 4 * counted;
 }
 
 bool is_chord_line(QStringView line, const LineRules& rules) {

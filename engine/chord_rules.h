@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chords.h"
+#include "token_verdicts.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -21,6 +22,7 @@ const QStringList& EXTRA_SECTION_WORDS();
 bool is_section_line(QStringView line, const LineRules& rules);
 bool is_chord_line(QStringView line, const LineRules& rules);
 bool _chord_tokens_dominate(QStringView line, const LineRules& rules);
+bool _chord_tokens_dominate(QStringView line, const LineRules& rules, TokenVerdicts& verdicts);
 bool _token_is_chord(QStringView token, const LineRules& rules);
 
 } // namespace lirovan

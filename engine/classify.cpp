@@ -11,18 +11,6 @@ namespace lirovan {
 
 namespace {
 
-bool is_token_edge(QChar c) {
-    switch (c.unicode()) {
-    case u'|':
-    case u',':
-    case u';':
-    case u':':
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool is_punctuation_run_character(QChar c) {
     switch (c.unicode()) {
     case u'.':
@@ -196,8 +184,10 @@ bool is_section_line(QStringView line) {
 
 namespace {
 
-// _token_is_chord for a token without whitespace, as a line's split gives them.
-bool split_token_is_chord(QStringView token) {
+// _token_is_chord for a token without whitespace, as a line's split gives them; the chord
+// name itself is judged by matches_name.
+template <typename MatchesName>
+bool split_token_is_chord(QStringView token, MatchesName matches_name) {
     const QStringView text = strip_edges(token);
     if (text.isEmpty()) {
         return true;
@@ -216,7 +206,11 @@ bool split_token_is_chord(QStringView token) {
         return false;
     }
     // Only an uppercase root can start a match now; most words stop here, unmatched.
-    return bare[0] >= u'A' && bare[0] <= u'G' && _chord_name_matches(bare);
+    return bare[0] >= u'A' && bare[0] <= u'G' && matches_name(bare);
+}
+
+bool split_token_is_chord(QStringView token) {
+    return split_token_is_chord(token, _chord_name_matches);
 }
 
 } // namespace
@@ -231,34 +225,18 @@ bool is_chord_line(QStringView line) {
 }
 
 bool _chord_tokens_dominate(QStringView line) {
-    const char16_t* const data = line.utf16();
-    const qsizetype size = line.size();
-    qsizetype counted = 0;
-    qsizetype chords = 0;
-    qsizetype at = 0;
-    while (at < size) {
-        while (at < size && is_space(data[at])) {
-            ++at;
-        }
-        const qsizetype start = at;
-        while (at < size && !is_space(data[at])) {
-            ++at;
-        }
-        const QStringView token(data + start, at - start);
-        if (token.isEmpty() || made_of(token, is_token_edge)) {
-            continue;
-        }
-        ++counted;
-        chords += split_token_is_chord(token) ? 1 : 0;
-        // Each token that is no chord needs four chords to make up for it, and what is left
-        // of the line holds at most one more token per two characters (a space and a
-        // letter): a lyric line is settled after its first few words.
-        if (4 * (counted - chords) > chords + (size - at) / 2) {
-            return false;
-        }
-    }
-    // 0.8 as a ratio of integers, so that exactly four in five counts.
-    return chords >= 1 && 5 * chords >= 4 * counted;
+    return chord_tokens_dominate(line,
+                                 [](QStringView token) { return split_token_is_chord(token); });
+}
+
+// Only chord names are remembered: every other token is told at its first characters.
+bool _chord_tokens_dominate(QStringView line, TokenVerdicts& verdicts) {
+    const auto remembered_name = [&verdicts](QStringView name) {
+        return verdicts.judged(name, _chord_name_matches);
+    };
+    return chord_tokens_dominate(line, [&remembered_name](QStringView token) {
+        return split_token_is_chord(token, remembered_name);
+    });
 }
 
 } // namespace lirovan

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "token_verdicts.h"
+#include "unicode_text.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 
 namespace lirovan {
 
@@ -24,6 +28,54 @@ bool is_chord_line(QStringView line);
 // is_chord_line without its header test, for a caller that has just made that test itself:
 // at least one chord token, and chord tokens at least 0.8 of those counted.
 bool _chord_tokens_dominate(QStringView line);
+// The same, with the verdict on each short token remembered for the next lines.
+bool _chord_tokens_dominate(QStringView line, TokenVerdicts& verdicts);
+
+// Marks that a token may carry at its ends; a token of nothing else is not counted.
+inline bool is_token_edge(QChar c) {
+    switch (c.unicode()) {
+    case u'|':
+    case u',':
+    case u';':
+    case u':':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The count behind _chord_tokens_dominate, for any rule that tells a chord token: the line
+// split at whitespace, tokens made of edge marks alone not counted.
+template <typename IsChord> bool chord_tokens_dominate(QStringView line, IsChord is_chord) {
+    const char16_t* const data = line.utf16();
+    const qsizetype size = line.size();
+    qsizetype counted = 0;
+    qsizetype chords = 0;
+    qsizetype at = 0;
+    while (at < size) {
+        while (at < size && is_space(data[at])) {
+            ++at;
+        }
+        const qsizetype start = at;
+        while (at < size && !is_space(data[at])) {
+            ++at;
+        }
+        const QStringView token(data + start, at - start);
+        if (token.isEmpty() || std::all_of(token.begin(), token.end(), is_token_edge)) {
+            continue;
+        }
+        ++counted;
+        chords += is_chord(token) ? 1 : 0;
+        // Each token that is no chord needs four chords to make up for it, and what is left
+        // of the line holds at most one more token per two characters (a space and a
+        // letter): a lyric line is settled after its first few words.
+        if (4 * (counted - chords) > chords + (size - at) / 2) {
+            return false;
+        }
+    }
+    // 0.8 as a ratio of integers, so that exactly four in five counts.
+    return chords >= 1 && 5 * chords >= 4 * counted;
+}
 
 // Judges one whitespace-free token; only is_chord_line needs it.
 bool _token_is_chord(QStringView token);

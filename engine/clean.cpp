@@ -11,6 +11,11 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LIROVAN_SSE2 1
+#endif
+
 namespace lirovan {
 
 namespace {
@@ -237,38 +242,77 @@ constexpr std::array<bool, 128> LOOKED_FOR = [] {
     return looked_for;
 }();
 
+// From at, skips groups of eight characters that hold none of LOOKED_FOR, where the
+// processor can compare eight at once; returns where the first other group starts (or at,
+// unchanged, without such instructions).
+qsizetype skip_unlooked_eights(const char16_t* data, qsizetype at, qsizetype size) {
+#ifdef LIROVAN_SSE2
+    const auto lanes = [](char16_t c) { return _mm_set1_epi16(static_cast<short>(c)); };
+    const __m128i case_bit = lanes(0x20);
+    const __m128i p = lanes(u'p');
+    const __m128i c = lanes(u'c');
+    const __m128i r = lanes(u'r');
+    const __m128i bar = lanes(u'|');
+    const __m128i hyphen = lanes(u'-');
+    for (; at + 8 <= size; at += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        // With the case bit set, only the two cases of each letter (and a few characters
+        // LOOKED_FOR does not hold, looked at again one by one) equal the lowercase letter.
+        const __m128i lower = _mm_or_si128(eight, case_bit);
+        const __m128i letters =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(lower, p), _mm_cmpeq_epi16(lower, c)),
+                         _mm_cmpeq_epi16(lower, r));
+        const __m128i marks =
+            _mm_or_si128(_mm_cmpeq_epi16(eight, bar), _mm_cmpeq_epi16(eight, hyphen));
+        if (_mm_movemask_epi8(_mm_or_si128(letters, marks)) != 0) {
+            break;
+        }
+    }
+#else
+    (void)data;
+    (void)size;
+#endif
+    return at;
+}
+
+// What look_inside makes of one character it stops at.
+void look_at(QStringView text, qsizetype at, Inside& inside, bool& bar, bool& hyphen) {
+    const qsizetype size = text.size();
+    switch (lowercase_ascii(text[at].unicode())) {
+    case u'p':
+        inside.please_note = inside.please_note ||
+                             (size - at >= 11 && lowercase_matches_at(text, at, u"please note"));
+        break;
+    case u'c':
+        inside.chord = inside.chord || (size - at >= 5 && lowercase_matches_at(text, at, u"chord"));
+        break;
+    case u'r':
+        inside.riff = inside.riff || (size - at >= 4 && lowercase_matches_at(text, at, u"riff"));
+        break;
+    case u'|':
+        bar = true;
+        break;
+    case u'-':
+        hyphen = true;
+        break;
+    default:
+        break;
+    }
+}
+
 Inside look_inside(QStringView text) {
     Inside inside;
     bool bar = false;
     bool hyphen = false;
+    const char16_t* const data = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype at = 0; at < size; ++at) {
-        const char16_t c = text[at].unicode();
-        if (c >= 0x80 || !LOOKED_FOR[c]) {
-            continue;
-        }
-        switch (lowercase_ascii(c)) {
-        case u'p':
-            inside.please_note =
-                inside.please_note ||
-                (size - at >= 11 && lowercase_matches_at(text, at, u"please note"));
-            break;
-        case u'c':
-            inside.chord =
-                inside.chord || (size - at >= 5 && lowercase_matches_at(text, at, u"chord"));
-            break;
-        case u'r':
-            inside.riff =
-                inside.riff || (size - at >= 4 && lowercase_matches_at(text, at, u"riff"));
-            break;
-        case u'|':
-            bar = true;
-            break;
-        case u'-':
-            hyphen = true;
-            break;
-        default:
-            break;
+    for (qsizetype at = 0; at < size;) {
+        at = skip_unlooked_eights(data, at, size);
+        for (const qsizetype stop = std::min(at + 8, size); at < stop; ++at) {
+            const char16_t c = data[at];
+            if (c < 0x80 && LOOKED_FOR[c]) {
+                look_at(text, at, inside, bar, hyphen);
+            }
         }
     }
     inside.bar_and_hyphen = bar && hyphen;
@@ -524,7 +568,8 @@ void drop_chord_lines(LineTable& table) {
             QString rewritten = chord_free_form(cleaned);
             cleaned = rewritten;
             const bool section = !cleaned.isEmpty() && is_section_line(cleaned, table.rules);
-            if (!cleaned.isEmpty() && !section && _chord_tokens_dominate(cleaned, table.rules)) {
+            if (!cleaned.isEmpty() && !section &&
+                _chord_tokens_dominate(cleaned, table.rules, table.verdicts)) {
                 continue;
             }
             cleaned = table.own(std::move(rewritten));
@@ -534,7 +579,8 @@ void drop_chord_lines(LineTable& table) {
             continue;
         }
         // Unchanged: trimmed already, so the header class it came with still holds.
-        if (!cleaned.isEmpty() && !line.section() && _chord_tokens_dominate(cleaned, table.rules)) {
+        if (!cleaned.isEmpty() && !line.section() &&
+            _chord_tokens_dominate(cleaned, table.rules, table.verdicts)) {
             continue;
         }
         table.lines[kept++] = Line{line.text, line.size,

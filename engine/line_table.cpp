@@ -17,7 +17,7 @@ void LineTable::append(QStringView text, std::uint8_t flags) {
 bool LineTable::is_chord(std::size_t index) {
     Line& line = lines[index];
     if ((line.flags & Line::CLASSIFIED) == 0) {
-        const bool chord = !line.section() && _chord_tokens_dominate(line.view(), rules);
+        const bool chord = !line.section() && _chord_tokens_dominate(line.view(), rules, verdicts);
         line.flags |= Line::CLASSIFIED | (chord ? Line::CHORD : 0);
     }
     return (line.flags & Line::CHORD) != 0;

@@ -50,6 +50,8 @@ public:
     std::vector<Line> lines;
     // The notation and section words the classes are judged by.
     LineRules rules;
+    // What the chord class found of each short token so far.
+    TokenVerdicts verdicts;
 
 private:
     std::vector<QString> kept_; // moving a QString never moves its characters

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LIROVAN_SSE2 1
+#endif
+
 namespace lirovan {
 
 QList<QStringView> split_at_whitespace(QStringView text) {
@@ -70,6 +75,19 @@ qsizetype skip_fours_at_least(QStringView text, qsizetype at, char16_t bound) {
     constexpr std::uint64_t HIGH_BITS = 0x8000800080008000;
     const char16_t* const data = text.utf16();
     const qsizetype size = text.size();
+#ifdef LIROVAN_SSE2
+    // Eight at a time where the processor has it: a character is below bound exactly when
+    // bound minus it, saturated, is not zero. The group of eight that holds one is left to
+    // the groups of four below, so the answer is the same.
+    const __m128i bounds = _mm_set1_epi16(static_cast<short>(bound));
+    const __m128i zero = _mm_setzero_si128();
+    for (; at + 8 <= size; at += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(bounds, eight), zero)) != 0xFFFF) {
+            break;
+        }
+    }
+#endif
     for (; at + 4 <= size; at += 4) {
         std::uint64_t four = 0;
         std::memcpy(&four, data + at, sizeof four);

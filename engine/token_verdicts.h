@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStringView>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace lirovan {
+
+// A song names a handful of chords, hundreds of times: the verdict on each distinct short
+// token is worked out once and remembered, for the lines of one song. Tokens longer than
+// eight characters are judged every time (they are rare, and mostly words).
+class TokenVerdicts {
+public:
+    template <typename Judge> bool judged(QStringView token, Judge judge) {
+        if (token.size() > qsizetype(MAX_SIZE)) {
+            return judge(token);
+        }
+        Key key{};
+        for (qsizetype i = 0; i < token.size(); ++i) {
+            key[std::size_t(i)] = token[i].unicode();
+        }
+        Entry& entry = entries_[slot_of(key, token.size())];
+        if (entry.size != token.size() + 1 || entry.key != key) {
+            entry = Entry{key, std::uint8_t(token.size() + 1), judge(token)};
+        }
+        return entry.chord;
+    }
+
+private:
+    static constexpr std::size_t MAX_SIZE = 8;
+    static constexpr std::size_t SLOTS = 256; // slot_of keeps eight bits of its hash
+    using Key = std::array<char16_t, MAX_SIZE>; // the token, zero after its end
+
+    struct Entry {
+        Key key{};
+        std::uint8_t size = 0; // the token's size plus one; 0 for a slot not used yet
+        bool chord = false;
+    };
+
+    static std::size_t slot_of(const Key& key, qsizetype size);
+
+    std::array<Entry, SLOTS> entries_{};
+};
+
+} // namespace lirovan

@@ -177,9 +177,17 @@ bool is_section_line(QStringView line) {
     if (text.isEmpty()) {
         return false;
     }
-    // Trimmed, a bracketed header can only start with its bracket.
-    return (text[0] == u'[' && _section_bracket_matches(text)) || _section_label_matches(text) ||
-           SECTION_WORD_TABLE.has_lowercase_of(text);
+    // Trimmed, a header starts with its bracket or its word; most lines are told by that.
+    switch (text[0].unicode()) {
+    case u'[':
+        return _section_bracket_matches(text) || _section_label_matches(text);
+    case u'(':
+    case u'<':
+        return _section_label_matches(text);
+    default:
+        return _may_start_section_word(text, 0) &&
+               (_section_label_matches(text) || SECTION_WORD_TABLE.has_lowercase_of(text));
+    }
 }
 
 namespace {

@@ -109,14 +109,17 @@ bool may_start_prefix(QChar c) {
     }
 }
 
+// Every prefix has four characters at least; the first two are compared before the rest.
 bool has_remove_prefix(QStringView text) {
-    return may_start_prefix(text[0]) &&
-           std::any_of(
-               PREFIXES.begin(), PREFIXES.end(),
-               [text, first = lowercase_ascii(text[0].unicode())](std::u16string_view prefix) {
-                   return prefix[0] == first &&
-                          lowercase_starts_with(text, QStringView(prefix.data(), prefix.size()));
-               });
+    if (text.size() < 4 || !may_start_prefix(text[0])) {
+        return false;
+    }
+    const char16_t first = lowercase_ascii(text[0].unicode());
+    const char16_t second = lowercase_ascii(text[1].unicode());
+    return std::any_of(PREFIXES.begin(), PREFIXES.end(), [&](std::u16string_view prefix) {
+        return prefix[0] == first && prefix[1] == second &&
+               lowercase_starts_with(text, QStringView(prefix.data(), prefix.size()));
+    });
 }
 
 bool is_tablature_string_line(QStringView trimmed_line) {

@@ -121,9 +121,11 @@ char16_t folded_letter(char16_t c) {
     return c == LONG_S ? u's' : c == KELVIN_SIGN ? u'k' : char16_t(0);
 }
 
+} // namespace
+
 // Every header word begins with one of a few pairs of letters and has at least three: most
 // lines are turned away here, before any word is compared.
-bool may_start_label_word(QStringView text, qsizetype at) {
+bool _may_start_section_word(QStringView text, qsizetype at) {
     if (text.size() - at < 3) {
         return false;
     }
@@ -132,7 +134,7 @@ bool may_start_label_word(QStringView text, qsizetype at) {
     case u'v': // verse
     case u'l': // lead
         return second == u'e';
-    case u'c': // chorus
+    case u'c': // chorus, chords
         return second == u'h';
     case u'r': // refrain, riff
         return second == u'e' || second == u'i';
@@ -153,6 +155,8 @@ bool may_start_label_word(QStringView text, qsizetype at) {
         return false;
     }
 }
+
+namespace {
 
 // "pre" or "post", then "-", " " or nothing, then "chorus": each way the word can end.
 bool prefixed_chorus_matches(QStringView text, qsizetype at, std::u16string_view prefix) {
@@ -274,7 +278,7 @@ bool _section_label_matches(QStringView text) {
     if (at < text.size() && is_one_of(text[at], u"[(<")) {
         at = skip_spaces(text, at + 1);
     }
-    if (!may_start_label_word(text, at)) {
+    if (!_may_start_section_word(text, at)) {
         return false;
     }
     const char16_t first = text[at].unicode() == LONG_S ? u's' : text[at].unicode() | 0x20;

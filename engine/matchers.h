@@ -16,4 +16,8 @@ bool _chord_name_matches(QStringView text);      // CHORD_RE
 bool _separator_matches(QStringView text);       // SEPARATOR_RE
 bool _page_label_matches(QStringView text);      // PAGE_LABEL_RE
 
+// Whether a header word (of SECTION_LABEL_RE or of the section word table) can begin at
+// text[at]: a quick look at two letters that turns most lines away.
+bool _may_start_section_word(QStringView text, qsizetype at);
+
 } // namespace lirovan

@@ -29,7 +29,7 @@ public:
 
 private:
     static constexpr std::size_t MAX_SIZE = 8;
-    static constexpr std::size_t SLOTS = 256; // slot_of keeps eight bits of its hash
+    static constexpr std::size_t SLOTS = 256;   // slot_of keeps eight bits of its hash
     using Key = std::array<char16_t, MAX_SIZE>; // the token, zero after its end
 
     struct Entry {

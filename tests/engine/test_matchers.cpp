@@ -290,6 +290,7 @@ private slots:
     void matchers_agree_with_expressions_for_every_code_point();
     void lowercase_comparisons_agree_with_lowercasing_for_every_code_point();
     void word_tables_agree_with_their_sets();
+    void section_line_agrees_with_its_rules_around_marks();
     void smart_replacement_follows_its_table_for_every_character();
     void line_end_search_agrees_with_a_plain_scan();
 };
@@ -711,6 +712,24 @@ void TestMatchers::word_tables_agree_with_their_sets() {
     QVERIFY2(!filler.first_difference, qPrintable(shown(filler.first_difference.value_or(""))));
     QVERIFY(header.positive > 10);
     QVERIFY(filler.positive > 100);
+}
+
+// is_section_line tells most lines by their first characters before any matcher runs:
+// headers that open with a mark, a folded letter or a word of the table must get through.
+void TestMatchers::section_line_agrees_with_its_rules_around_marks() {
+    const QStringList pieces = {u"["_qs,  u"("_qs,     u"<"_qs,     u"]"_qs,    u")"_qs,
+                                u":"_qs,  u" "_qs,     u"Verse"_qs, u"ſolo"_qs, u"Chords"_qs,
+                                u"x2"_qs, u"intro"_qs, u"İntro"_qs, u"pre"_qs,  u"-chorus"_qs};
+    Comparison<bool> header{[](const QString& line) {
+                                const QString text = trimmed(line).toString();
+                                return matches(SECTION_RE(), text) ||
+                                       matches(SECTION_LABEL_RE(), text) ||
+                                       SECTION_WORDS().contains(text.toLower());
+                            },
+                            [](const QString& line) { return is_section_line(line); }};
+    for_each_sequence(pieces, 4, [&](const QString& line) { header(line); });
+    QVERIFY2(!header.first_difference, qPrintable(shown(header.first_difference.value_or(""))));
+    QVERIFY(header.positive > 100);
 }
 
 // The replacement is one switch in the engine; SMART_REPLACEMENTS is the rule. Replacing

@@ -39,8 +39,8 @@ private slots:
 void TestTokenVerdicts::gives_the_judges_verdict_data() {
     QTest::addColumn<QStringList>("tokens");
     QTest::newRow("prefixes") << QStringList{u"A"_qs, u"Am"_qs, u"Am7"_qs, u"A"_qs, u"Am"_qs};
-    QTest::newRow("trailing NUL") << QStringList{u"A"_qs, QStringView(u"A\0", 2).toString(), u"A"_qs,
-                                                 QStringView(u"A\0", 2).toString()};
+    QTest::newRow("trailing NUL") << QStringList{u"A"_qs, QStringView(u"A\0", 2).toString(),
+                                                 u"A"_qs, QStringView(u"A\0", 2).toString()};
     QTest::newRow("case") << QStringList{u"am"_qs, u"AM"_qs, u"Am"_qs, u"aM"_qs, u"am"_qs};
     QTest::newRow("eight and nine characters")
         << QStringList{u"Cmaj7sus"_qs, u"Cmaj7su4"_qs, u"Cmaj7sus4"_qs, u"Cmaj7sus"_qs};

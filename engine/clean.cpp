@@ -184,13 +184,14 @@ std::u16string_view smart_replacement(char16_t c) {
 
 void replace_smart_characters(QString& text) {
     // Every character the table replaces lies at or above U+00A0: most text is skipped at once.
-    const auto is_smart = [](QChar c) {
-        return c.unicode() >= 0xA0 && !smart_replacement(c.unicode()).empty();
-    };
-    const auto first = std::find_if(text.cbegin(), text.cend(), is_smart);
-    if (first == text.cend()) {
+    qsizetype at = skip_below(text, 0, 0xA0);
+    while (at < text.size() && smart_replacement(text[at].unicode()).empty()) {
+        at = skip_below(text, at + 1, 0xA0);
+    }
+    if (at == text.size()) {
         return;
     }
+    const auto first = text.cbegin() + at;
     // Only the ellipsis grows, by two characters.
     const qsizetype growth = 2 * std::count(first, text.cend(), QChar(0x2026));
     QString replaced(text.size() + growth, Qt::Uninitialized);

@@ -99,6 +99,26 @@ qsizetype skip_fours_at_least(QStringView text, qsizetype at, char16_t bound) {
     return at;
 }
 
+qsizetype skip_below(QStringView text, qsizetype at, char16_t bound) {
+    const char16_t* const data = text.utf16();
+    const qsizetype size = text.size();
+#ifdef LIROVAN_SSE2
+    // A character is below bound exactly when it, less bound - 1 and saturated, is zero.
+    const __m128i highest = _mm_set1_epi16(static_cast<short>(bound - 1));
+    const __m128i zero = _mm_setzero_si128();
+    for (; at + 8 <= size; at += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(eight, highest), zero)) != 0xFFFF) {
+            break;
+        }
+    }
+#endif
+    while (at < size && data[at] < bound) {
+        ++at;
+    }
+    return at;
+}
+
 qsizetype line_end_from(QStringView text, qsizetype from) {
     const char16_t* const data = text.utf16();
     const qsizetype size = text.size();

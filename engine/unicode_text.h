@@ -89,6 +89,10 @@ inline bool is_line_end(char16_t c) {
 // four characters remain. The line scans look one by one only from there.
 qsizetype skip_fours_at_least(QStringView text, qsizetype at, char16_t bound);
 
+// Index of the first character at or after at that is not below bound, or text.size();
+// eight at a time where the processor can, for scans of whole texts.
+qsizetype skip_below(QStringView text, qsizetype at, char16_t bound);
+
 qsizetype line_end_from(QStringView text, qsizetype from);
 
 // Length in Unicode code points: a surrogate pair counts once.

@@ -54,6 +54,7 @@ private slots:
     void remove_chord_lines_data();
     void remove_chord_lines();
     void smart_switch_decides_what_is_a_chord_line();
+    void words_are_found_at_every_place_in_a_line();
 };
 
 void TestClean::tables_hold_their_entries() {
@@ -370,6 +371,32 @@ void TestClean::replacements_equal_replacing_one_after_another() {
         }
         QCOMPARE(normalize_text(text, true), normalize_text(one_after_another(text), false));
         QCOMPARE(normalize_text(text + u'\r', false), normalize_text(text + u'\n', false));
+    }
+}
+
+// The rules' words are looked for eight characters at a time: each word at every place of
+// a line longer than two such groups, among letters the look passes over and letters it
+// stops at, must still be found, and a near miss must not.
+void TestClean::words_are_found_at_every_place_in_a_line() {
+    constexpr qsizetype length = 26;
+    for (const QChar filler : {QChar(u'q'), QChar(u'P'), QChar(u'c')}) {
+        for (qsizetype place = 0; place + 11 <= length; ++place) {
+            const auto line_with = [&](const QString& word) {
+                QString line(length, filler);
+                line.replace(place, word.size(), word);
+                return line;
+            };
+            const QByteArray where = QByteArray::number(place) + " in " + QString(filler).toUtf8();
+            QVERIFY2(normalize_text(between(line_with(u"RiFf"_qs))) == KEPT_ALONE, where);
+            QVERIFY2(normalize_text(between(line_with(u"|x-"_qs))) == KEPT_ALONE, where);
+            QVERIFY2(normalize_text(between(line_with(u"Please note"_qs))) ==
+                         QStringList{u"before"_qs},
+                     where);
+            const QString near_miss = line_with(u"rifp-please-nota"_qs.left(length - place));
+            QVERIFY2(normalize_text(between(near_miss)) ==
+                         (QStringList{u"before"_qs, near_miss, u"after"_qs}),
+                     where);
+        }
     }
 }
 

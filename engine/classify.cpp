@@ -172,22 +172,28 @@ const QSet<QString>& FILLER_TOKENS() {
     return tokens;
 }
 
+// Trimmed, a header starts with its bracket or its word; most lines are told by that.
+bool _may_be_section_line(QStringView text) {
+    switch (text[0].unicode()) {
+    case u'[':
+    case u'(':
+    case u'<':
+        return true;
+    default:
+        return _may_start_section_word(text, 0);
+    }
+}
+
 bool is_section_line(QStringView line) {
     const QStringView text = trimmed(line);
     if (text.isEmpty()) {
         return false;
     }
-    // Trimmed, a header starts with its bracket or its word; most lines are told by that.
-    switch (text[0].unicode()) {
-    case u'[':
-        return _section_bracket_matches(text) || _section_label_matches(text);
-    case u'(':
-    case u'<':
-        return _section_label_matches(text);
-    default:
-        return _may_start_section_word(text, 0) &&
-               (_section_label_matches(text) || SECTION_WORD_TABLE.has_lowercase_of(text));
+    if (!_may_be_section_line(text)) {
+        return false;
     }
+    return (text[0] == u'[' && _section_bracket_matches(text)) || _section_label_matches(text) ||
+           SECTION_WORD_TABLE.has_lowercase_of(text);
 }
 
 namespace {

@@ -23,6 +23,9 @@ const QSet<QString>& SECTION_WORDS();
 const QSet<QString>& FILLER_TOKENS();
 
 bool is_section_line(QStringView line);
+// A first look at a trimmed, non-empty line: false when it can be no header (with the
+// English section words), from its first two characters.
+bool _may_be_section_line(QStringView text);
 bool is_chord_line(QStringView line);
 
 // is_chord_line without its header test, for a caller that has just made that test itself:

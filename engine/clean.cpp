@@ -390,26 +390,49 @@ bool needs_chord_free_rewrite(QStringView line) {
     if (is_space(line.front()) || is_space(line.back())) {
         return true;
     }
+    const char16_t* const data = line.utf16();
     bool open = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
+        const char16_t c = data[i];
+        if (c > u')' && c < 0x80) {
+            continue; // most characters: printable, past the brackets, no whitespace
+        }
         if (c == u'(') {
             open = true;
-        } else if (c == u')' && open) {
-            return true;
-        } else if (is_space(c) && is_space(line[i + 1])) {
+        } else if (c == u')') {
+            if (open) {
+                return true;
+            }
+        } else if (is_space(c) && is_space(data[i + 1])) {
             return true; // the last character is no whitespace, so i + 1 is inside
         }
     }
     return false;
 }
 
+bool has_closed_group(QStringView line) {
+    const qsizetype open = line.indexOf(u'(');
+    return open >= 0 && line.indexOf(u')', open + 1) >= 0;
+}
+
+// Without a closed group, the chord-free form differs from a line only in its whitespace
+// runs and ends: it splits into the same tokens, and trimmed it starts with the same two
+// characters (whitespace for whitespace), which is all the first look at a header reads.
+// Such a line can be judged as it is; with the default rules only, as the other notations
+// know header words that the first look does not.
+bool judged_as_it_is(QStringView line, const LineRules& rules) {
+    const QStringView text = trimmed(line);
+    return rules.is_default() && !text.isEmpty() && !has_closed_group(line) &&
+           !_may_be_section_line(text);
+}
+
 // The form of a line that the chord test judges once chords are hidden: parenthesised
 // groups gone (from "(" to the next ")", no nesting; an unclosed "(" stays), whitespace
 // runs made single, ends trimmed. One pass, so that a run left by a removed group joins
-// the whitespace on both sides of it; the result is never longer than the line.
-QString chord_free_form(QStringView line) {
-    QString result(line.size(), Qt::Uninitialized);
+// the whitespace on both sides of it; the result is never longer than the line. Written
+// into result, whose buffer is reused.
+void chord_free_form(QStringView line, QString& result) {
+    result.resize(line.size());
     QChar* const begin = result.data();
     QChar* out = begin;
     QChar run_first;
@@ -442,7 +465,6 @@ QString chord_free_form(QStringView line) {
         add(line[at++]);
     }
     result.truncate(out - begin);
-    return result;
 }
 
 } // namespace
@@ -563,32 +585,38 @@ void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
     }
 }
 
-// A kept line has been judged a header or not and no chord line, once.
+// A kept line has been judged a header or not and no chord line, once. Most rewritten lines
+// are chord lines that go: they are judged without the rewrite where that gives the same
+// verdict, and only a rewrite that stays is copied.
 void drop_chord_lines(LineTable& table) {
+    const auto is_chord = [&table](QStringView text) {
+        return _chord_tokens_dominate(text, table.rules, table.verdicts);
+    };
     std::size_t kept = 0;
+    QString rewritten;
     for (const Line& line : table.lines) {
-        QStringView cleaned = line.view();
-        if (needs_chord_free_rewrite(cleaned)) {
-            QString rewritten = chord_free_form(cleaned);
-            cleaned = rewritten;
-            const bool section = !cleaned.isEmpty() && is_section_line(cleaned, table.rules);
-            if (!cleaned.isEmpty() && !section &&
-                _chord_tokens_dominate(cleaned, table.rules, table.verdicts)) {
+        const QStringView original = line.view();
+        if (!needs_chord_free_rewrite(original)) {
+            // Unchanged: trimmed already, so the header class it came with still holds.
+            if (!original.isEmpty() && !line.section() && is_chord(original)) {
                 continue;
             }
-            cleaned = table.own(std::move(rewritten));
             table.lines[kept++] =
-                Line{cleaned.data(), std::int32_t(cleaned.size()),
-                     std::uint8_t(Line::CLASSIFIED | (section ? Line::SECTION : 0))};
+                Line{line.text, line.size,
+                     std::uint8_t(Line::CLASSIFIED | (line.flags & Line::SECTION))};
             continue;
         }
-        // Unchanged: trimmed already, so the header class it came with still holds.
-        if (!cleaned.isEmpty() && !line.section() &&
-            _chord_tokens_dominate(cleaned, table.rules, table.verdicts)) {
+        if (judged_as_it_is(original, table.rules) && is_chord(original)) {
             continue;
         }
-        table.lines[kept++] = Line{line.text, line.size,
-                                   std::uint8_t(Line::CLASSIFIED | (line.flags & Line::SECTION))};
+        chord_free_form(original, rewritten);
+        const bool section = !rewritten.isEmpty() && is_section_line(rewritten, table.rules);
+        if (!rewritten.isEmpty() && !section && is_chord(rewritten)) {
+            continue;
+        }
+        const QStringView cleaned = table.own(QStringView(rewritten).toString());
+        table.lines[kept++] = Line{cleaned.data(), std::int32_t(cleaned.size()),
+                                   std::uint8_t(Line::CLASSIFIED | (section ? Line::SECTION : 0))};
     }
     table.lines.resize(kept);
 }
@@ -625,10 +653,15 @@ QStringList remove_chord_lines(const QStringList& lines) {
 QStringList remove_chord_lines(const QStringList& lines, const LineRules& rules) {
     QStringList kept;
     kept.reserve(lines.size());
+    QString rewritten;
     for (const QString& line : lines) {
-        QString cleaned = needs_chord_free_rewrite(line) ? chord_free_form(line) : line;
+        if (needs_chord_free_rewrite(line)) {
+            chord_free_form(line, rewritten);
+        }
+        const QString cleaned =
+            needs_chord_free_rewrite(line) ? QStringView(rewritten).toString() : line;
         if (!is_chord_line(cleaned, rules)) {
-            kept.append(std::move(cleaned));
+            kept.append(cleaned);
         }
     }
     return kept;

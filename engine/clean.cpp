@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -518,12 +519,29 @@ std::optional<QString> _title_part(QStringView line) {
 namespace {
 
 // Index of the first line feed at or after from, or text.size(), and whether a tab comes
-// before it. Four characters at a time, as every character of the song passes here: only
-// a group with a character below U+000B, as both are, is looked at one by one.
+// before it. Every character of the song passes here: where the processor compares eight
+// at once, the line feeds and tabs of a group come as bits; else four at a time, and only a
+// group with a character below U+000B, as both are, is looked at one by one.
 qsizetype line_feed_from(QStringView text, qsizetype from, bool& has_tab) {
     const char16_t* const data = text.utf16();
     const qsizetype size = text.size();
     qsizetype at = from;
+#ifdef LIROVAN_SSE2
+    const __m128i line_feed = _mm_set1_epi16(u'\n');
+    const __m128i tab = _mm_set1_epi16(u'\t');
+    for (; at + 8 <= size; at += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const auto feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, line_feed)));
+        const auto tabs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, tab)));
+        if (feeds != 0) {
+            // Two bits per character: the lowest set bit halved is the feed's place.
+            const int place = std::countr_zero(feeds) / 2;
+            has_tab = has_tab || (tabs & ((1U << (2 * place)) - 1)) != 0;
+            return at + place;
+        }
+        has_tab = has_tab || tabs != 0;
+    }
+#endif
     while (at < size) {
         at = skip_fours_at_least(text, at, 0x0B);
         for (const qsizetype stop = std::min(at + 4, size); at < stop; ++at) {

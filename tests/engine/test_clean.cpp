@@ -55,6 +55,7 @@ private slots:
     void remove_chord_lines();
     void smart_switch_decides_what_is_a_chord_line();
     void words_are_found_at_every_place_in_a_line();
+    void line_feeds_and_tabs_are_found_at_every_place();
 };
 
 void TestClean::tables_hold_their_entries() {
@@ -396,6 +397,31 @@ void TestClean::words_are_found_at_every_place_in_a_line() {
             QVERIFY2(normalize_text(between(near_miss)) ==
                          (QStringList{u"before"_qs, near_miss, u"after"_qs}),
                      where);
+        }
+    }
+}
+
+// Line feeds and tabs are found eight characters at a time: one of each at every place of
+// a text longer than two such groups, in either order, must split and widen the same way.
+void TestClean::line_feeds_and_tabs_are_found_at_every_place() {
+    constexpr qsizetype length = 21;
+    for (qsizetype feed = 0; feed < length; ++feed) {
+        for (qsizetype tab = 0; tab < length; ++tab) {
+            if (tab == feed) {
+                continue;
+            }
+            QString text(length, u'q');
+            text[feed] = u'\n';
+            text[tab] = u'\t';
+            QStringList expected;
+            for (QString part : text.split(u'\n')) {
+                part.replace(u'\t', u"    "_qs);
+                if (!trimmed(part).isEmpty()) {
+                    expected.append(right_trimmed(part).toString());
+                }
+            }
+            QVERIFY2(normalize_text(text) == expected,
+                     qPrintable(u"feed %1, tab %2"_qs.arg(feed).arg(tab)));
         }
     }
 }

@@ -247,38 +247,22 @@ constexpr std::array<bool, 128> LOOKED_FOR = [] {
     return looked_for;
 }();
 
-// From at, skips groups of eight characters that hold none of LOOKED_FOR, where the
-// processor can compare eight at once; returns where the first other group starts (or at,
-// unchanged, without such instructions).
-qsizetype skip_unlooked_eights(const char16_t* data, qsizetype at, qsizetype size) {
 #ifdef LIROVAN_SSE2
+// Two bits for each of the eight characters at data that may be one of LOOKED_FOR: with the
+// case bit set, only the two cases of each letter (and a few characters LOOKED_FOR does not
+// hold, which look_at passes over) equal the lowercase letter.
+unsigned looked_for_bits(const char16_t* data) {
     const auto lanes = [](char16_t c) { return _mm_set1_epi16(static_cast<short>(c)); };
-    const __m128i case_bit = lanes(0x20);
-    const __m128i p = lanes(u'p');
-    const __m128i c = lanes(u'c');
-    const __m128i r = lanes(u'r');
-    const __m128i bar = lanes(u'|');
-    const __m128i hyphen = lanes(u'-');
-    for (; at + 8 <= size; at += 8) {
-        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        // With the case bit set, only the two cases of each letter (and a few characters
-        // LOOKED_FOR does not hold, looked at again one by one) equal the lowercase letter.
-        const __m128i lower = _mm_or_si128(eight, case_bit);
-        const __m128i letters =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(lower, p), _mm_cmpeq_epi16(lower, c)),
-                         _mm_cmpeq_epi16(lower, r));
-        const __m128i marks =
-            _mm_or_si128(_mm_cmpeq_epi16(eight, bar), _mm_cmpeq_epi16(eight, hyphen));
-        if (_mm_movemask_epi8(_mm_or_si128(letters, marks)) != 0) {
-            break;
-        }
-    }
-#else
-    (void)data;
-    (void)size;
-#endif
-    return at;
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    const __m128i lower = _mm_or_si128(eight, lanes(0x20));
+    const __m128i letters = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi16(lower, lanes(u'p')), _mm_cmpeq_epi16(lower, lanes(u'c'))),
+        _mm_cmpeq_epi16(lower, lanes(u'r')));
+    const __m128i marks =
+        _mm_or_si128(_mm_cmpeq_epi16(eight, lanes(u'|')), _mm_cmpeq_epi16(eight, lanes(u'-')));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(letters, marks)));
 }
+#endif
 
 // What look_inside makes of one character it stops at.
 void look_at(QStringView text, qsizetype at, Inside& inside, bool& bar, bool& hyphen) {
@@ -311,13 +295,21 @@ Inside look_inside(QStringView text) {
     bool hyphen = false;
     const char16_t* const data = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype at = 0; at < size;) {
-        at = skip_unlooked_eights(data, at, size);
-        for (const qsizetype stop = std::min(at + 8, size); at < stop; ++at) {
-            const char16_t c = data[at];
-            if (c < 0x80 && LOOKED_FOR[c]) {
-                look_at(text, at, inside, bar, hyphen);
-            }
+    qsizetype at = 0;
+#ifdef LIROVAN_SSE2
+    // Only the characters the comparison picks out are looked at, eight at a time.
+    for (; at + 8 <= size; at += 8) {
+        for (unsigned bits = looked_for_bits(data + at); bits != 0;) {
+            const int lane = std::countr_zero(bits) / 2;
+            bits &= ~(3U << (2 * lane)); // both bits of the character
+            look_at(text, at + lane, inside, bar, hyphen);
+        }
+    }
+#endif
+    for (; at < size; ++at) {
+        const char16_t c = data[at];
+        if (c < 0x80 && LOOKED_FOR[c]) {
+            look_at(text, at, inside, bar, hyphen);
         }
     }
     inside.bar_and_hyphen = bar && hyphen;

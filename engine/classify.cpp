@@ -172,18 +172,6 @@ const QSet<QString>& FILLER_TOKENS() {
     return tokens;
 }
 
-// Trimmed, a header starts with its bracket or its word; most lines are told by that.
-bool _may_be_section_line(QStringView text) {
-    switch (text[0].unicode()) {
-    case u'[':
-    case u'(':
-    case u'<':
-        return true;
-    default:
-        return _may_start_section_word(text, 0);
-    }
-}
-
 bool is_section_line(QStringView line) {
     const QStringView text = trimmed(line);
     if (text.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "matchers.h"
 #include "token_verdicts.h"
 #include "unicode_text.h"
 
@@ -24,8 +25,17 @@ const QSet<QString>& FILLER_TOKENS();
 
 bool is_section_line(QStringView line);
 // A first look at a trimmed, non-empty line: false when it can be no header (with the
-// English section words), from its first two characters.
-bool _may_be_section_line(QStringView text);
+// English section words), from its first two characters. Inline, as every line asks.
+inline bool _may_be_section_line(QStringView text) {
+    switch (text[0].unicode()) {
+    case u'[':
+    case u'(':
+    case u'<':
+        return true;
+    default:
+        return _may_start_section_word(text, 0);
+    }
+}
 bool is_chord_line(QStringView line);
 
 // is_chord_line without its header test, for a caller that has just made that test itself:

@@ -366,7 +366,8 @@ Verdict judge_line(QStringView text, bool& inside_notice, QStringView& title,
     if (has_remove_prefix(text)) {
         return Verdict::Drop;
     }
-    if (is_section_line(text, rules)) {
+    // The first look at a header, here where every line asks, spares most lines the call.
+    if ((!rules.is_default() || _may_be_section_line(text)) && is_section_line(text, rules)) {
         return Verdict::KeepHeader;
     }
     const bool dropped = is_tablature_string_line(text) || inside.bar_and_hyphen || inside.riff ||

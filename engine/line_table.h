@@ -43,9 +43,15 @@ public:
     // A line that exists nowhere else (a title, tabs as spaces, a merged chord block).
     QStringView own(QString text);
 
-    void append(QStringView text, std::uint8_t flags);
+    void append(QStringView text, std::uint8_t flags) {
+        lines.push_back(Line{text.data(), static_cast<std::int32_t>(text.size()), flags});
+    }
     // Judges the chord class of a line once; the section class came with the line.
-    bool is_chord(std::size_t index);
+    bool is_chord(std::size_t index) {
+        const Line& line = lines[index];
+        return (line.flags & Line::CLASSIFIED) != 0 ? (line.flags & Line::CHORD) != 0
+                                                    : classify(index);
+    }
 
     std::vector<Line> lines;
     // The notation and section words the classes are judged by.
@@ -54,6 +60,8 @@ public:
     TokenVerdicts verdicts;
 
 private:
+    bool classify(std::size_t index);
+
     std::vector<QString> kept_; // moving a QString never moves its characters
     std::vector<QStringList> kept_lists_;
 };

@@ -112,52 +112,6 @@ constexpr std::array<std::u16string_view, 14> LABEL_WORDS = {
     u"instrumental", u"interlude", u"ending",  u"lead",   u"riff",  u"tab",   u"tabs",
 };
 
-// c as the case-insensitive patterns compare it, when that is an ASCII letter; else 0.
-char16_t folded_letter(char16_t c) {
-    if (c < 0x80) {
-        const char16_t lower = c | 0x20;
-        return lower >= u'a' && lower <= u'z' ? lower : char16_t(0);
-    }
-    return c == LONG_S ? u's' : c == KELVIN_SIGN ? u'k' : char16_t(0);
-}
-
-} // namespace
-
-// Every header word begins with one of a few pairs of letters and has at least three: most
-// lines are turned away here, before any word is compared.
-bool _may_start_section_word(QStringView text, qsizetype at) {
-    if (text.size() - at < 3) {
-        return false;
-    }
-    const char16_t second = folded_letter(text[at + 1].unicode());
-    switch (folded_letter(text[at].unicode())) {
-    case u'v': // verse
-    case u'l': // lead
-        return second == u'e';
-    case u'c': // chorus, chords
-        return second == u'h';
-    case u'r': // refrain, riff
-        return second == u'e' || second == u'i';
-    case u'b': // bridge
-        return second == u'r';
-    case u'i': // intro, instrumental, interlude
-    case u'e': // ending
-        return second == u'n';
-    case u'o': // outro
-        return second == u'u';
-    case u's': // solo
-        return second == u'o';
-    case u't': // tab, tabs
-        return second == u'a';
-    case u'p': // pre-chorus, post-chorus
-        return second == u'r' || second == u'o';
-    default:
-        return false;
-    }
-}
-
-namespace {
-
 // "pre" or "post", then "-", " " or nothing, then "chorus": each way the word can end.
 bool prefixed_chorus_matches(QStringView text, qsizetype at, std::u16string_view prefix) {
     const qsizetype after = word_end(text, at, prefix);

@@ -190,7 +190,10 @@ namespace {
 // name itself is judged by matches_name.
 template <typename MatchesName>
 bool split_token_is_chord(QStringView token, MatchesName matches_name) {
-    const QStringView text = strip_edges(token);
+    // Most tokens have no edge mark; only those that do are stripped.
+    const bool edged =
+        !token.isEmpty() && (is_token_edge(token.front()) || is_token_edge(token.back()));
+    const QStringView text = edged ? strip_edges(token) : token;
     if (text.isEmpty()) {
         return true;
     }

@@ -264,19 +264,25 @@ unsigned looked_for_bits(const char16_t* data) {
 }
 #endif
 
+// Whether word, lowercase ASCII, is at text[at] in the lowercase form; the second letter is
+// compared first, as most letters the look stops at start no such word.
+bool word_here(QStringView text, qsizetype at, QStringView word) {
+    return text.size() - at >= word.size() &&
+           lowercase_ascii(text[at + 1].unicode()) == word[1].unicode() &&
+           lowercase_matches_at(text, at, word);
+}
+
 // What look_inside makes of one character it stops at.
 void look_at(QStringView text, qsizetype at, Inside& inside, bool& bar, bool& hyphen) {
-    const qsizetype size = text.size();
     switch (lowercase_ascii(text[at].unicode())) {
     case u'p':
-        inside.please_note = inside.please_note ||
-                             (size - at >= 11 && lowercase_matches_at(text, at, u"please note"));
+        inside.please_note = inside.please_note || word_here(text, at, u"please note");
         break;
     case u'c':
-        inside.chord = inside.chord || (size - at >= 5 && lowercase_matches_at(text, at, u"chord"));
+        inside.chord = inside.chord || word_here(text, at, u"chord");
         break;
     case u'r':
-        inside.riff = inside.riff || (size - at >= 4 && lowercase_matches_at(text, at, u"riff"));
+        inside.riff = inside.riff || word_here(text, at, u"riff");
         break;
     case u'|':
         bar = true;

@@ -68,106 +68,104 @@ private:
     QList<qsizetype> starts_;
 };
 
-// Finds the cuts of one pair; a lone line is a pair with an empty chord line. What shows in
-// each column, and whether a piece may start there, is worked out once for the whole pair:
-// the scan for each piece then only reads it.
+// Finds the cuts of one pair; a lone line is a pair with an empty chord line. A piece
+// ends at the last clean cut that fits, else at the last syllable cut that fits, else at
+// the first cut of any kind, long as that piece is. Since "fits" only turns false once, the
+// search looks back from the first column that no longer fits: it reads a few columns
+// around each cut, not every column of the line.
 class Cutter {
 public:
     Cutter(const Columns& chords, const Columns& lyric)
-        : width_(std::max(chords.size(), lyric.size())) {
-        columns_.resize(width_);
-        for (qsizetype column = 0; column < width_; ++column) {
-            columns_[column] =
-                (chords.blank_at(column) ? 0 : CHORD) | (lyric.blank_at(column) ? 0 : LYRIC);
-        }
-        for (qsizetype column = 1; column < width_; ++column) {
-            if (shows(column) == 0) {
-                continue; // a piece starts with something to show
-            }
-            if (clean(column)) {
-                columns_[column] |= CLEAN_CUT;
-            } else if (syllable(column)) {
-                columns_[column] |= SYLLABLE_CUT;
-            }
-        }
-    }
+        : chords_(chords), lyric_(lyric), width_(std::max(chords.size(), lyric.size())) {}
 
     qsizetype width() const { return width_; }
 
     // Where the next piece starts when one starts at from with room columns; width() when
     // the rest is one piece.
     qsizetype piece_end(qsizetype from, qint64 room) const {
-        qsizetype last_content = -1;
-        qsizetype best_clean = -1;
-        qsizetype best_syllable = -1;
-        qsizetype first_cut = -1;
-        for (qsizetype column = from + 1; column <= width_; ++column) {
-            if (shows(column - 1) != 0) {
-                last_content = column - 1;
-            }
-            const bool fits = last_content < 0 || last_content - from + 1 <= room;
-            if (column == width_) {
-                if (fits) {
-                    return width_;
-                }
-                break;
-            }
-            if (!fits && first_cut >= 0) {
-                break;
-            }
-            // A piece leaves something behind: the one before holds content.
-            const unsigned char cut = columns_[column] & (CLEAN_CUT | SYLLABLE_CUT);
-            if (last_content < 0 || cut == 0) {
-                continue;
-            }
-            first_cut = first_cut < 0 ? column : first_cut;
-            if (fits) {
-                (cut == CLEAN_CUT ? best_clean : best_syllable) = column;
-            }
+        // A piece starts with something to show: no cut before its first content.
+        const qsizetype first_content = next_content(from);
+        // The piece fits up to the first content at or past its room.
+        const qsizetype limit = next_content(qsizetype(std::max<qint64>(from, from + room)));
+        if (first_content == width_ || limit == width_) {
+            return width_;
         }
-        if (best_clean >= 0) {
-            return best_clean;
+        qsizetype best_syllable = -1;
+        for (qsizetype column = limit; column > first_content; --column) {
+            const Cut cut = cut_at(column);
+            if (cut == Cut::Clean) {
+                return column;
+            }
+            if (cut == Cut::Syllable && best_syllable < 0) {
+                best_syllable = column;
+            }
         }
         if (best_syllable >= 0) {
             return best_syllable;
         }
         // Nothing fits: the shortest piece that can be cut off, long as it is.
-        return first_cut >= 0 ? first_cut : width_;
+        for (qsizetype column = limit + 1; column < width_; ++column) {
+            if (cut_at(column) != Cut::None) {
+                return column;
+            }
+        }
+        return width_;
     }
 
 private:
     static constexpr unsigned char CHORD = 1;
     static constexpr unsigned char LYRIC = 2;
-    static constexpr unsigned char CLEAN_CUT = 4;    // a piece may start here between words
-    static constexpr unsigned char SYLLABLE_CUT = 8; // only here, before a straddling chord
+
+    enum class Cut { None, Clean, Syllable };
 
     unsigned char shows(qsizetype column) const {
-        return column < 0 || column >= width_ ? 0 : columns_[column] & (CHORD | LYRIC);
+        return (chords_.blank_at(column) ? 0 : CHORD) | (lyric_.blank_at(column) ? 0 : LYRIC);
     }
 
-    bool straddled(qsizetype column, unsigned char line) const {
-        return (shows(column - 1) & shows(column) & line) != 0;
+    // The first column from at that shows something; width() when none does.
+    qsizetype next_content(qsizetype at) const {
+        while (at < width_ && shows(at) == 0) {
+            ++at;
+        }
+        return std::min(at, width_);
     }
 
-    // Between two words of the lyric and not through a chord name.
-    bool clean(qsizetype column) const { return !straddled(column, CHORD | LYRIC); }
+    // Whether a piece may start at column, which follows some content of the piece.
+    Cut cut_at(qsizetype column) const {
+        const unsigned char here = shows(column);
+        if (here == 0) {
+            return Cut::None;
+        }
+        const unsigned char before = shows(column - 1);
+        // Between two words of the lyric and not through a chord name.
+        if ((before & here) == 0) {
+            return Cut::Clean;
+        }
+        return syllable(column, before, here) ? Cut::Syllable : Cut::None;
+    }
 
     // A chord starts here inside a word, and reaches over a space of the lyric: cutting
     // before it is the only way to keep it whole and above its syllable.
-    bool syllable(qsizetype column) const {
-        if ((shows(column - 1) & CHORD) != 0 || (shows(column) & CHORD) == 0) {
+    bool syllable(qsizetype column, unsigned char before, unsigned char here) const {
+        if ((before & CHORD) != 0 || (here & CHORD) == 0) {
             return false;
         }
-        for (qsizetype at = column + 1; (shows(at) & CHORD) != 0; ++at) {
-            if ((shows(at - 1) & LYRIC) == 0 && (shows(at) & LYRIC) != 0) {
+        unsigned char previous = here;
+        for (qsizetype at = column + 1;; ++at) {
+            const unsigned char next = shows(at);
+            if ((next & CHORD) == 0) {
+                return false;
+            }
+            if ((previous & LYRIC) == 0 && (next & LYRIC) != 0) {
                 return true;
             }
+            previous = next;
         }
-        return false;
     }
 
+    const Columns& chords_;
+    const Columns& lyric_;
     qsizetype width_;
-    QVarLengthArray<unsigned char, 256> columns_;
 };
 
 // One piece as views into the source lines, without the indent a continuation gets.

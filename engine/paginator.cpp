@@ -9,6 +9,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <string>
 
 namespace lirovan {
 
@@ -388,20 +389,20 @@ bool may_hold_long_line(const LineTable& table, const UnitSpan& span, int max_ch
 }
 
 // The lines of the cut units: pieces that start a line are views into it; continuations
-// are written one after another into one text, which the table keeps once it is complete,
-// and only then do their lines learn where they are.
+// are written one after another into one buffer, which becomes a text of the table once it
+// is complete, and only then do their lines learn where they are.
 class CutLines {
 public:
     CutLines(LineTable& table, int indent) : table_(table), indent_(std::max(indent, 0), u' ') {}
 
     void add(const CutLine& line, std::vector<Line>& lines) {
-        if (!line.indented || indent_.isEmpty()) {
+        if (!line.indented || indent_.empty()) {
             lines.push_back(Line{line.text.data(), std::int32_t(line.text.size()), 0});
             return;
         }
         placed_.push_back({lines.size(), continuations_.size()});
-        continuations_.append(indent_);
-        continuations_.append(line.text);
+        continuations_ += indent_;
+        continuations_.append(line.text.utf16(), std::size_t(line.text.size()));
         lines.push_back(Line{nullptr, std::int32_t(indent_.size() + line.text.size()), 0});
     }
 
@@ -409,7 +410,9 @@ public:
         if (placed_.empty()) {
             return;
         }
-        const QStringView kept = table_.own(std::move(continuations_));
+        const QStringView kept =
+            table_.own(QString(reinterpret_cast<const QChar*>(continuations_.data()),
+                               qsizetype(continuations_.size())));
         for (const auto& [index, offset] : placed_) {
             lines[index].text = kept.data() + offset;
         }
@@ -417,9 +420,9 @@ public:
 
 private:
     LineTable& table_;
-    QString indent_;
-    QString continuations_;
-    std::vector<std::pair<std::size_t, qsizetype>> placed_; // line index, offset in the text
+    std::u16string indent_;
+    std::u16string continuations_; // grows without a text's bookkeeping on every piece
+    std::vector<std::pair<std::size_t, std::size_t>> placed_; // line index, offset in the text
 };
 
 // Cuts the units that hold a line longer than the maximum; every other unit stays as the

@@ -17,13 +17,28 @@ bool is_low_surrogate(char16_t unit) {
     return (unit & 0xFC00) == 0xDC00;
 }
 
+// False when text holds no surrogate (U+D800 to U+DFFF): the bits of all its units together
+// then stay below U+D800. A plain loop the compiler can run many units at a time; most
+// lines pass it and need no counting.
+bool may_hold_surrogate(QStringView text) {
+    const char16_t* const units = text.utf16();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        all |= units[i];
+    }
+    return all >= 0xD800;
+}
+
 // Code points as the long-line test counts them: a surrogate pair is one, a lone surrogate
-// one. Without branches, so that the usual line, which holds no pair, costs little.
+// one.
 qsizetype code_points(QStringView text) {
-    const char16_t* units = text.utf16();
+    if (!may_hold_surrogate(text)) {
+        return text.size();
+    }
+    const char16_t* const units = text.utf16();
     qsizetype pairs = 0;
     for (qsizetype i = 1; i < text.size(); ++i) {
-        pairs += qsizetype(is_low_surrogate(units[i]) & is_high_surrogate(units[i - 1]));
+        pairs += is_low_surrogate(units[i]) && is_high_surrogate(units[i - 1]) ? 1 : 0;
     }
     return text.size() - pairs;
 }
@@ -91,21 +106,24 @@ public:
             return width_;
         }
         qsizetype best_syllable = -1;
+        unsigned char here = shows(limit);
         for (qsizetype column = limit; column > first_content; --column) {
-            const Cut cut = cut_at(column);
+            const unsigned char before = shows(column - 1);
+            const Cut cut = cut_at(column, before, here);
             if (cut == Cut::Clean) {
                 return column;
             }
             if (cut == Cut::Syllable && best_syllable < 0) {
                 best_syllable = column;
             }
+            here = before;
         }
         if (best_syllable >= 0) {
             return best_syllable;
         }
         // Nothing fits: the shortest piece that can be cut off, long as it is.
         for (qsizetype column = limit + 1; column < width_; ++column) {
-            if (cut_at(column) != Cut::None) {
+            if (cut_at(column, shows(column - 1), shows(column)) != Cut::None) {
                 return column;
             }
         }
@@ -130,13 +148,12 @@ private:
         return std::min(at, width_);
     }
 
-    // Whether a piece may start at column, which follows some content of the piece.
-    Cut cut_at(qsizetype column) const {
-        const unsigned char here = shows(column);
+    // Whether a piece may start at column, which follows some content of the piece; before
+    // and here are what shows in the column before it and in it.
+    Cut cut_at(qsizetype column, unsigned char before, unsigned char here) const {
         if (here == 0) {
             return Cut::None;
         }
-        const unsigned char before = shows(column - 1);
         // Between two words of the lyric and not through a chord name.
         if ((before & here) == 0) {
             return Cut::Clean;

@@ -447,8 +447,8 @@ qsizetype wrap_long_units(LineTable& table, GroupedLines& grouped,
             for (auto line = first; line != last; ++line) {
                 views.append(line->view());
             }
-            cut_unit(std::span(views.cbegin(), views.cend()),
-                     std::span(parts.cbegin() + span.start, span.size), options.max_characters,
+            cut_unit(std::span(views.constData(), std::size_t(views.size())),
+                     std::span(parts.constData() + span.start, span.size), options.max_characters,
                      options.wrap_indent, cut);
         }
         if (!cut.cut) {

@@ -98,13 +98,13 @@ public:
     // Where the next piece starts when one starts at from with room columns; width() when
     // the rest is one piece.
     qsizetype piece_end(qsizetype from, qint64 room) const {
-        // A piece starts with something to show: no cut before its first content.
-        const qsizetype first_content = next_content(from);
         // The piece fits up to the first content at or past its room.
         const qsizetype limit = next_content(qsizetype(std::max<qint64>(from, from + room)));
-        if (first_content == width_ || limit == width_) {
-            return width_;
+        if (limit == width_) {
+            return width_; // the rest fits
         }
+        // A piece starts with something to show: no cut before its first content.
+        const qsizetype first_content = next_content(from);
         qsizetype best_syllable = -1;
         unsigned char here = shows(limit);
         for (qsizetype column = limit; column > first_content; --column) {
@@ -376,8 +376,9 @@ WrappedUnits wrap_units(const Units& units, int max_characters, int indent, int 
         for (const QString& line : unit) {
             views.append(line);
         }
-        cut_unit(std::span(views.cbegin(), views.cend()), std::span(parts.cbegin(), parts.cend()),
-                 max_characters, indent, cut);
+        cut_unit(std::span(views.constData(), std::size_t(views.size())),
+                 std::span(parts.constData(), std::size_t(parts.size())), max_characters, indent,
+                 cut);
         if (!cut.cut) {
             result.units.append(unit);
             continue;

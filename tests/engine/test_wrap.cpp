@@ -481,8 +481,8 @@ void TestWrap::cut_unit_views() {
     const QList<QStringView> views(unit.cbegin(), unit.cend());
     CutUnit cut;
     cut.lines.push_back(CutLine{u"left from another unit"}); // the storage is reused
-    cut_unit(std::span(views.cbegin(), views.cend()), std::span(given.cbegin(), given.cend()),
-             max_characters, 2, cut);
+    cut_unit(std::span(views.constData(), std::size_t(views.size())),
+             std::span(given.constData(), std::size_t(given.size())), max_characters, 2, cut);
     QCOMPARE(cut.cut, !runs.isEmpty());
     QCOMPARE(cut.wrapped_lines, qsizetype(wrapped_lines));
     QStringList found;

@@ -431,9 +431,9 @@ qsizetype wrap_long_units(LineTable& table, GroupedLines& grouped,
                           const PaginationOptions& options) {
     const QList<LinePart>& parts = *grouped.parts;
     std::vector<Line> lines;
-    lines.reserve(table.lines.size() + table.lines.size() / 2);
+    lines.reserve(table.lines.size());
     std::vector<UnitSpan> units;
-    units.reserve(grouped.units.size() + grouped.units.size() / 2);
+    units.reserve(grouped.units.size());
     CutLines cut_lines(table, options.wrap_indent);
     CutUnit cut;
     QVarLengthArray<QStringView, 16> views;

@@ -56,7 +56,7 @@ struct CutUnit {
     std::vector<CutLine> lines;
     std::vector<qsizetype> breaks; // where a page may break: before these lines
     qsizetype wrapped_lines = 0;
-    bool cut = false; // some line was long enough to be cut; else lines is empty
+    bool cut = false; // a pair or lone line was long enough to be cut; else lines is empty
 };
 
 // Cuts one unit's lines (with their parts) into out, reusing its storage.

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <span>
+#include <vector>
 
 namespace lirovan {
 
@@ -41,5 +43,48 @@ struct WrappedUnits {
 // several units, each ending after a whole piece, so that a page break never falls between
 // a chord piece and its lyric piece or right after a header.
 WrappedUnits wrap_units(const Units& units, int max_characters, int indent, int lines_per_page);
+
+// The same cut of one unit as views into its lines, for callers that keep the lines alive
+// and should pay only for the continuations they must build.
+struct CutLine {
+    QStringView text;      // without the indent
+    bool indented = false; // a continuation: the indent goes before text
+    qsizetype source = 0;  // the unit's line it comes from
+};
+
+struct CutUnit {
+    std::vector<CutLine> lines;
+    std::vector<qsizetype> breaks; // where a page may break: before these lines
+    qsizetype wrapped_lines = 0;
+    bool cut = false; // a pair or lone line was long enough to be cut; else lines is empty
+};
+
+// Cuts one unit's lines (with their parts) into out, reusing its storage.
+void cut_unit(std::span<const QStringView> unit, std::span<const LinePart> parts,
+              int max_characters, int indent, CutUnit& out);
+
+// The runs [start, start + size) of a cut unit that become units: the whole when it fits a
+// page, else page-sized runs that each end at a break.
+template <typename Visit> void for_each_run(const CutUnit& unit, int lines_per_page, Visit visit) {
+    const auto size = qsizetype(unit.lines.size());
+    if (size <= lines_per_page || unit.breaks.empty()) {
+        visit(qsizetype(0), size);
+        return;
+    }
+    qsizetype start = 0;
+    qsizetype last_break = 0;
+    for (const qsizetype at : unit.breaks) {
+        if (at - start > lines_per_page && last_break > start) {
+            visit(start, last_break - start);
+            start = last_break;
+        }
+        last_break = at;
+    }
+    if (size - start > lines_per_page && last_break > start) {
+        visit(start, last_break - start);
+        start = last_break;
+    }
+    visit(start, size - start);
+}
 
 } // namespace lirovan

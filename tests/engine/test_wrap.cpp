@@ -1,12 +1,15 @@
 #include "case_file.h"
 #include "line_table.h"
 #include "paginator.h"
+#include "unicode_text.h"
 #include "wrap.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QTest>
+#include <algorithm>
+#include <random>
 
 using namespace lirovan;
 using namespace lirovan::test;
@@ -45,6 +48,150 @@ QStringList described(const QList<WrapPiece>& pieces) {
     return lines;
 }
 
+// A unit's parts as letters: A alone, H header, C and L a pair's two lines.
+QString part_letters(const QList<LinePart>& parts) {
+    QString letters;
+    for (const LinePart part : parts) {
+        letters += part == LinePart::Alone        ? u'A'
+                   : part == LinePart::Header     ? u'H'
+                   : part == LinePart::PairChords ? u'C'
+                                                  : u'L';
+    }
+    return letters;
+}
+
+// The cut rule read column by column, the way it is stated: the oracle for the search that
+// looks only at the columns around each cut.
+class ColumnScan {
+public:
+    ColumnScan(const QString& chords, const QString& lyric)
+        : chords_(chords), lyric_(lyric), chord_starts_(starts_of(chords)),
+          lyric_starts_(starts_of(lyric)) {
+        width_ = std::max(chord_starts_.size(), lyric_starts_.size()) - 1;
+    }
+
+    QList<WrapPiece> pieces(int max_characters, int indent) const {
+        const int spaces = std::max(indent, 0);
+        QList<WrapPiece> found;
+        for (qsizetype from = 0; from < width_;) {
+            const qint64 room = qint64(max_characters) - (from == 0 ? 0 : spaces);
+            const qsizetype to = piece_end(from, room);
+            found.append({from, text(chords_, chord_starts_, from, to, spaces),
+                          text(lyric_, lyric_starts_, from, to, spaces)});
+            from = to;
+        }
+        return found;
+    }
+
+private:
+    // Where each code point starts, and the end: a lone surrogate is a column of its own.
+    static QList<qsizetype> starts_of(const QString& line) {
+        QList<qsizetype> starts;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (i == 0 || !line[i].isLowSurrogate() || !line[i - 1].isHighSurrogate()) {
+                starts.append(i);
+            }
+        }
+        starts.append(line.size());
+        return starts;
+    }
+
+    static bool shown(const QString& line, const QList<qsizetype>& starts, qsizetype column) {
+        return column >= 0 && column < starts.size() - 1 && !is_space(line[starts[column]]);
+    }
+
+    bool chord(qsizetype column) const { return shown(chords_, chord_starts_, column); }
+    bool lyric(qsizetype column) const { return shown(lyric_, lyric_starts_, column); }
+    bool blank(qsizetype column) const { return !chord(column) && !lyric(column); }
+
+    bool clean(qsizetype column) const {
+        return !(chord(column - 1) && chord(column)) && !(lyric(column - 1) && lyric(column));
+    }
+
+    bool syllable(qsizetype column) const {
+        if (chord(column - 1) || !chord(column)) {
+            return false;
+        }
+        for (qsizetype at = column + 1; chord(at); ++at) {
+            if (!lyric(at - 1) && lyric(at)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Every column in turn: the last clean cut that fits, else the last syllable cut that
+    // fits, else the first cut of any kind; a piece holds content before its cut.
+    qsizetype piece_end(qsizetype from, qint64 room) const {
+        qsizetype last_clean = -1;
+        qsizetype last_syllable = -1;
+        qsizetype first_cut = -1;
+        qsizetype last_content = -1;
+        for (qsizetype column = from + 1; column < width_; ++column) {
+            last_content = blank(column - 1) ? last_content : column - 1;
+            if (last_content < 0 || blank(column) || !(clean(column) || syllable(column))) {
+                continue;
+            }
+            first_cut = first_cut < 0 ? column : first_cut;
+            if (last_content - from + 1 <= room) {
+                (clean(column) ? last_clean : last_syllable) = column;
+            }
+        }
+        if (width_ > from && !blank(width_ - 1)) {
+            last_content = width_ - 1;
+        }
+        if (last_content < 0 || last_content - from + 1 <= room) {
+            return width_; // the rest fits
+        }
+        return last_clean >= 0      ? last_clean
+               : last_syllable >= 0 ? last_syllable
+               : first_cut >= 0     ? first_cut
+                                    : width_;
+    }
+
+    static QString text(const QString& line, const QList<qsizetype>& starts, qsizetype from,
+                        qsizetype to, int spaces) {
+        const qsizetype columns = starts.size() - 1;
+        const qsizetype first = starts[std::min(from, columns)];
+        const QString piece =
+            right_trimmed(QStringView(line).sliced(first, starts[std::min(to, columns)] - first))
+                .toString();
+        return piece.isEmpty() || from == 0 ? piece : QString(spaces, u' ') + piece;
+    }
+
+    QString chords_;
+    QString lyric_;
+    QList<qsizetype> chord_starts_;
+    QList<qsizetype> lyric_starts_;
+    qsizetype width_ = 0;
+};
+
+// Every line over alphabet up to max_size characters long, the empty one first.
+QStringList all_lines(const QString& alphabet, int max_size) {
+    QStringList lines{QString()};
+    for (qsizetype first = 0; first < lines.size(); ++first) {
+        if (lines[first].size() < max_size) {
+            for (const QChar c : alphabet) {
+                lines.append(lines[first] + c);
+            }
+        }
+    }
+    return lines;
+}
+
+// A line the same on every platform: raw engine numbers, not a distribution.
+QString generated_line(std::mt19937& random, const QStringList& pieces, int max_pieces) {
+    QString line;
+    for (auto count = random() % std::uint32_t(max_pieces + 1); count > 0; --count) {
+        line += pieces[qsizetype(random() % std::uint32_t(pieces.size()))];
+    }
+    return line;
+}
+
+QString shown(const QString& text) {
+    return u'"' + QString(text).replace(u'\t', u"\\t"_qs) + u'"';
+}
+
 } // namespace
 
 class TestWrap : public QObject {
@@ -64,6 +211,12 @@ private slots:
 
     void pieces_data();
     void pieces();
+
+    void pieces_as_a_column_scan_finds_them_data();
+    void pieces_as_a_column_scan_finds_them();
+
+    void cut_unit_views_data();
+    void cut_unit_views();
 };
 
 void TestWrap::worked_cases_data() {
@@ -178,14 +331,7 @@ void TestWrap::unit_parts_data() {
 void TestWrap::unit_parts() {
     QFETCH(QStringList, unit);
     QFETCH(QString, parts);
-    QString found;
-    for (const LinePart part : lirovan::unit_parts(unit)) {
-        found += part == LinePart::Alone        ? u'A'
-                 : part == LinePart::Header     ? u'H'
-                 : part == LinePart::PairChords ? u'C'
-                                                : u'L';
-    }
-    QCOMPARE(found, parts);
+    QCOMPARE(part_letters(lirovan::unit_parts(unit)), parts);
     // make_units agrees: the unit comes back whole, with the same parts and as many pairs.
     const Units units = make_units(unit);
     QCOMPARE(units.units, QList<QStringList>{unit});
@@ -231,6 +377,132 @@ void TestWrap::pieces() {
                                        ? wrap_line(lyric, max_characters, indent)
                                        : wrap_pair(chords, lyric, max_characters, indent);
     QCOMPARE(described(found), pieces);
+}
+
+void TestWrap::pieces_as_a_column_scan_finds_them_data() {
+    QTest::addColumn<QStringList>("chord_lines");
+    QTest::addColumn<QStringList>("lyrics");
+
+    // Every pair of short lines: chords and words of one to several letters, gaps anywhere.
+    QTest::newRow("every short pair") << all_lines(u" G"_qs, 6) << all_lines(u" x"_qs, 6);
+    // Long pairs with pairs of surrogates, lone surrogates, tabs and wide gaps.
+    std::mt19937 random(20261221);
+    const QStringList chord_pieces = {
+        u" "_qs,     u"   "_qs, u"G"_qs,          u"Am7"_qs,
+        u"Dsus4"_qs, u"\t"_qs,  u"\U0001D11E"_qs, QString(QChar(0xD834))};
+    const QStringList lyric_pieces = {u" "_qs,
+                                      u"  "_qs,
+                                      u"la"_qs,
+                                      u"love"_qs,
+                                      u"x"_qs,
+                                      u"\U0001F3B5"_qs,
+                                      QString(QChar(0xDD1E)),
+                                      u"\t"_qs,
+                                      u"word,"_qs};
+    QStringList chord_lines;
+    QStringList lyrics;
+    for (int i = 0; i < 3000; ++i) {
+        chord_lines.append(generated_line(random, chord_pieces, 24));
+        lyrics.append(generated_line(random, lyric_pieces, 24));
+    }
+    QTest::newRow("generated long pairs") << chord_lines << lyrics;
+}
+
+void TestWrap::pieces_as_a_column_scan_finds_them() {
+    QFETCH(QStringList, chord_lines);
+    QFETCH(QStringList, lyrics);
+    const bool every_pair = QTest::currentDataTag() == QLatin1String("every short pair");
+    const auto check = [](const QString& chords, const QString& lyric) {
+        const ColumnScan scan(chords, lyric);
+        for (const int max_characters : {0, 1, 2, 3, 5, 8}) {
+            for (const int indent : {0, 1, 3}) {
+                const QStringList found =
+                    described(wrap_pair(chords, lyric, max_characters, indent));
+                const QStringList expected = described(scan.pieces(max_characters, indent));
+                if (found != expected) {
+                    return u"chords "_qs + shown(chords) + u", lyric "_qs + shown(lyric) +
+                           u", max "_qs + QString::number(max_characters) + u", indent "_qs +
+                           QString::number(indent) + u": "_qs + found.join(u" / ") +
+                           u" instead of "_qs + expected.join(u" / ");
+                }
+            }
+        }
+        return QString();
+    };
+    qsizetype checked = 0;
+    for (qsizetype i = 0; i < chord_lines.size(); ++i) {
+        for (qsizetype k = every_pair ? 0 : i; k < (every_pair ? lyrics.size() : i + 1); ++k) {
+            const QString fault = check(chord_lines[i], lyrics[k]);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= chord_lines.size());
+}
+
+// The form the layout cuts with: views into the unit's own lines, so that only the
+// continuations need characters of their own, and the runs a page may hold.
+void TestWrap::cut_unit_views_data() {
+    QTest::addColumn<QStringList>("unit");
+    QTest::addColumn<QString>("parts"); // as in unit_parts
+    QTest::addColumn<int>("max_characters");
+    QTest::addColumn<int>("lines_per_page");
+    QTest::addColumn<QStringList>("runs"); // lines joined by '|', continuations with a '>'
+    QTest::addColumn<int>("wrapped_lines");
+
+    QTest::newRow("nothing long: left alone")
+        << QStringList{u"C   G"_qs, u"Hold on"_qs} << u"CL"_qs << 10 << 16 << QStringList() << 0;
+    QTest::newRow("a long header only: left alone")
+        << QStringList{u"[A very long chorus header]"_qs, u"Hold on"_qs} << u"HA"_qs << 10 << 16
+        << QStringList() << 0;
+    QTest::newRow("long pair under a header, in one run")
+        << QStringList{u"[Chorus]"_qs, u"C       G"_qs, u"Hold on my love "_qs} << u"HCL"_qs << 9
+        << 16 << QStringList{u"[Chorus]|C|Hold on|>G|>my love"_qs} << 2;
+    QTest::newRow("lyric cut, chords in the first piece only")
+        << QStringList{u"C  G"_qs, u"Hold on my love"_qs} << u"CL"_qs << 9 << 16
+        << QStringList{u"C  G|Hold on|>my love"_qs} << 1;
+    QTest::newRow("blank and short lone lines stay, the long one is cut")
+        << QStringList{u"   "_qs, u"one two three four"_qs, u"five"_qs} << u"AAA"_qs << 9 << 16
+        << QStringList{u"   |one two|>three|>four|five"_qs} << 1;
+    QTest::newRow("longer than a page: runs end at a piece")
+        << QStringList{u"one two three four five six seven"_qs} << u"A"_qs << 5 << 6
+        << QStringList{u"one|>two|>three|>four|>five|>six"_qs, u">seven"_qs} << 1;
+}
+
+void TestWrap::cut_unit_views() {
+    QFETCH(QStringList, unit);
+    QFETCH(QString, parts);
+    QFETCH(int, max_characters);
+    QFETCH(int, lines_per_page);
+    QFETCH(QStringList, runs);
+    QFETCH(int, wrapped_lines);
+    const QList<LinePart> given = lirovan::unit_parts(unit);
+    QCOMPARE(part_letters(given), parts);
+    const QList<QStringView> views(unit.cbegin(), unit.cend());
+    CutUnit cut;
+    cut.lines.push_back(CutLine{u"left from another unit"}); // the storage is reused
+    cut_unit(std::span(views.constData(), std::size_t(views.size())),
+             std::span(given.constData(), std::size_t(given.size())), max_characters, 2, cut);
+    QCOMPARE(cut.cut, !runs.isEmpty());
+    QCOMPARE(cut.wrapped_lines, qsizetype(wrapped_lines));
+    QStringList found;
+    if (!cut.cut) {
+        QVERIFY(cut.lines.empty()); // the caller keeps the unit as it was
+    } else {
+        for_each_run(cut, lines_per_page, [&](qsizetype start, qsizetype size) {
+            QStringList lines;
+            for (qsizetype k = start; k < start + size; ++k) {
+                const CutLine& line = cut.lines[std::size_t(k)];
+                // Every piece is a view into the very line it comes from.
+                const QString& source = unit[line.source];
+                QVERIFY(line.text.data() >= source.constData());
+                QVERIFY(line.text.data() + line.text.size() <= source.constData() + source.size());
+                lines.append((line.indented ? u">"_qs : QString()) + line.text.toString());
+            }
+            found.append(lines.join(u'|'));
+        });
+    }
+    QCOMPARE(found, runs);
 }
 
 QTEST_APPLESS_MAIN(TestWrap)

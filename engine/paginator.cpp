@@ -115,6 +115,9 @@ void form_units(LineTable& table, GroupedLines& grouped) {
         return pair ? 2 : 1;
     };
     grouped.units.reserve(table.lines.size() / 2 + 1);
+    if (grouped.parts) {
+        grouped.parts->reserve(qsizetype(table.lines.size())); // one part per line
+    }
     std::size_t at = 0;
     while (at < table.lines.size()) {
         UnitSpan unit{std::uint32_t(at), next_base(at)};

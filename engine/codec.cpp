@@ -320,8 +320,12 @@ OutputEncoder::OutputEncoder(const QString& encoding)
 // than one in Windows-1252. The pages past what is written are never touched, so they
 // cost no memory.
 void OutputEncoder::measure(QStringView line) {
-    ++line_count_;
-    size_ += (utf8_ ? 3 : 1) * line.size() + 2;
+    measure(1, line.size());
+}
+
+void OutputEncoder::measure(qsizetype lines, qsizetype units) {
+    line_count_ += lines;
+    size_ += (utf8_ ? 3 : 1) * units + 2 * lines;
 }
 
 void OutputEncoder::start() {
@@ -335,30 +339,9 @@ void OutputEncoder::start() {
     }
 }
 
-void OutputEncoder::write(QStringView line) {
-    ++number_;
+void OutputEncoder::write_rest(QStringView rest) {
     const qsizetype replaced_before = result_.replaced;
-    // ASCII is the same byte in both encodings; four characters at a time, as most lines
-    // are nothing else.
-    constexpr std::uint64_t NOT_ASCII = 0xFF80FF80FF80FF80;
-    const char16_t* const data = line.utf16();
-    qsizetype ascii = 0;
-    for (; ascii + 4 <= line.size(); ascii += 4) {
-        std::uint64_t four = 0;
-        std::memcpy(&four, data + ascii, sizeof four);
-        if ((four & NOT_ASCII) != 0) {
-            break;
-        }
-        for (qsizetype i = 0; i < 4; ++i) {
-            out_[i] = static_cast<char>(data[ascii + i]);
-        }
-        out_ += 4;
-    }
-    while (ascii < line.size() && line[ascii].unicode() < 0x80) {
-        *out_++ = static_cast<char>(line[ascii++].unicode());
-    }
-    line = line.sliced(ascii);
-    for_each_code_point(line, [this](char32_t code_point, bool lone_surrogate) {
+    for_each_code_point(rest, [this](char32_t code_point, bool lone_surrogate) {
         if (utf8_ && !lone_surrogate) {
             out_ = write_utf8(out_, code_point);
             return;
@@ -370,8 +353,6 @@ void OutputEncoder::write(QStringView line) {
     if (result_.replaced > replaced_before && replaced_before == 0) {
         result_.first_replaced_line = number_;
     }
-    *out_++ = '\r';
-    *out_++ = '\n';
 }
 
 EncodedOutput OutputEncoder::finish() {

@@ -1,0 +1,272 @@
+#pragma once
+
+// Whole songs pass through decoding, the ChordPro and capo looks and encoding, nearly all of
+// them ASCII; these loops take the text a block at a time and leave every character that
+// needs a closer look to the caller. SSE2 (part of every x86-64 processor) takes sixteen
+// bytes a step; elsewhere the portable forms take eight, in a 64-bit word. Both forms are
+// always compiled, so that the tests hold one against the other on any machine.
+
+#include <QtAlgorithms>
+#include <QtGlobal>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define LIROVAN_TEXT_BLOCKS_SSE2 1
+#include <emmintrin.h>
+#endif
+
+namespace lirovan::blocks {
+
+namespace portable {
+
+constexpr std::uint64_t UNIT_LANES = 0x0001000100010001;
+constexpr std::uint64_t UNIT_HIGH_BITS = 0x8000800080008000;
+
+inline std::uint64_t load_four(const char16_t* data) {
+    std::uint64_t four = 0;
+    std::memcpy(&four, data, sizeof four);
+    return four;
+}
+
+// Nonzero exactly when one of the four units equals value (at most 0x7FFF).
+inline std::uint64_t has_unit(std::uint64_t four, char16_t value) {
+    const std::uint64_t differences = four ^ (UNIT_LANES * value);
+    return (differences - UNIT_LANES) & ~differences & UNIT_HIGH_BITS;
+}
+
+// How many units of in[0..size) are ASCII before the first that is not; those are copied
+// to out as bytes.
+inline qsizetype narrow_ascii(const char16_t* in, qsizetype size, char* out) {
+    constexpr std::uint64_t NOT_ASCII = 0xFF80FF80FF80FF80;
+    qsizetype at = 0;
+    for (; at + 4 <= size; at += 4) {
+        if ((load_four(in + at) & NOT_ASCII) != 0) {
+            break;
+        }
+        for (qsizetype i = 0; i < 4; ++i) {
+            out[at + i] = static_cast<char>(in[at + i]);
+        }
+    }
+    for (; at < size && in[at] < 0x80; ++at) {
+        out[at] = static_cast<char>(in[at]);
+    }
+    return at;
+}
+
+// How many bytes of in[0..size) are ASCII before the first that is not; those are copied
+// to out as UTF-16 units.
+inline qsizetype widen_ascii(const unsigned char* in, qsizetype size, char16_t* out) {
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, in + at, sizeof eight);
+        if ((eight & 0x8080808080808080) != 0) {
+            break;
+        }
+        for (qsizetype i = 0; i < 8; ++i) {
+            out[at + i] = in[at + i];
+        }
+    }
+    for (; at < size && in[at] < 0x80; ++at) {
+        out[at] = in[at];
+    }
+    return at;
+}
+
+// Index of the first '[' or '{' in data[from..size), or size.
+inline qsizetype find_bracket_or_brace(const char16_t* data, qsizetype from, qsizetype size) {
+    qsizetype at = from;
+    // Setting bit 5 makes both marks, and only them, U+007B.
+    for (; at + 4 <= size; at += 4) {
+        if (has_unit(load_four(data + at) | (UNIT_LANES * 0x20), 0x7B) != 0) {
+            break;
+        }
+    }
+    for (; at < size; ++at) {
+        if (data[at] == u'[' || data[at] == u'{') {
+            return at;
+        }
+    }
+    return size;
+}
+
+// Index of the first unit at or below U+000D in data[from..size), or size: every line end
+// is one, and so are tabs and other controls, which the caller looks past.
+inline qsizetype find_control(const char16_t* data, qsizetype from, qsizetype size) {
+    qsizetype at = from;
+    for (; at + 4 <= size; at += 4) {
+        const std::uint64_t four = load_four(data + at);
+        if (((four - UNIT_LANES * 0x0E) & ~four & UNIT_HIGH_BITS) != 0) {
+            break;
+        }
+    }
+    for (; at < size; ++at) {
+        if (data[at] <= 0x0D) {
+            return at;
+        }
+    }
+    return size;
+}
+
+inline qsizetype count_unit(const char16_t* data, qsizetype size, char16_t value) {
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < size; ++at) {
+        count += data[at] == value ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace portable
+
+#ifdef LIROVAN_TEXT_BLOCKS_SSE2
+
+namespace sse2 {
+
+inline __m128i load(const void* data) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(data));
+}
+
+// One bit per byte of the units at or above U+0080 (a saturating add carries them, and only
+// them, into bit 15), in the mask's odd bits.
+inline int not_ascii_mask(__m128i units) {
+    return _mm_movemask_epi8(_mm_adds_epu16(units, _mm_set1_epi16(0x7F80))) & 0xAAAA;
+}
+
+// Copies eight units as bytes when all are ASCII.
+inline bool narrow_eight(const char16_t* in, char* out) {
+    const __m128i eight = load(in);
+    if (not_ascii_mask(eight) != 0) {
+        return false;
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(eight, eight));
+    return true;
+}
+
+// Copies sixteen units as bytes when all are ASCII.
+inline bool narrow_sixteen(const char16_t* in, char* out) {
+    const __m128i low = load(in);
+    const __m128i high = load(in + 8);
+    // A unit is below U+0080 in both halves exactly when it is in their union.
+    if (not_ascii_mask(_mm_or_si128(low, high)) != 0) {
+        return false;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+    return true;
+}
+
+// The last block again, overlapping what is done, rather than the rest one by one.
+inline qsizetype narrow_ascii(const char16_t* in, qsizetype size, char* out) {
+    qsizetype at = 0;
+    if (size >= 16) {
+        while (at + 16 <= size && narrow_sixteen(in + at, out + at)) {
+            at += 16;
+        }
+        if (at + 16 > size && (at == size || narrow_sixteen(in + size - 16, out + size - 16))) {
+            return size;
+        }
+    } else if (size >= 8 && narrow_eight(in, out)) {
+        at = 8;
+        if (narrow_eight(in + size - 8, out + size - 8)) {
+            return size;
+        }
+    }
+    return at + portable::narrow_ascii(in + at, size - at, out + at);
+}
+
+inline qsizetype widen_ascii(const unsigned char* in, qsizetype size, char16_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    qsizetype at = 0;
+    for (; at + 16 <= size; at += 16) {
+        const __m128i bytes = load(in + at);
+        if (_mm_movemask_epi8(bytes) != 0) {
+            break;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    return at + portable::widen_ascii(in + at, size - at, out + at);
+}
+
+// Bits of the bytes of the units among the next eight that are '[' or '{'.
+inline int mark_mask(const char16_t* data) {
+    const __m128i folded = _mm_or_si128(load(data), _mm_set1_epi16(0x20));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(folded, _mm_set1_epi16(0x7B)));
+}
+
+inline qsizetype find_bracket_or_brace(const char16_t* data, qsizetype from, qsizetype size) {
+    qsizetype at = from;
+    // Thirty-two units a step, as marks are rare and the text long.
+    for (; at + 32 <= size; at += 32) {
+        const __m128i marks = _mm_set1_epi16(0x7B);
+        const __m128i bit5 = _mm_set1_epi16(0x20);
+        __m128i any = _mm_cmpeq_epi16(_mm_or_si128(load(data + at), bit5), marks);
+        any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_or_si128(load(data + at + 8), bit5), marks));
+        any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_or_si128(load(data + at + 16), bit5), marks));
+        any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_or_si128(load(data + at + 24), bit5), marks));
+        if (_mm_movemask_epi8(any) != 0) {
+            break;
+        }
+    }
+    for (; at + 8 <= size; at += 8) {
+        if (const int mask = mark_mask(data + at); mask != 0) {
+            return at + qCountTrailingZeroBits(static_cast<quint32>(mask)) / 2;
+        }
+    }
+    return portable::find_bracket_or_brace(data, at, size);
+}
+
+inline qsizetype find_control(const char16_t* data, qsizetype from, qsizetype size) {
+    const __m128i thirteen = _mm_set1_epi16(0x0D);
+    const __m128i zero = _mm_setzero_si128();
+    qsizetype at = from;
+    for (; at + 8 <= size; at += 8) {
+        // Saturating subtraction leaves zero exactly for the units at or below U+000D.
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(load(data + at), thirteen), zero);
+        if (const int mask = _mm_movemask_epi8(low); mask != 0) {
+            return at + qCountTrailingZeroBits(static_cast<quint32>(mask)) / 2;
+        }
+    }
+    return portable::find_control(data, at, size);
+}
+
+inline qsizetype count_unit(const char16_t* data, qsizetype size, char16_t value) {
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(value));
+    qsizetype count = 0;
+    qsizetype at = 0;
+    while (at + 8 <= size) {
+        // Each equal unit adds -1 to its lane; 255 steps cannot overflow a 16-bit lane.
+        __m128i lanes = _mm_setzero_si128();
+        for (int step = 0; step < 255 && at + 8 <= size; ++step, at += 8) {
+            lanes = _mm_add_epi16(lanes, _mm_cmpeq_epi16(load(data + at), wanted));
+        }
+        // Sum the eight lanes: their negated counts, as unsigned 16-bit values.
+        const __m128i negated = _mm_sub_epi16(_mm_setzero_si128(), lanes);
+        alignas(16) std::uint16_t counts[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(counts), negated);
+        for (const std::uint16_t lane : counts) {
+            count += lane;
+        }
+    }
+    return count + portable::count_unit(data + at, size - at, value);
+}
+
+} // namespace sse2
+
+using sse2::count_unit;
+using sse2::find_bracket_or_brace;
+using sse2::find_control;
+using sse2::narrow_ascii;
+using sse2::widen_ascii;
+
+#else
+
+using portable::count_unit;
+using portable::find_bracket_or_brace;
+using portable::find_control;
+using portable::narrow_ascii;
+using portable::widen_ascii;
+
+#endif
+
+} // namespace lirovan::blocks

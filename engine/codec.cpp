@@ -96,28 +96,14 @@ std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin,
     const qsizetype size = bytes.size();
     qsizetype at = begin;
     while (at < size) {
-        // Eight ASCII bytes at a time, the most of a song text.
-        while (at + 8 <= size) {
-            quint64 word = 0;
-            std::memcpy(&word, data + at, 8);
-            if ((word & 0x8080808080808080ull) != 0) {
-                break;
-            }
-            for (int i = 0; i < 8; ++i) {
-                out[i] = data[at + i];
-            }
-            out += 8;
-            at += 8;
-        }
+        // ASCII in blocks, the most of a song text.
+        const qsizetype ascii = blocks::widen_ascii(data + at, size - at, out);
+        out += ascii;
+        at += ascii;
         if (at == size) {
             break;
         }
         const unsigned char lead = data[at];
-        if (lead < 0x80) {
-            *out++ = lead;
-            ++at;
-            continue;
-        }
         const int length = sequence_length(lead);
         if (length == 0) {
             text = QString();

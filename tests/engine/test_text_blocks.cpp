@@ -56,7 +56,7 @@ std::vector<std::u16string> texts_with(char16_t odd) {
 }
 
 // Units that are not ASCII, among them those a signed 16-bit view reads as negative.
-const std::vector<char16_t> NOT_ASCII = {0x80, 0xE9, 0xFF, 0x100, 0x2019, 0x7FFF,
+const std::vector<char16_t> NOT_ASCII = {0x80,   0xE9,   0xFF,   0x100,  0x2019, 0x7FFF,
                                          0x8000, 0xD83C, 0xDFB8, 0xFFFD, 0xFFFF};
 
 qsizetype ascii_prefix(const std::u16string& text) {
@@ -130,8 +130,7 @@ void TestTextBlocks::widens_the_ascii_start() {
             std::vector<unsigned char> bytes(wide.begin(), wide.end());
             const qsizetype expected = ascii_prefix(wide);
             std::vector<char16_t> out(bytes.size() + 16, u'#');
-            const qsizetype copied =
-                forms.widen(bytes.data(), qsizetype(bytes.size()), out.data());
+            const qsizetype copied = forms.widen(bytes.data(), qsizetype(bytes.size()), out.data());
             QCOMPARE(copied, expected);
             for (qsizetype i = 0; i < copied; ++i) {
                 QCOMPARE(out[std::size_t(i)], char16_t(bytes[std::size_t(i)]));
@@ -204,10 +203,9 @@ void TestTextBlocks::counts_a_unit() {
         text.push_back(feed ? u'\n' : char16_t(u'a' + i % 26));
         expected += feed ? 1 : 0;
     }
-    for (const qsizetype size : {qsizetype(0), qsizetype(1), qsizetype(15), qsizetype(2'041),
-                                 qsizetype(text.size())}) {
-        const qsizetype in_part =
-            qsizetype(std::count(text.begin(), text.begin() + size, u'\n'));
+    for (const qsizetype size :
+         {qsizetype(0), qsizetype(1), qsizetype(15), qsizetype(2'041), qsizetype(text.size())}) {
+        const qsizetype in_part = qsizetype(std::count(text.begin(), text.begin() + size, u'\n'));
         QCOMPARE(forms.count(text.data(), size, u'\n'), in_part);
     }
     QCOMPARE(forms.count(text.data(), qsizetype(text.size()), u'\n'), expected);

@@ -196,14 +196,15 @@ inline int mark_mask(const char16_t* data) {
 
 inline qsizetype find_bracket_or_brace(const char16_t* data, qsizetype from, qsizetype size) {
     qsizetype at = from;
-    // Thirty-two units a step, as marks are rare and the text long.
-    for (; at + 32 <= size; at += 32) {
-        const __m128i marks = _mm_set1_epi16(0x7B);
-        const __m128i bit5 = _mm_set1_epi16(0x20);
-        __m128i any = _mm_cmpeq_epi16(_mm_or_si128(load(data + at), bit5), marks);
-        any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_or_si128(load(data + at + 8), bit5), marks));
-        any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_or_si128(load(data + at + 16), bit5), marks));
-        any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_or_si128(load(data + at + 24), bit5), marks));
+    // Sixty-four units a step, as marks are rare and the text long. The units are packed to
+    // bytes first: packing turns every unit above U+00FF into 0x00 or 0xFF, neither a mark.
+    const auto marks_in = [data](qsizetype at) {
+        const __m128i bytes = _mm_packus_epi16(load(data + at), load(data + at + 8));
+        return _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8(0x7B));
+    };
+    for (; at + 64 <= size; at += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(marks_in(at), marks_in(at + 16)),
+                                         _mm_or_si128(marks_in(at + 32), marks_in(at + 48)));
         if (_mm_movemask_epi8(any) != 0) {
             break;
         }
@@ -268,5 +269,17 @@ using portable::narrow_ascii;
 using portable::widen_ascii;
 
 #endif
+
+// Index of the first line end (line feed, carriage return or form feed) in data[from..size),
+// or size.
+inline qsizetype find_line_end(const char16_t* data, qsizetype from, qsizetype size) {
+    for (qsizetype at = find_control(data, from, size); at < size;
+         at = find_control(data, at + 1, size)) {
+        if (data[at] == u'\n' || data[at] == u'\r' || data[at] == u'\f') {
+            return at;
+        }
+    }
+    return size;
+}
 
 } // namespace lirovan::blocks

@@ -83,6 +83,7 @@ private slots:
     void finds_the_first_control();
     void counts_a_unit_data();
     void counts_a_unit();
+    void finds_the_first_line_end_past_other_controls();
 
 private:
     static void add_forms();
@@ -210,6 +211,22 @@ void TestTextBlocks::counts_a_unit() {
     }
     QCOMPARE(forms.count(text.data(), qsizetype(text.size()), u'\n'), expected);
     QCOMPARE(forms.count(text.data(), qsizetype(text.size()), u'#'), qsizetype(0));
+}
+
+void TestTextBlocks::finds_the_first_line_end_past_other_controls() {
+    // Tabs and other controls before the line end, each in its own block or sharing one.
+    for (const char16_t end : {u'\n', u'\r', u'\f'}) {
+        for (const std::u16string& tabbed : texts_with(u'\t')) {
+            for (qsizetype at = 0; at <= qsizetype(tabbed.size()); at += 5) {
+                std::u16string text = tabbed;
+                text.insert(std::size_t(at), 1, end);
+                text.insert(0, 1, char16_t(0x0B));
+                const qsizetype size = qsizetype(text.size());
+                QCOMPARE(blocks::find_line_end(text.data(), 0, size), at + 1);
+                QCOMPARE(blocks::find_line_end(text.data(), at + 2, size), size);
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestTextBlocks)

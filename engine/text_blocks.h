@@ -117,6 +117,26 @@ inline qsizetype count_unit(const char16_t* data, qsizetype size, char16_t value
     return count;
 }
 
+inline bool is_line_end(char16_t unit) {
+    return unit == u'\n' || unit == u'\r' || unit == u'\f';
+}
+
+// Calls visit(start) with the start of every line of data[0..size), in order: 0 and the place
+// after each line end (line feed, carriage return or form feed), size among them when the
+// text ends with one. Stops when visit gives false.
+template <typename Visit>
+void for_each_line_start(const char16_t* data, qsizetype size, Visit visit) {
+    if (!visit(qsizetype(0))) {
+        return;
+    }
+    for (qsizetype at = find_control(data, 0, size); at < size;
+         at = find_control(data, at + 1, size)) {
+        if (is_line_end(data[at]) && !visit(at + 1)) {
+            return;
+        }
+    }
+}
+
 } // namespace portable
 
 #ifdef LIROVAN_TEXT_BLOCKS_SSE2
@@ -252,11 +272,39 @@ inline qsizetype count_unit(const char16_t* data, qsizetype size, char16_t value
     return count + portable::count_unit(data + at, size - at, value);
 }
 
+// Calls visit(start) as the portable form does, taking the line ends from a mask of sixteen
+// units at a time: packed to bytes (every unit above U+00FF becomes 0x00 or 0xFF, no line
+// end), one bit for each.
+template <typename Visit>
+void for_each_line_start(const char16_t* data, qsizetype size, Visit visit) {
+    if (!visit(qsizetype(0))) {
+        return;
+    }
+    qsizetype at = 0;
+    for (; at + 16 <= size; at += 16) {
+        const __m128i bytes = _mm_packus_epi16(load(data + at), load(data + at + 8));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\f')));
+        for (quint32 mask = quint32(_mm_movemask_epi8(ends)); mask != 0; mask &= mask - 1) {
+            if (!visit(at + qCountTrailingZeroBits(mask) + 1)) {
+                return;
+            }
+        }
+    }
+    for (; at < size; ++at) {
+        if (portable::is_line_end(data[at]) && !visit(at + 1)) {
+            return;
+        }
+    }
+}
+
 } // namespace sse2
 
 using sse2::count_unit;
 using sse2::find_bracket_or_brace;
 using sse2::find_control;
+using sse2::for_each_line_start;
 using sse2::narrow_ascii;
 using sse2::widen_ascii;
 
@@ -265,6 +313,7 @@ using sse2::widen_ascii;
 using portable::count_unit;
 using portable::find_bracket_or_brace;
 using portable::find_control;
+using portable::for_each_line_start;
 using portable::narrow_ascii;
 using portable::widen_ascii;
 
@@ -275,7 +324,7 @@ using portable::widen_ascii;
 inline qsizetype find_line_end(const char16_t* data, qsizetype from, qsizetype size) {
     for (qsizetype at = find_control(data, from, size); at < size;
          at = find_control(data, at + 1, size)) {
-        if (data[at] == u'\n' || data[at] == u'\r' || data[at] == u'\f') {
+        if (portable::is_line_end(data[at])) {
             return at;
         }
     }

@@ -17,6 +17,19 @@ using Narrow = std::function<qsizetype(const char16_t*, qsizetype, char*)>;
 using Widen = std::function<qsizetype(const unsigned char*, qsizetype, char16_t*)>;
 using Find = std::function<qsizetype(const char16_t*, qsizetype, qsizetype)>;
 using Count = std::function<qsizetype(const char16_t*, qsizetype, char16_t)>;
+// The line starts for_each_line_start gives, up to a limit, after which it is told to stop.
+using Starts = std::function<std::vector<qsizetype>(const char16_t*, qsizetype, std::size_t)>;
+
+template <typename ForEach> Starts starts_of(ForEach for_each) {
+    return [for_each](const char16_t* data, qsizetype size, std::size_t limit) {
+        std::vector<qsizetype> starts;
+        for_each(data, size, [&](qsizetype start) {
+            starts.push_back(start);
+            return starts.size() < limit;
+        });
+        return starts;
+    };
+}
 
 struct Forms {
     Narrow narrow;
@@ -24,17 +37,29 @@ struct Forms {
     Find bracket_or_brace;
     Find control;
     Count count;
+    Starts line_starts;
 };
 
 Forms portable_forms() {
-    return {blocks::portable::narrow_ascii, blocks::portable::widen_ascii,
-            blocks::portable::find_bracket_or_brace, blocks::portable::find_control,
-            blocks::portable::count_unit};
+    return {blocks::portable::narrow_ascii,
+            blocks::portable::widen_ascii,
+            blocks::portable::find_bracket_or_brace,
+            blocks::portable::find_control,
+            blocks::portable::count_unit,
+            starts_of([](const char16_t* data, qsizetype size, auto visit) {
+                blocks::portable::for_each_line_start(data, size, visit);
+            })};
 }
 
 Forms chosen_forms() {
-    return {blocks::narrow_ascii, blocks::widen_ascii, blocks::find_bracket_or_brace,
-            blocks::find_control, blocks::count_unit};
+    return {blocks::narrow_ascii,
+            blocks::widen_ascii,
+            blocks::find_bracket_or_brace,
+            blocks::find_control,
+            blocks::count_unit,
+            starts_of([](const char16_t* data, qsizetype size, auto visit) {
+                blocks::for_each_line_start(data, size, visit);
+            })};
 }
 
 // Texts of every length up to LONGEST: plain letters, with one odd unit at each position.
@@ -84,6 +109,8 @@ private slots:
     void counts_a_unit_data();
     void counts_a_unit();
     void finds_the_first_line_end_past_other_controls();
+    void gives_every_line_start_data();
+    void gives_every_line_start();
 
 private:
     static void add_forms();
@@ -225,6 +252,34 @@ void TestTextBlocks::finds_the_first_line_end_past_other_controls() {
                 QCOMPARE(blocks::find_line_end(text.data(), 0, size), at + 1);
                 QCOMPARE(blocks::find_line_end(text.data(), at + 2, size), size);
             }
+        }
+    }
+}
+
+void TestTextBlocks::gives_every_line_start_data() {
+    add_forms();
+}
+
+void TestTextBlocks::gives_every_line_start() {
+    QFETCH(Forms, forms);
+    // Each line end alone and in a pair, a tab and units whose low byte is a line end.
+    for (const char16_t odd : {u'\n', u'\r', u'\f', u'\t', char16_t(0x010A), char16_t(0xFF0D)}) {
+        for (std::u16string text : texts_with(odd)) {
+            text += u"\r\n";
+            text = text + text;
+            const qsizetype size = qsizetype(text.size());
+            std::vector<qsizetype> expected{0};
+            for (qsizetype at = 0; at < size; ++at) {
+                const char16_t unit = text[std::size_t(at)];
+                if (unit == u'\n' || unit == u'\r' || unit == u'\f') {
+                    expected.push_back(at + 1);
+                }
+            }
+            QCOMPARE(forms.line_starts(text.data(), size, expected.size() + 1), expected);
+            // Told to stop, it gives no more.
+            const std::size_t limit = std::max<std::size_t>(1, expected.size() / 2);
+            QCOMPARE(forms.line_starts(text.data(), size, limit),
+                     std::vector<qsizetype>(expected.begin(), expected.begin() + limit));
         }
     }
 }

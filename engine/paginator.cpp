@@ -3,6 +3,7 @@
 #include "line_table.h"
 #include "matchers.h"
 #include "page_breaks.h"
+#include "text_blocks.h"
 #include "transpose.h"
 #include "unicode_text.h"
 #include "wrap.h"
@@ -268,9 +269,18 @@ LineTable table_of(const QStringList& lines, const LineRules& rules) {
     return table;
 }
 
+// Room for every line the text can give, so that the table is not copied as it grows:
+// each copy of a large file's table touches fresh memory. A text whose lines end in
+// carriage returns alone lets the table grow as it must.
+void reserve_lines(LineTable& table, const QString& text) {
+    table.lines.reserve(
+        std::size_t(blocks::count_unit(QStringView(text).utf16(), text.size(), u'\n')) + 1);
+}
+
 LineTable cleaned_table(const QString& text, const PaginationOptions& options) {
     LineTable table;
     table.rules = LineRules{options.chord_names};
+    reserve_lines(table, text);
     clean_into(table, text, options.normalize_smart);
     if (!options.show_chords) {
         drop_chord_lines(table);

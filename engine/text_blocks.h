@@ -109,6 +109,7 @@ inline qsizetype find_control(const char16_t* data, qsizetype from, qsizetype si
     return size;
 }
 
+// How many units of data[0..size) are value, an ASCII character other than NUL.
 inline qsizetype count_unit(const char16_t* data, qsizetype size, char16_t value) {
     qsizetype count = 0;
     for (qsizetype at = 0; at < size; ++at) {
@@ -252,22 +253,25 @@ inline qsizetype find_control(const char16_t* data, qsizetype from, qsizetype si
 }
 
 inline qsizetype count_unit(const char16_t* data, qsizetype size, char16_t value) {
-    const __m128i wanted = _mm_set1_epi16(static_cast<short>(value));
+    Q_ASSERT(value > 0 && value < 0x80);
+    // Packed to bytes, as above: no unit but value itself becomes value's byte.
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+    const __m128i zero = _mm_setzero_si128();
     qsizetype count = 0;
     qsizetype at = 0;
-    while (at + 8 <= size) {
-        // Each equal unit adds -1 to its lane; 255 steps cannot overflow a 16-bit lane.
-        __m128i lanes = _mm_setzero_si128();
-        for (int step = 0; step < 255 && at + 8 <= size; ++step, at += 8) {
-            lanes = _mm_add_epi16(lanes, _mm_cmpeq_epi16(load(data + at), wanted));
+    while (at + 32 <= size) {
+        // Each equal unit adds one to its byte lane, at most two a step: 127 steps cannot
+        // overflow a lane.
+        __m128i lanes = zero;
+        for (int step = 0; step < 127 && at + 32 <= size; ++step, at += 32) {
+            const __m128i first = _mm_packus_epi16(load(data + at), load(data + at + 8));
+            const __m128i second = _mm_packus_epi16(load(data + at + 16), load(data + at + 24));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(first, wanted));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(second, wanted));
         }
-        // Sum the eight lanes: their negated counts, as unsigned 16-bit values.
-        const __m128i negated = _mm_sub_epi16(_mm_setzero_si128(), lanes);
-        alignas(16) std::uint16_t counts[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(counts), negated);
-        for (const std::uint16_t lane : counts) {
-            count += lane;
-        }
+        // The sums of the two halves' bytes, in the low bits of each 64-bit half.
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
     }
     return count + portable::count_unit(data + at, size - at, value);
 }

@@ -228,7 +228,11 @@ void TestTextBlocks::counts_a_unit() {
     qsizetype expected = 0;
     for (qsizetype i = 0; i < 5'000; ++i) {
         const bool feed = i % 7 == 0 || (i > 2'000 && i < 2'100);
-        text.push_back(feed ? u'\n' : char16_t(u'a' + i % 26));
+        // Units whose low byte is a line feed are no line feed.
+        const char16_t other = i % 11 == 0   ? char16_t(0x010A)
+                               : i % 13 == 0 ? char16_t(0x800A)
+                                             : char16_t(u'a' + i % 26);
+        text.push_back(feed ? u'\n' : other);
         expected += feed ? 1 : 0;
     }
     for (const qsizetype size :

@@ -245,10 +245,20 @@ void for_each_output_line(const LineTable& table, const GroupedLines& grouped, i
     }
 }
 
-void finish(PaginationResult& result, int lines_per_page, int max_characters) {
+// A line has at least as many UTF-16 units as code points.
+bool is_long(QStringView line, int max_characters) {
+    return line.size() > max_characters && code_point_count(line) > max_characters;
+}
+
+void cut_into_pages(PaginationResult& result, int lines_per_page) {
+    result.pages.reserve((result.lines.size() + lines_per_page - 1) / lines_per_page);
     for (qsizetype start = 0; start < result.lines.size(); start += lines_per_page) {
         result.pages.append(result.lines.mid(start, lines_per_page));
     }
+}
+
+void finish(PaginationResult& result, int lines_per_page, int max_characters) {
+    cut_into_pages(result, lines_per_page);
     for (qsizetype i = 0; i < result.lines.size(); ++i) {
         // A line has at least as many UTF-16 units as code points.
         const QString& line = result.lines.at(i);
@@ -346,16 +356,26 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
                          int max_characters) {
     PaginationResult result;
     const OutputShape shape = shape_of(table, grouped, lines_per_page);
-    result.lines.reserve(shape.length);
+    // Sized at once, padding lines staying the null strings they start as; each line is then
+    // moved into its place, which costs less than appending.
+    result.lines.resize(shape.length);
+    QString* const lines = result.lines.data();
+    qsizetype number = 0;
     for_each_output_line(table, grouped, lines_per_page, shape.length,
                          [&](QStringView line, bool padding) {
-                             result.lines.append(padding ? QString() : line.toString());
+                             if (!padding) {
+                                 lines[number] = line.toString();
+                             }
+                             ++number;
+                             if (is_long(line, max_characters)) {
+                                 result.long_line_numbers.append(number);
+                             }
                          });
     // Padding always comes before a unit with text in it, so none is ever trailing.
     result.padding_lines = shape.padding_lines;
     result.chord_pairs = grouped.chord_pairs;
     result.removed_page_labels = grouped.removed_page_labels;
-    finish(result, lines_per_page, max_characters);
+    cut_into_pages(result, lines_per_page);
     return result;
 }
 
@@ -371,8 +391,7 @@ PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grou
     for_each_output_line(table, grouped, lines_per_page, shape.length, [&](QStringView line, bool) {
         encoder.write(line);
         ++number;
-        // A line has at least as many UTF-16 units as code points.
-        if (line.size() > max_characters && code_point_count(line) > max_characters) {
+        if (is_long(line, max_characters)) {
             output.long_line_numbers.append(number);
         }
     });

@@ -224,10 +224,18 @@ inline qsizetype find_bracket_or_brace(const char16_t* data, qsizetype from, qsi
         return _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), _mm_set1_epi8(0x7B));
     };
     for (; at + 64 <= size; at += 64) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(marks_in(at), marks_in(at + 16)),
-                                         _mm_or_si128(marks_in(at + 32), marks_in(at + 48)));
+        const __m128i first = marks_in(at);
+        const __m128i second = marks_in(at + 16);
+        const __m128i third = marks_in(at + 32);
+        const __m128i fourth = marks_in(at + 48);
+        const __m128i any = _mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth));
         if (_mm_movemask_epi8(any) != 0) {
-            break;
+            // One bit for each of the sixty-four units, as each is one byte now.
+            const quint64 mask = quint64(quint32(_mm_movemask_epi8(first))) |
+                                 quint64(quint32(_mm_movemask_epi8(second))) << 16 |
+                                 quint64(quint32(_mm_movemask_epi8(third))) << 32 |
+                                 quint64(quint32(_mm_movemask_epi8(fourth))) << 48;
+            return at + qCountTrailingZeroBits(mask);
         }
     }
     for (; at + 8 <= size; at += 8) {

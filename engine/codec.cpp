@@ -86,10 +86,16 @@ std::optional<QString> code_point_fault(char32_t code_point, int length) {
 }
 
 // Decodes bytes[begin..] as strict UTF-8 into text, or names the first fault. The text is
-// sized once for the most units the bytes can give and cut to what they gave; on a fault
-// it is let go at once, as the caller may decode the bytes again another way.
+// sized once for the most units the bytes can give and cut to what they gave. On a fault
+// only the ASCII the bytes start with is kept, which any reading of them gives alike, in
+// the buffer as it was sized: the caller may read the rest again another way, in place.
 std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin, QString& text) {
     text = QString(bytes.size() - begin, Qt::Uninitialized);
+    qsizetype ascii_end = -1; // where the first byte that is not ASCII is
+    const auto fail = [&](qsizetype offset, QString reason) {
+        text.truncate(ascii_end - begin);
+        return DecodeFault{offset, std::move(reason)};
+    };
     char16_t* const start = reinterpret_cast<char16_t*>(text.data());
     char16_t* out = start;
     const auto* const data = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -103,32 +109,29 @@ std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin,
         if (at == size) {
             break;
         }
+        ascii_end = ascii_end < 0 ? at : ascii_end;
         const unsigned char lead = data[at];
         const int length = sequence_length(lead);
         if (length == 0) {
-            text = QString();
-            return DecodeFault{at, invalid_lead_reason(lead)};
+            return fail(at, invalid_lead_reason(lead));
         }
         char32_t code_point = lead & (0xFF >> (length + 1));
         for (int i = 1; i < length; ++i) {
             if (at + i >= size) {
-                text = QString();
-                return DecodeFault{at, QStringLiteral("truncated sequence at the end")};
+                return fail(at, QStringLiteral("truncated sequence at the end"));
             }
             const unsigned char next = data[at + i];
             if (!is_continuation(next)) {
-                text = QString();
-                return DecodeFault{
+                return fail(
                     at,
                     QStringLiteral("truncated sequence (byte %1 at offset %2 does not continue it)")
                         .arg(hex_byte(next))
-                        .arg(at + i)};
+                        .arg(at + i));
             }
             code_point = (code_point << 6) | (next & 0x3F);
         }
         if (const auto fault = code_point_fault(code_point, length)) {
-            text = QString();
-            return DecodeFault{at, *fault};
+            return fail(at, *fault);
         }
         if (QChar::requiresSurrogates(code_point)) {
             *out++ = QChar::highSurrogate(code_point);
@@ -179,15 +182,21 @@ std::optional<DecodeFault> decode_utf16(const QByteArray& bytes, qsizetype begin
     return std::nullopt;
 }
 
-QString decode_cp1252(const QByteArray& bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (const char raw : bytes) {
-        const auto byte = static_cast<unsigned char>(raw);
-        const bool high = byte >= 0x80 && byte <= 0x9F;
-        *out++ = high ? CP1252_HIGH[byte - 0x80] : char16_t(byte);
+// Reads bytes as Windows-1252 into text, whose units so far are what as many bytes give.
+void decode_cp1252(const QByteArray& bytes, QString& text) {
+    qsizetype at = text.size();
+    text.resize(bytes.size());
+    char16_t* const out = reinterpret_cast<char16_t*>(text.data());
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    while (at < size) {
+        at += blocks::widen_ascii(data + at, size - at, out + at);
+        if (at < size) {
+            const unsigned char byte = data[at];
+            const bool high = byte >= 0x80 && byte <= 0x9F;
+            out[at++] = high ? CP1252_HIGH[byte - 0x80] : char16_t(byte);
+        }
     }
-    return text;
 }
 
 [[noreturn]] void fail(const QString& what, const DecodeFault& fault) {
@@ -295,7 +304,10 @@ DecodedText decode_text(const QByteArray& bytes) {
     if (!decode_utf8(bytes, 0, result.text)) {
         return result;
     }
-    return DecodedText{decode_cp1252(bytes), QStringLiteral("Windows-1252")};
+    // The ASCII start stays as it was read, in the buffer already sized for every byte.
+    decode_cp1252(bytes, result.text);
+    result.encoding = QStringLiteral("Windows-1252");
+    return result;
 }
 
 OutputEncoder::OutputEncoder(const QString& encoding)

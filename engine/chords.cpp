@@ -726,6 +726,12 @@ int read_capo(QStringView text) {
     const qsizetype size = text.size();
     int fret = -1;
     blocks::for_each_line_start(text.utf16(), size, [&](qsizetype start) {
+        // Most lines begin with a printable ASCII character that no capo line begins with.
+        const char16_t first = start < size ? text[start].unicode() : u'\n';
+        if (first > u' ' && first < 0x80 && (first | 0x20) != u'c' && (first | 0x20) != u'k' &&
+            first != u'[' && first != u'(') {
+            return true;
+        }
         qsizetype at = start;
         while (at < size && !is_line_end(text[at].unicode()) && is_space(text[at])) {
             ++at;

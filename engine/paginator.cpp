@@ -169,6 +169,7 @@ bool has_text(QStringView line) {
     return false;
 }
 
+// Whether any line of the unit has text; nearly always its first line tells.
 bool has_text(const LineTable& table, const UnitSpan& unit) {
     for (std::uint32_t i = 0; i < unit.size; ++i) {
         if (has_text(table.lines[unit.start + i].view())) {
@@ -260,9 +261,7 @@ void cut_into_pages(PaginationResult& result, int lines_per_page) {
 void finish(PaginationResult& result, int lines_per_page, int max_characters) {
     cut_into_pages(result, lines_per_page);
     for (qsizetype i = 0; i < result.lines.size(); ++i) {
-        // A line has at least as many UTF-16 units as code points.
-        const QString& line = result.lines.at(i);
-        if (line.size() > max_characters && code_point_count(line) > max_characters) {
+        if (is_long(result.lines.at(i), max_characters)) {
             result.long_line_numbers.append(i + 1);
         }
     }
@@ -383,7 +382,8 @@ PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grou
                                 int lines_per_page, int max_characters, const QString& encoding) {
     const OutputShape shape = shape_of(table, grouped, lines_per_page);
     OutputEncoder encoder(encoding);
-    // The trailing blank lines need not be measured: the buffer only has to hold the output.
+    // Every unit of the table bounds those of the output without a walk over its lines; the
+    // buffer's pages past what is written are never touched.
     encoder.measure(shape.length, shape.units);
     encoder.start();
     PaginatedOutput output;

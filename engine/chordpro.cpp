@@ -7,8 +7,6 @@
 
 #include <QList>
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace lirovan {

@@ -2,12 +2,11 @@
 
 #include "classify.h"
 #include "codec.h"
+#include "text_blocks.h"
 #include "unicode_text.h"
 
 #include <QList>
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace lirovan {
@@ -471,28 +470,9 @@ struct MarkedLines {
     bool chorded = false;
 };
 
-// Index of the first '[' or '{' at or after from, or text.size(). Four characters at a
-// time: setting bit 5 makes both braces and only them equal U+007B.
+// Index of the first '[' or '{' at or after from, or text.size().
 qsizetype next_mark(QStringView text, qsizetype from) {
-    constexpr std::uint64_t LANES = 0x0001000100010001;
-    constexpr std::uint64_t HIGH_BITS = 0x8000800080008000;
-    const char16_t* const data = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype at = from;
-    for (; at + 4 <= size; at += 4) {
-        std::uint64_t four = 0;
-        std::memcpy(&four, data + at, sizeof four);
-        const std::uint64_t differences = (four | LANES * 0x20) ^ (LANES * 0x7B);
-        if (((differences - LANES) & ~differences & HIGH_BITS) != 0) {
-            break;
-        }
-    }
-    for (; at < size; ++at) {
-        if (data[at] == u'[' || data[at] == u'{') {
-            return at;
-        }
-    }
-    return size;
+    return blocks::find_bracket_or_brace(text.utf16(), from, text.size());
 }
 
 template <typename Visit> void for_each_marked_line(QStringView text, Visit visit) {
@@ -502,7 +482,7 @@ template <typename Visit> void for_each_marked_line(QStringView text, Visit visi
         while (start > from && !is_line_end(text[start - 1].unicode())) {
             --start;
         }
-        const qsizetype end = line_end_from(text, mark);
+        const qsizetype end = blocks::find_line_end(text.utf16(), mark, text.size());
         const QStringView line = text.sliced(start, end - start);
         const QStringView bare = trimmed(line);
         if (!bare.isEmpty() && !line.startsWith(u'#') && !visit(bare)) {
@@ -512,16 +492,49 @@ template <typename Visit> void for_each_marked_line(QStringView text, Visit visi
     }
 }
 
+// A long text repeats its few bracketed headers ("[Chorus]") again and again, and judging
+// one costs far more than comparing it: the verdicts on the last few distinct lines are kept.
+class RecentVerdicts {
+public:
+    template <typename Judge> bool verdict(QStringView line, Judge judge) {
+        for (int i = 0; i < count_; ++i) {
+            if (entries_[i].line == line) {
+                return entries_[i].verdict;
+            }
+        }
+        const bool verdict = judge(line);
+        entries_[next_] = Entry{line, verdict};
+        next_ = (next_ + 1) % SIZE;
+        count_ = std::min(count_ + 1, SIZE);
+        return verdict;
+    }
+
+private:
+    static constexpr int SIZE = 8;
+    struct Entry {
+        QStringView line;
+        bool verdict = false;
+    };
+    std::array<Entry, SIZE> entries_{};
+    int count_ = 0;
+    int next_ = 0; // the entry to replace
+};
+
 MarkedLines marked_lines(QStringView text) {
     MarkedLines marked;
+    RecentVerdicts chorded;
     for_each_marked_line(text, [&](QStringView bare) {
-        const std::optional<Directive> directive = directive_of(bare);
+        // Most marked lines are bracketed and so no directive; that is seen at their start.
+        const std::optional<Directive> directive =
+            bare.front() == u'{' ? directive_of(bare) : std::nullopt;
         if (starts_something(directive)) {
             marked.title_or_section = true;
             return false;
         }
         // The inline chord first: it refuses most bracketed headers at their first letter.
-        if (!directive && has_inline_chord(bare) && !is_header_line(bare)) {
+        if (!directive && chorded.verdict(bare, [](QStringView line) {
+                return has_inline_chord(line) && !is_header_line(line);
+            })) {
             marked.chorded = true;
         }
         return true;

@@ -1,5 +1,6 @@
 #include "chords.h"
 
+#include "text_blocks.h"
 #include "unicode_text.h"
 
 #include <QList>
@@ -445,9 +446,35 @@ int capo_after_word(QStringView rest) {
     return -1;
 }
 
+constexpr std::array<QStringView, 7> CAPO_WORDS = {
+    u"capodastre", u"capotraste", u"capotasto", u"kapodaster", u"cejilla", u"capo", u"kapo"};
+
+// Whether a line whose first character that is no space is at `at` can be a capo line: it
+// begins, perhaps after a bracket, as a capo word does. Most lines fail at once, among them
+// the many chord lines that begin with C.
+bool may_be_capo_line(QStringView text, qsizetype at) {
+    if (at < text.size() && (text[at] == u'[' || text[at] == u'(')) {
+        ++at;
+    }
+    if (at + 1 >= text.size()) {
+        return false;
+    }
+    const char16_t first = folded(text[at]);
+    const char16_t second = folded(text[at + 1]);
+    return (first == u'c' && (second == u'a' || second == u'e')) ||
+           (first == u'k' && second == u'a');
+}
+
+static_assert(std::all_of(CAPO_WORDS.begin(), CAPO_WORDS.end(),
+                          [](QStringView word) {
+                              const char16_t first = word[0].unicode();
+                              const char16_t second = word[1].unicode();
+                              return (first == u'c' && (second == u'a' || second == u'e')) ||
+                                     (first == u'k' && second == u'a');
+                          }),
+              "may_be_capo_line knows how every capo word begins");
+
 int capo_of_line(QStringView line) {
-    static constexpr std::array<QStringView, 7> CAPO_WORDS = {
-        u"capodastre", u"capotraste", u"capotasto", u"kapodaster", u"cejilla", u"capo", u"kapo"};
     QStringView text = trimmed(line);
     if (!text.isEmpty() && (text[0] == u'[' || text[0] == u'(')) {
         text = text.sliced(1);
@@ -683,28 +710,36 @@ TransposedLine transpose_chord_line(QStringView line, int semitones, Spelling sp
     return result;
 }
 
+namespace {
+
+// The capo a line states, after may_be_capo_line let it through; -1 when it states none.
+int capo_of_line_at(QStringView text, qsizetype start, qsizetype at) {
+    const qsizetype end = blocks::find_line_end(text.utf16(), at, text.size());
+    return capo_of_line(text.sliced(start, end - start));
+}
+
+} // namespace
+
 int read_capo(QStringView text) {
     // Every pagination reads the whole song for it, so a line is looked at only as far as
-    // its first character: a capo line begins with c or k, or a bracket before one.
+    // its first two letters, and the line ends are found in blocks.
     const qsizetype size = text.size();
-    for (qsizetype start = 0; start <= size;) {
+    int fret = -1;
+    blocks::for_each_line_start(text.utf16(), size, [&](qsizetype start) {
+        // Most lines begin with a printable ASCII character that no capo line begins with.
+        const char16_t first = start < size ? text[start].unicode() : u'\n';
+        if (first > u' ' && first < 0x80 && (first | 0x20) != u'c' && (first | 0x20) != u'k' &&
+            first != u'[' && first != u'(') {
+            return true;
+        }
         qsizetype at = start;
         while (at < size && !is_line_end(text[at].unicode()) && is_space(text[at])) {
             ++at;
         }
-        const char16_t first = at < size ? text[at].unicode() : u'\n';
-        const bool may_be_capo = first == u'c' || first == u'C' || first == u'k' || first == u'K' ||
-                                 first == u'[' || first == u'(';
-        const qsizetype end = line_end_from(text, at);
-        if (may_be_capo) {
-            const int fret = capo_of_line(text.sliced(start, end - start));
-            if (fret >= 0) {
-                return fret >= 1 && fret <= 11 ? fret : 0;
-            }
-        }
-        start = end + 1;
-    }
-    return 0;
+        fret = may_be_capo_line(text, at) ? capo_of_line_at(text, start, at) : -1;
+        return fret < 0;
+    });
+    return fret >= 1 && fret <= 11 ? fret : 0;
 }
 
 std::optional<Key> read_key(QStringView text, ChordNames names) {

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace lirovan {
@@ -86,63 +84,52 @@ std::optional<QString> code_point_fault(char32_t code_point, int length) {
 }
 
 // Decodes bytes[begin..] as strict UTF-8 into text, or names the first fault. The text is
-// sized once for the most units the bytes can give and cut to what they gave; on a fault
-// it is let go at once, as the caller may decode the bytes again another way.
+// sized once for the most units the bytes can give and cut to what they gave. On a fault
+// only the ASCII the bytes start with is kept, which any reading of them gives alike, in
+// the buffer as it was sized: the caller may read the rest again another way, in place.
 std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin, QString& text) {
     text = QString(bytes.size() - begin, Qt::Uninitialized);
+    qsizetype ascii_end = -1; // where the first byte that is not ASCII is
+    const auto fail = [&](qsizetype offset, QString reason) {
+        text.truncate(ascii_end - begin);
+        return DecodeFault{offset, std::move(reason)};
+    };
     char16_t* const start = reinterpret_cast<char16_t*>(text.data());
     char16_t* out = start;
     const auto* const data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype size = bytes.size();
     qsizetype at = begin;
     while (at < size) {
-        // Eight ASCII bytes at a time, the most of a song text.
-        while (at + 8 <= size) {
-            quint64 word = 0;
-            std::memcpy(&word, data + at, 8);
-            if ((word & 0x8080808080808080ull) != 0) {
-                break;
-            }
-            for (int i = 0; i < 8; ++i) {
-                out[i] = data[at + i];
-            }
-            out += 8;
-            at += 8;
-        }
+        // ASCII in blocks, the most of a song text.
+        const qsizetype ascii = blocks::widen_ascii(data + at, size - at, out);
+        out += ascii;
+        at += ascii;
         if (at == size) {
             break;
         }
+        ascii_end = ascii_end < 0 ? at : ascii_end;
         const unsigned char lead = data[at];
-        if (lead < 0x80) {
-            *out++ = lead;
-            ++at;
-            continue;
-        }
         const int length = sequence_length(lead);
         if (length == 0) {
-            text = QString();
-            return DecodeFault{at, invalid_lead_reason(lead)};
+            return fail(at, invalid_lead_reason(lead));
         }
         char32_t code_point = lead & (0xFF >> (length + 1));
         for (int i = 1; i < length; ++i) {
             if (at + i >= size) {
-                text = QString();
-                return DecodeFault{at, QStringLiteral("truncated sequence at the end")};
+                return fail(at, QStringLiteral("truncated sequence at the end"));
             }
             const unsigned char next = data[at + i];
             if (!is_continuation(next)) {
-                text = QString();
-                return DecodeFault{
+                return fail(
                     at,
                     QStringLiteral("truncated sequence (byte %1 at offset %2 does not continue it)")
                         .arg(hex_byte(next))
-                        .arg(at + i)};
+                        .arg(at + i));
             }
             code_point = (code_point << 6) | (next & 0x3F);
         }
         if (const auto fault = code_point_fault(code_point, length)) {
-            text = QString();
-            return DecodeFault{at, *fault};
+            return fail(at, *fault);
         }
         if (QChar::requiresSurrogates(code_point)) {
             *out++ = QChar::highSurrogate(code_point);
@@ -193,15 +180,21 @@ std::optional<DecodeFault> decode_utf16(const QByteArray& bytes, qsizetype begin
     return std::nullopt;
 }
 
-QString decode_cp1252(const QByteArray& bytes) {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (const char raw : bytes) {
-        const auto byte = static_cast<unsigned char>(raw);
-        const bool high = byte >= 0x80 && byte <= 0x9F;
-        *out++ = high ? CP1252_HIGH[byte - 0x80] : char16_t(byte);
+// Reads bytes as Windows-1252 into text, whose units so far are what as many bytes give.
+void decode_cp1252(const QByteArray& bytes, QString& text) {
+    qsizetype at = text.size();
+    text.resize(bytes.size());
+    char16_t* const out = reinterpret_cast<char16_t*>(text.data());
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    while (at < size) {
+        at += blocks::widen_ascii(data + at, size - at, out + at);
+        if (at < size) {
+            const unsigned char byte = data[at];
+            const bool high = byte >= 0x80 && byte <= 0x9F;
+            out[at++] = high ? CP1252_HIGH[byte - 0x80] : char16_t(byte);
+        }
     }
-    return text;
 }
 
 [[noreturn]] void fail(const QString& what, const DecodeFault& fault) {
@@ -309,7 +302,10 @@ DecodedText decode_text(const QByteArray& bytes) {
     if (!decode_utf8(bytes, 0, result.text)) {
         return result;
     }
-    return DecodedText{decode_cp1252(bytes), QStringLiteral("Windows-1252")};
+    // The ASCII start stays as it was read, in the buffer already sized for every byte.
+    decode_cp1252(bytes, result.text);
+    result.encoding = QStringLiteral("Windows-1252");
+    return result;
 }
 
 OutputEncoder::OutputEncoder(const QString& encoding)
@@ -320,8 +316,12 @@ OutputEncoder::OutputEncoder(const QString& encoding)
 // than one in Windows-1252. The pages past what is written are never touched, so they
 // cost no memory.
 void OutputEncoder::measure(QStringView line) {
-    ++line_count_;
-    size_ += (utf8_ ? 3 : 1) * line.size() + 2;
+    measure(1, line.size());
+}
+
+void OutputEncoder::measure(qsizetype lines, qsizetype units) {
+    line_count_ += lines;
+    size_ += (utf8_ ? 3 : 1) * units + 2 * lines;
 }
 
 void OutputEncoder::start() {
@@ -335,30 +335,9 @@ void OutputEncoder::start() {
     }
 }
 
-void OutputEncoder::write(QStringView line) {
-    ++number_;
+void OutputEncoder::write_rest(QStringView rest) {
     const qsizetype replaced_before = result_.replaced;
-    // ASCII is the same byte in both encodings; four characters at a time, as most lines
-    // are nothing else.
-    constexpr std::uint64_t NOT_ASCII = 0xFF80FF80FF80FF80;
-    const char16_t* const data = line.utf16();
-    qsizetype ascii = 0;
-    for (; ascii + 4 <= line.size(); ascii += 4) {
-        std::uint64_t four = 0;
-        std::memcpy(&four, data + ascii, sizeof four);
-        if ((four & NOT_ASCII) != 0) {
-            break;
-        }
-        for (qsizetype i = 0; i < 4; ++i) {
-            out_[i] = static_cast<char>(data[ascii + i]);
-        }
-        out_ += 4;
-    }
-    while (ascii < line.size() && line[ascii].unicode() < 0x80) {
-        *out_++ = static_cast<char>(line[ascii++].unicode());
-    }
-    line = line.sliced(ascii);
-    for_each_code_point(line, [this](char32_t code_point, bool lone_surrogate) {
+    for_each_code_point(rest, [this](char32_t code_point, bool lone_surrogate) {
         if (utf8_ && !lone_surrogate) {
             out_ = write_utf8(out_, code_point);
             return;
@@ -370,8 +349,6 @@ void OutputEncoder::write(QStringView line) {
     if (result_.replaced > replaced_before && replaced_before == 0) {
         result_.first_replaced_line = number_;
     }
-    *out_++ = '\r';
-    *out_++ = '\n';
 }
 
 EncodedOutput OutputEncoder::finish() {

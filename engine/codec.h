@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text_blocks.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -36,11 +38,31 @@ class OutputEncoder {
 public:
     explicit OutputEncoder(const QString& encoding);
     void measure(QStringView line);
+    // The same as measuring that many lines of that many UTF-16 units in all.
+    void measure(qsizetype lines, qsizetype units);
     void start();
-    void write(QStringView line);
+    // Inline, as it runs once for every line of a file far larger than a song.
+    void write(QStringView line) {
+        ++number_;
+        // ASCII is the same byte in both encodings, and most lines are nothing else.
+        char* out = out_;
+        const qsizetype ascii = blocks::narrow_ascii(line.utf16(), line.size(), out);
+        out += ascii;
+        if (ascii < line.size()) {
+            out_ = out;
+            write_rest(line.sliced(ascii));
+            out = out_;
+        }
+        out[0] = '\r';
+        out[1] = '\n';
+        out_ = out + 2;
+    }
     EncodedOutput finish();
 
 private:
+    // What follows the line's ASCII start, character by character.
+    void write_rest(QStringView rest);
+
     bool utf8_;
     qsizetype size_ = 0;
     qsizetype line_count_ = 0;

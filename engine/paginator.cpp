@@ -3,6 +3,7 @@
 #include "line_table.h"
 #include "matchers.h"
 #include "page_breaks.h"
+#include "text_blocks.h"
 #include "transpose.h"
 #include "unicode_text.h"
 #include "wrap.h"
@@ -138,61 +139,134 @@ void form_units(LineTable& table, GroupedLines& grouped) {
     }
 }
 
-// Where each unit starts in the output and how much padding goes before it; calls
-// place(unit, padding) for each, and returns the number of output lines before the
-// trailing blank ones are removed.
-template <typename Place>
-qsizetype place_units(const std::vector<UnitSpan>& units, int lines_per_page, Place place) {
-    qsizetype count = 0;
-    for (const UnitSpan& unit : units) {
-        const qsizetype position = count % lines_per_page;
-        const qsizetype remaining = lines_per_page - position;
-        const qsizetype padding = position != 0 && unit.size > remaining ? remaining : 0;
-        place(unit, padding);
-        count += padding + unit.size;
-    }
-    return count;
-}
+// Places units one after another: a unit that does not fit in what is left of a begun page
+// starts the next one, after blank lines. The place on the page is kept as it goes rather
+// than taken as a remainder, which costs a division per unit.
+class PagePlacement {
+public:
+    explicit PagePlacement(int lines_per_page) : lines_per_page_(lines_per_page) {}
 
-// The output's length without its trailing blank lines.
-qsizetype laid_out_length(const LineTable& table, const GroupedLines& grouped, int lines_per_page) {
-    qsizetype count = 0;
-    qsizetype last_text = 0;
-    place_units(grouped.units, lines_per_page, [&](const UnitSpan& unit, qsizetype padding) {
-        count += padding;
-        for (std::uint32_t i = 0; i < unit.size; ++i) {
-            ++count;
-            if (!trimmed(table.lines[unit.start + i].view()).isEmpty()) {
-                last_text = count;
-            }
+    // The blank lines that go before a unit of size lines.
+    qsizetype place(std::uint32_t size) {
+        const qsizetype remaining = lines_per_page_ - position_;
+        const qsizetype padding = position_ != 0 && size > remaining ? remaining : 0;
+        position_ = padding != 0 ? 0 : position_;
+        position_ += size;
+        while (position_ >= lines_per_page_) {
+            position_ -= lines_per_page_;
         }
-    });
-    return last_text;
+        return padding;
+    }
+
+private:
+    qsizetype lines_per_page_;
+    qsizetype position_ = 0; // lines on the page begun, from 0
+};
+
+// Whether a line holds more than whitespace, as a non-empty trimmed form; nearly every line
+// settles it at its first character.
+bool has_text(QStringView line) {
+    for (const QChar c : line) {
+        if (!is_space(c)) {
+            return true;
+        }
+    }
+    return false;
 }
 
-// Calls visit(view) for each output line, padding as an empty view, up to length lines.
+// Whether any line of the unit has text; nearly always its first line tells.
+bool has_text(const LineTable& table, const UnitSpan& unit) {
+    for (std::uint32_t i = 0; i < unit.size; ++i) {
+        if (has_text(table.lines[unit.start + i].view())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What one walk over the placed units tells before anything is written. Only units are
+// walked, not their lines: a unit nearly always shows at its first line that it has text,
+// and only the last such unit is looked into for its last line with text.
+struct OutputShape {
+    qsizetype length = 0;        // output lines without the trailing blank ones
+    qsizetype padding_lines = 0; // every padding line placed
+    qsizetype units = 0;         // UTF-16 units of every line of the table, at least those
+                                 // of the output
+};
+
+OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int lines_per_page) {
+    PagePlacement placement(lines_per_page);
+    // Locals rather than the result's fields, so that they stay in registers.
+    qsizetype count = 0;
+    qsizetype padding_lines = 0;
+    qsizetype last_start = 0; // where the last unit with text starts in the output
+    const UnitSpan* last = nullptr;
+    for (const UnitSpan& unit : grouped.units) {
+        const qsizetype padding = placement.place(unit.size);
+        padding_lines += padding;
+        count += padding;
+        if (has_text(table, unit)) {
+            last = &unit;
+            last_start = count;
+        }
+        count += unit.size;
+    }
+    OutputShape shape;
+    shape.padding_lines = padding_lines;
+    if (last != nullptr) {
+        std::uint32_t size = last->size;
+        while (!has_text(table.lines[last->start + size - 1].view())) {
+            --size;
+        }
+        shape.length = last_start + size;
+    }
+    for (const Line& line : table.lines) {
+        shape.units += line.size;
+    }
+    return shape;
+}
+
+// Calls visit(view, padding) for each output line, padding as an empty view, up to length
+// lines.
 template <typename Visit>
 void for_each_output_line(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
                           qsizetype length, Visit visit) {
-    qsizetype count = 0;
-    place_units(grouped.units, lines_per_page, [&](const UnitSpan& unit, qsizetype padding) {
-        for (qsizetype i = 0; i < padding && count < length; ++i, ++count) {
+    PagePlacement placement(lines_per_page);
+    qsizetype left = length;
+    for (const UnitSpan& unit : grouped.units) {
+        const qsizetype padding = std::min(placement.place(unit.size), left);
+        for (qsizetype i = 0; i < padding; ++i) {
             visit(QStringView(), true);
         }
-        for (std::uint32_t i = 0; i < unit.size && count < length; ++i, ++count) {
-            visit(table.lines[unit.start + i].view(), false);
+        left -= padding;
+        const Line* const lines = table.lines.data() + unit.start;
+        const qsizetype size = std::min(qsizetype(unit.size), left);
+        for (qsizetype i = 0; i < size; ++i) {
+            visit(lines[i].view(), false);
         }
-    });
+        left -= size;
+        if (left == 0) {
+            return;
+        }
+    }
 }
 
-void finish(PaginationResult& result, int lines_per_page, int max_characters) {
+// A line has at least as many UTF-16 units as code points.
+bool is_long(QStringView line, int max_characters) {
+    return line.size() > max_characters && code_point_count(line) > max_characters;
+}
+
+void cut_into_pages(PaginationResult& result, int lines_per_page) {
+    result.pages.reserve((result.lines.size() + lines_per_page - 1) / lines_per_page);
     for (qsizetype start = 0; start < result.lines.size(); start += lines_per_page) {
         result.pages.append(result.lines.mid(start, lines_per_page));
     }
+}
+
+void finish(PaginationResult& result, int lines_per_page, int max_characters) {
+    cut_into_pages(result, lines_per_page);
     for (qsizetype i = 0; i < result.lines.size(); ++i) {
-        // A line has at least as many UTF-16 units as code points.
-        const QString& line = result.lines[i];
-        if (line.size() > max_characters && code_point_count(line) > max_characters) {
+        if (is_long(result.lines.at(i), max_characters)) {
             result.long_line_numbers.append(i + 1);
         }
     }
@@ -209,9 +283,18 @@ LineTable table_of(const QStringList& lines, const LineRules& rules) {
     return table;
 }
 
+// Room for every line the text can give, so that the table is not copied as it grows:
+// each copy of a large file's table touches fresh memory. A text whose lines end in
+// carriage returns alone lets the table grow as it must.
+void reserve_lines(LineTable& table, const QString& text) {
+    table.lines.reserve(
+        std::size_t(blocks::count_unit(QStringView(text).utf16(), text.size(), u'\n')) + 1);
+}
+
 LineTable cleaned_table(const QString& text, const PaginationOptions& options) {
     LineTable table;
     table.rules = LineRules{options.chord_names};
+    reserve_lines(table, text);
     clean_into(table, text, options.normalize_smart);
     if (!options.show_chords) {
         drop_chord_lines(table);
@@ -276,35 +359,44 @@ PaginationResult lay_out(const Units& units, int lines_per_page, int max_charact
 PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
                          int max_characters) {
     PaginationResult result;
-    const qsizetype length = laid_out_length(table, grouped, lines_per_page);
-    result.lines.reserve(length);
-    for_each_output_line(table, grouped, lines_per_page, length,
+    const OutputShape shape = shape_of(table, grouped, lines_per_page);
+    // Sized at once, padding lines staying the null strings they start as; each line is then
+    // moved into its place, which costs less than appending.
+    result.lines.resize(shape.length);
+    QString* const lines = result.lines.data();
+    qsizetype number = 0;
+    for_each_output_line(table, grouped, lines_per_page, shape.length,
                          [&](QStringView line, bool padding) {
-                             result.lines.append(padding ? QString() : line.toString());
+                             if (!padding) {
+                                 lines[number] = line.toString();
+                             }
+                             ++number;
+                             if (is_long(line, max_characters)) {
+                                 result.long_line_numbers.append(number);
+                             }
                          });
     // Padding always comes before a unit with text in it, so none is ever trailing.
-    place_units(grouped.units, lines_per_page,
-                [&](const UnitSpan&, qsizetype padding) { result.padding_lines += padding; });
+    result.padding_lines = shape.padding_lines;
     result.chord_pairs = grouped.chord_pairs;
     result.removed_page_labels = grouped.removed_page_labels;
-    finish(result, lines_per_page, max_characters);
+    cut_into_pages(result, lines_per_page);
     return result;
 }
 
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
                                 int lines_per_page, int max_characters, const QString& encoding) {
-    const qsizetype length = laid_out_length(table, grouped, lines_per_page);
+    const OutputShape shape = shape_of(table, grouped, lines_per_page);
     OutputEncoder encoder(encoding);
-    for_each_output_line(table, grouped, lines_per_page, length,
-                         [&](QStringView line, bool) { encoder.measure(line); });
+    // Every unit of the table bounds those of the output without a walk over its lines; the
+    // buffer's pages past what is written are never touched.
+    encoder.measure(shape.length, shape.units);
     encoder.start();
     PaginatedOutput output;
     qsizetype number = 0;
-    for_each_output_line(table, grouped, lines_per_page, length, [&](QStringView line, bool) {
+    for_each_output_line(table, grouped, lines_per_page, shape.length, [&](QStringView line, bool) {
         encoder.write(line);
         ++number;
-        // A line has at least as many UTF-16 units as code points.
-        if (line.size() > max_characters && code_point_count(line) > max_characters) {
+        if (is_long(line, max_characters)) {
             output.long_line_numbers.append(number);
         }
     });

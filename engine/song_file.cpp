@@ -3,6 +3,7 @@
 #include "file_error.h"
 
 #include <QRegularExpression>
+#include <cstring>
 
 namespace lirovan {
 
@@ -25,6 +26,15 @@ qint64 fault_offset(const DecodeError& error) {
     return match.hasMatch() ? match.captured(1).toLongLong() : 0;
 }
 
+// Whether the decoded text holds U+0000. Outside UTF-16 that is a zero byte, as decoding
+// refuses overlong forms, and the bytes are half the size of the text to look through.
+bool holds_nul(const QByteArray& bytes, const QString& text) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        return text.contains(QChar(u'\0'));
+    }
+    return std::memchr(bytes.constData(), 0, std::size_t(bytes.size())) != nullptr;
+}
+
 } // namespace
 
 DecodedText decode_song_bytes(const QByteArray& bytes, const QString& name, qint64 limit) {
@@ -39,7 +49,7 @@ DecodedText decode_song_bytes(const QByteArray& bytes, const QString& name, qint
                                     fault_offset(error), 0, QString::fromUtf8(error.what())});
     }
     // No text editor writes NUL; a file that holds one is a program, an image or an archive.
-    if (decoded.text.contains(QChar(u'\0'))) {
+    if (holds_nul(bytes, decoded.text)) {
         throw_file_error(FileFault::not_text, name);
     }
     return decoded;

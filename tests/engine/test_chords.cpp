@@ -341,6 +341,13 @@ void TestChords::capo_data() {
     QTest::newRow("on the last line, after a long one")
         << QString(u"la la la la la la la la la la la\n  Capo 10"_qs) << 10;
     QTest::newRow("Kelvin sign is no K") << u"\u212Apo 2"_qs << 0;
+    QTest::newRow("bracketed Spanish") << u"[Cejilla 4]"_qs << 4;
+    QTest::newRow("after lines that stop short of a capo word") << u"c\n[\nCa\n(k\nCapo 5"_qs << 5;
+    QString lines;
+    for (int length = 0; length < 40; ++length) {
+        lines += QString(length, u'x') + (length % 3 == 0 ? u"\r\n"_qs : u"\n"_qs);
+    }
+    QTest::newRow("after lines of every length") << lines + u"Capo 7"_qs << 7;
 }
 
 void TestChords::capo() {

@@ -72,6 +72,10 @@ private slots:
     void encodes_lines_data();
     void encodes_lines();
     void encode_output_gives_the_checked_bytes();
+    void encodes_a_character_at_every_place_data();
+    void encodes_a_character_at_every_place();
+    void decodes_a_character_at_every_place_data();
+    void decodes_a_character_at_every_place();
     void proposes_output_path_data();
     void proposes_output_path();
     void finds_characters_cp1252_cannot_hold_data();
@@ -316,6 +320,81 @@ void TestCodec::encode_output_gives_the_checked_bytes() {
         QCOMPARE(encode_output(lines, encoding), encode_output_checked(lines, encoding).bytes);
     }
     QCOMPARE(encode_output(lines, QStringLiteral("cp1252")), QByteArray("Caf\xE9 ?\r\n\x97\r\n"));
+}
+
+namespace {
+
+// Lines of every length up to 40 with the character at each place in turn: the ASCII
+// around it is copied in blocks, so every start and end of a block is met.
+QStringList lines_with(const QString& character) {
+    QStringList lines;
+    for (qsizetype length = 1; length <= 40; ++length) {
+        for (qsizetype at = 0; at < length; ++at) {
+            QString line;
+            for (qsizetype i = 0; i < length; ++i) {
+                line += i == at ? character : QString(QChar(char16_t(u'a' + i % 26)));
+            }
+            lines.append(line);
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+void TestCodec::encodes_a_character_at_every_place_data() {
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QByteArray>("encoded"); // the character's bytes
+    QTest::addColumn<bool>("replaced");
+
+    QTest::newRow("e acute, cp1252")
+        << QStringLiteral("é") << QStringLiteral("cp1252") << QByteArray("\xE9") << false;
+    QTest::newRow("e acute, utf-8")
+        << QStringLiteral("é") << QStringLiteral("utf-8") << QByteArray("\xC3\xA9") << false;
+    QTest::newRow("CJK, cp1252") << QStringLiteral("\u4E2D") << QStringLiteral("cp1252")
+                                 << QByteArray("?") << true;
+    QTest::newRow("above U+7FFF, utf-8") << QStringLiteral("\uFF01") << QStringLiteral("utf-8")
+                                         << QByteArray("\xEF\xBC\x81") << false;
+    QTest::newRow("emoji, utf-8") << from_code_point(0x1F3B8) << QStringLiteral("utf-8")
+                                  << QByteArray("\xF0\x9F\x8E\xB8") << false;
+}
+
+void TestCodec::encodes_a_character_at_every_place() {
+    QFETCH(QString, character);
+    QFETCH(QString, encoding);
+    QFETCH(QByteArray, encoded);
+    QFETCH(bool, replaced);
+
+    const QStringList lines = lines_with(character);
+    QByteArray expected;
+    for (QString line : lines) {
+        expected += line.replace(character, QString::fromLatin1(encoded)).toLatin1() + "\r\n";
+    }
+    const EncodedOutput output = encode_output_checked(lines, encoding);
+    QCOMPARE(output.bytes, expected);
+    QCOMPARE(output.replaced, replaced ? lines.size() : 0);
+    QCOMPARE(output.first_replaced_line, replaced ? 1 : 0);
+}
+
+void TestCodec::decodes_a_character_at_every_place_data() {
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("encoding");
+
+    QTest::newRow("e acute, UTF-8") << QStringLiteral("é") << UTF8_LABEL;
+    QTest::newRow("emoji, UTF-8") << from_code_point(0x1F3B8) << UTF8_LABEL;
+    QTest::newRow("e acute, Windows-1252") << QStringLiteral("é") << CP1252_LABEL;
+}
+
+void TestCodec::decodes_a_character_at_every_place() {
+    QFETCH(QString, character);
+    QFETCH(QString, encoding);
+
+    const QString text = lines_with(character).join(u'\n');
+    const QByteArray bytes = encoding == CP1252_LABEL ? text.toLatin1() : text.toUtf8();
+    const DecodedText decoded = decode_text(bytes);
+    QCOMPARE(decoded.encoding, encoding);
+    QCOMPARE(decoded.text, text);
 }
 
 void TestCodec::proposes_output_path_data() {

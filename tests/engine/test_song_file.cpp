@@ -112,6 +112,12 @@ void TestSongFile::refused_bytes_data() {
     QTest::newRow("NUL in UTF-16")
         << QByteArray("\xFF\xFEH\0\0\0", 6)
         << QStringLiteral("FileError: %1is not a text file (it holds NUL characters)");
+    QTest::newRow("NUL after the UTF-8 mark")
+        << QByteArray("\xEF\xBB\xBF\xC3\xA9\0", 6)
+        << QStringLiteral("FileError: %1is not a text file (it holds NUL characters)");
+    QTest::newRow("NUL in Windows-1252 text")
+        << QByteArray("caf\xE9\0", 5)
+        << QStringLiteral("FileError: %1is not a text file (it holds NUL characters)");
     QTest::newRow("invalid UTF-8 after the mark")
         << QByteArray("\xEF\xBB\xBF\xC3\x28")
         << QStringLiteral("FileError: %1invalid UTF-8 after the byte-order mark");

@@ -1,0 +1,292 @@
+#include "text_blocks.h"
+
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+using namespace lirovan;
+
+namespace {
+
+// Longer than two of the widest blocks and their overlapping tail, so that every start of a
+// block and every remainder is met.
+constexpr qsizetype LONGEST = 70;
+
+using Narrow = std::function<qsizetype(const char16_t*, qsizetype, char*)>;
+using Widen = std::function<qsizetype(const unsigned char*, qsizetype, char16_t*)>;
+using Find = std::function<qsizetype(const char16_t*, qsizetype, qsizetype)>;
+using Count = std::function<qsizetype(const char16_t*, qsizetype, char16_t)>;
+// The line starts for_each_line_start gives, up to a limit, after which it is told to stop.
+using Starts = std::function<std::vector<qsizetype>(const char16_t*, qsizetype, std::size_t)>;
+
+template <typename ForEach> Starts starts_of(ForEach for_each) {
+    return [for_each](const char16_t* data, qsizetype size, std::size_t limit) {
+        std::vector<qsizetype> starts;
+        for_each(data, size, [&](qsizetype start) {
+            starts.push_back(start);
+            return starts.size() < limit;
+        });
+        return starts;
+    };
+}
+
+struct Forms {
+    Narrow narrow;
+    Widen widen;
+    Find bracket_or_brace;
+    Find control;
+    Count count;
+    Starts line_starts;
+};
+
+Forms portable_forms() {
+    return {blocks::portable::narrow_ascii,
+            blocks::portable::widen_ascii,
+            blocks::portable::find_bracket_or_brace,
+            blocks::portable::find_control,
+            blocks::portable::count_unit,
+            starts_of([](const char16_t* data, qsizetype size, auto visit) {
+                blocks::portable::for_each_line_start(data, size, visit);
+            })};
+}
+
+Forms chosen_forms() {
+    return {blocks::narrow_ascii,
+            blocks::widen_ascii,
+            blocks::find_bracket_or_brace,
+            blocks::find_control,
+            blocks::count_unit,
+            starts_of([](const char16_t* data, qsizetype size, auto visit) {
+                blocks::for_each_line_start(data, size, visit);
+            })};
+}
+
+// Texts of every length up to LONGEST: plain letters, with one odd unit at each position.
+std::vector<std::u16string> texts_with(char16_t odd) {
+    std::vector<std::u16string> texts;
+    for (qsizetype length = 0; length <= LONGEST; ++length) {
+        std::u16string plain;
+        for (qsizetype i = 0; i < length; ++i) {
+            plain.push_back(char16_t(u'a' + i % 26));
+        }
+        texts.push_back(plain);
+        for (qsizetype at = 0; at < length; ++at) {
+            std::u16string text = plain;
+            text[std::size_t(at)] = odd;
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+// Units that are not ASCII, among them those a signed 16-bit view reads as negative.
+const std::vector<char16_t> NOT_ASCII = {0x80,   0xE9,   0xFF,   0x100,  0x2019, 0x7FFF,
+                                         0x8000, 0xD83C, 0xDFB8, 0xFFFD, 0xFFFF};
+
+qsizetype ascii_prefix(const std::u16string& text) {
+    qsizetype at = 0;
+    while (at < qsizetype(text.size()) && text[std::size_t(at)] < 0x80) {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
+
+class TestTextBlocks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void narrows_the_ascii_start_data();
+    void narrows_the_ascii_start();
+    void widens_the_ascii_start_data();
+    void widens_the_ascii_start();
+    void finds_the_first_bracket_or_brace_data();
+    void finds_the_first_bracket_or_brace();
+    void finds_the_first_control_data();
+    void finds_the_first_control();
+    void counts_a_unit_data();
+    void counts_a_unit();
+    void finds_the_first_line_end_past_other_controls();
+    void gives_every_line_start_data();
+    void gives_every_line_start();
+
+private:
+    static void add_forms();
+};
+
+Q_DECLARE_METATYPE(Forms)
+
+void TestTextBlocks::add_forms() {
+    QTest::addColumn<Forms>("forms");
+    QTest::newRow("portable") << portable_forms();
+    QTest::newRow("chosen for this machine") << chosen_forms();
+}
+
+void TestTextBlocks::narrows_the_ascii_start_data() {
+    add_forms();
+}
+
+void TestTextBlocks::narrows_the_ascii_start() {
+    QFETCH(Forms, forms);
+    for (const char16_t odd : NOT_ASCII) {
+        for (const std::u16string& text : texts_with(odd)) {
+            const qsizetype expected = ascii_prefix(text);
+            // Guard bytes past the end: nothing may be written beyond the text's length.
+            std::vector<char> out(text.size() + 16, '#');
+            const qsizetype copied = forms.narrow(text.data(), qsizetype(text.size()), out.data());
+            QCOMPARE(copied, expected);
+            for (qsizetype i = 0; i < copied; ++i) {
+                QCOMPARE(out[std::size_t(i)], char(text[std::size_t(i)]));
+            }
+            for (std::size_t i = text.size(); i < out.size(); ++i) {
+                QCOMPARE(out[i], '#');
+            }
+        }
+    }
+}
+
+void TestTextBlocks::widens_the_ascii_start_data() {
+    add_forms();
+}
+
+void TestTextBlocks::widens_the_ascii_start() {
+    QFETCH(Forms, forms);
+    for (const unsigned char odd : {0x80, 0xC3, 0xFF}) {
+        for (const std::u16string& wide : texts_with(odd)) {
+            std::vector<unsigned char> bytes(wide.begin(), wide.end());
+            const qsizetype expected = ascii_prefix(wide);
+            std::vector<char16_t> out(bytes.size() + 16, u'#');
+            const qsizetype copied = forms.widen(bytes.data(), qsizetype(bytes.size()), out.data());
+            QCOMPARE(copied, expected);
+            for (qsizetype i = 0; i < copied; ++i) {
+                QCOMPARE(out[std::size_t(i)], char16_t(bytes[std::size_t(i)]));
+            }
+            for (std::size_t i = bytes.size(); i < out.size(); ++i) {
+                QCOMPARE(out[i], u'#');
+            }
+        }
+    }
+}
+
+void TestTextBlocks::finds_the_first_bracket_or_brace_data() {
+    add_forms();
+}
+
+void TestTextBlocks::finds_the_first_bracket_or_brace() {
+    QFETCH(Forms, forms);
+    // The brackets, and units one bit away from them that must not be taken for them.
+    for (const char16_t odd : {u'[', u'{', u';', u'K', u'Z', u'z', char16_t(0x015B),
+                               char16_t(0x017B), char16_t(0x5B00)}) {
+        const bool mark = odd == u'[' || odd == u'{';
+        for (const std::u16string& text : texts_with(odd)) {
+            const qsizetype size = qsizetype(text.size());
+            for (const qsizetype from : {qsizetype(0), qsizetype(1), qsizetype(9)}) {
+                if (from > size) {
+                    continue;
+                }
+                const qsizetype odd_at = qsizetype(text.find(odd, std::size_t(from)));
+                const qsizetype expected = mark && odd_at >= 0 ? odd_at : size;
+                QCOMPARE(forms.bracket_or_brace(text.data(), from, size), expected);
+            }
+        }
+    }
+}
+
+void TestTextBlocks::finds_the_first_control_data() {
+    add_forms();
+}
+
+void TestTextBlocks::finds_the_first_control() {
+    QFETCH(Forms, forms);
+    for (const char16_t odd : {u'\0', u'\t', u'\n', u'\f', u'\r', char16_t(0x0E), u' ',
+                               char16_t(0x0D0A), char16_t(0x2028)}) {
+        const bool control = odd <= 0x0D;
+        for (const std::u16string& text : texts_with(odd)) {
+            const qsizetype size = qsizetype(text.size());
+            for (const qsizetype from : {qsizetype(0), qsizetype(3), qsizetype(17)}) {
+                if (from > size) {
+                    continue;
+                }
+                const qsizetype odd_at = qsizetype(text.find(odd, std::size_t(from)));
+                const qsizetype expected = control && odd_at >= 0 ? odd_at : size;
+                QCOMPARE(forms.control(text.data(), from, size), expected);
+            }
+        }
+    }
+}
+
+void TestTextBlocks::counts_a_unit_data() {
+    add_forms();
+}
+
+void TestTextBlocks::counts_a_unit() {
+    QFETCH(Forms, forms);
+    // Long enough that the counts of the wide form's lanes are summed more than once.
+    std::u16string text;
+    qsizetype expected = 0;
+    for (qsizetype i = 0; i < 5'000; ++i) {
+        const bool feed = i % 7 == 0 || (i > 2'000 && i < 2'100);
+        // Units whose low byte is a line feed are no line feed.
+        const char16_t other = i % 11 == 0   ? char16_t(0x010A)
+                               : i % 13 == 0 ? char16_t(0x800A)
+                                             : char16_t(u'a' + i % 26);
+        text.push_back(feed ? u'\n' : other);
+        expected += feed ? 1 : 0;
+    }
+    for (const qsizetype size :
+         {qsizetype(0), qsizetype(1), qsizetype(15), qsizetype(2'041), qsizetype(text.size())}) {
+        const qsizetype in_part = qsizetype(std::count(text.begin(), text.begin() + size, u'\n'));
+        QCOMPARE(forms.count(text.data(), size, u'\n'), in_part);
+    }
+    QCOMPARE(forms.count(text.data(), qsizetype(text.size()), u'\n'), expected);
+    QCOMPARE(forms.count(text.data(), qsizetype(text.size()), u'#'), qsizetype(0));
+}
+
+void TestTextBlocks::finds_the_first_line_end_past_other_controls() {
+    // Tabs and other controls before the line end, each in its own block or sharing one.
+    for (const char16_t end : {u'\n', u'\r', u'\f'}) {
+        for (const std::u16string& tabbed : texts_with(u'\t')) {
+            for (qsizetype at = 0; at <= qsizetype(tabbed.size()); at += 5) {
+                std::u16string text = tabbed;
+                text.insert(std::size_t(at), 1, end);
+                text.insert(0, 1, char16_t(0x0B));
+                const qsizetype size = qsizetype(text.size());
+                QCOMPARE(blocks::find_line_end(text.data(), 0, size), at + 1);
+                QCOMPARE(blocks::find_line_end(text.data(), at + 2, size), size);
+            }
+        }
+    }
+}
+
+void TestTextBlocks::gives_every_line_start_data() {
+    add_forms();
+}
+
+void TestTextBlocks::gives_every_line_start() {
+    QFETCH(Forms, forms);
+    // Each line end alone and in a pair, a tab and units whose low byte is a line end.
+    for (const char16_t odd : {u'\n', u'\r', u'\f', u'\t', char16_t(0x010A), char16_t(0xFF0D)}) {
+        for (std::u16string text : texts_with(odd)) {
+            text += u"\r\n";
+            text = text + text;
+            const qsizetype size = qsizetype(text.size());
+            std::vector<qsizetype> expected{0};
+            for (qsizetype at = 0; at < size; ++at) {
+                const char16_t unit = text[std::size_t(at)];
+                if (unit == u'\n' || unit == u'\r' || unit == u'\f') {
+                    expected.push_back(at + 1);
+                }
+            }
+            QCOMPARE(forms.line_starts(text.data(), size, expected.size() + 1), expected);
+            // Told to stop, it gives no more.
+            const std::size_t limit = std::max<std::size_t>(1, expected.size() / 2);
+            QCOMPARE(forms.line_starts(text.data(), size, limit),
+                     std::vector<qsizetype>(expected.begin(), expected.begin() + limit));
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(TestTextBlocks)
+#include "test_text_blocks.moc"

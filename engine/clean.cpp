@@ -3,6 +3,7 @@
 #include "classify.h"
 #include "line_table.h"
 #include "matchers.h"
+#include "text_blocks.h"
 #include "unicode_text.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define LIROVAN_SSE2 1
-#endif
 
 namespace lirovan {
 
@@ -144,8 +140,9 @@ bool is_tablature_string_line(QStringView trimmed_line) {
 // replace.
 QString unify_line_ends(const QString& text) {
     const auto is_line_end = [](QChar c) { return c == u'\r' || c == u'\f'; };
-    if (!text.contains(u'\r') && !text.contains(u'\f')) {
-        return text; // two quick searches, where most texts have neither
+    const qsizetype size = text.size();
+    if (blocks::find_either(QStringView(text).utf16(), 0, size, u'\r', u'\f') == size) {
+        return text; // one quick search, where most texts have neither
     }
     const auto first = std::find_if(text.cbegin(), text.cend(), is_line_end);
     QString unified(text.size(), Qt::Uninitialized);
@@ -185,9 +182,10 @@ std::u16string_view smart_replacement(char16_t c) {
 
 void replace_smart_characters(QString& text) {
     // Every character the table replaces lies at or above U+00A0: most text is skipped at once.
-    qsizetype at = skip_below(text, 0, 0xA0);
-    while (at < text.size() && smart_replacement(text[at].unicode()).empty()) {
-        at = skip_below(text, at + 1, 0xA0);
+    const char16_t* const data = QStringView(text).utf16();
+    qsizetype at = blocks::find_at_least(data, 0, text.size(), 0xA0);
+    while (at < text.size() && smart_replacement(data[at]).empty()) {
+        at = blocks::find_at_least(data, at + 1, text.size(), 0xA0);
     }
     if (at == text.size()) {
         return;
@@ -238,32 +236,6 @@ struct Inside {
     bool bar_and_hyphen = false;
 };
 
-// The characters look_inside stops at; all ASCII, as no other character lowercases to one.
-constexpr std::array<bool, 128> LOOKED_FOR = [] {
-    std::array<bool, 128> looked_for{};
-    for (const char c : {'p', 'P', 'c', 'C', 'r', 'R', '|', '-'}) {
-        looked_for[std::size_t(c)] = true;
-    }
-    return looked_for;
-}();
-
-#ifdef LIROVAN_SSE2
-// Two bits for each of the eight characters at data that may be one of LOOKED_FOR: with the
-// case bit set, only the two cases of each letter (and a few characters LOOKED_FOR does not
-// hold, which look_at passes over) equal the lowercase letter.
-unsigned looked_for_bits(const char16_t* data) {
-    const auto lanes = [](char16_t c) { return _mm_set1_epi16(static_cast<short>(c)); };
-    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-    const __m128i lower = _mm_or_si128(eight, lanes(0x20));
-    const __m128i letters = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi16(lower, lanes(u'p')), _mm_cmpeq_epi16(lower, lanes(u'c'))),
-        _mm_cmpeq_epi16(lower, lanes(u'r')));
-    const __m128i marks =
-        _mm_or_si128(_mm_cmpeq_epi16(eight, lanes(u'|')), _mm_cmpeq_epi16(eight, lanes(u'-')));
-    return unsigned(_mm_movemask_epi8(_mm_or_si128(letters, marks)));
-}
-#endif
-
 // Whether word, lowercase ASCII, is at text[at] in the lowercase form; the second letter is
 // compared first, as most letters the look stops at start no such word.
 bool word_here(QStringView text, qsizetype at, QStringView word) {
@@ -295,29 +267,14 @@ void look_at(QStringView text, qsizetype at, Inside& inside, bool& bar, bool& hy
     }
 }
 
+// The characters it stops at (blocks::is_rule_mark) are all ASCII, as no other character
+// lowercases to one.
 Inside look_inside(QStringView text) {
     Inside inside;
     bool bar = false;
     bool hyphen = false;
-    const char16_t* const data = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype at = 0;
-#ifdef LIROVAN_SSE2
-    // Only the characters the comparison picks out are looked at, eight at a time.
-    for (; at + 8 <= size; at += 8) {
-        for (unsigned bits = looked_for_bits(data + at); bits != 0;) {
-            const int lane = std::countr_zero(bits) / 2;
-            bits &= ~(3U << (2 * lane)); // both bits of the character
-            look_at(text, at + lane, inside, bar, hyphen);
-        }
-    }
-#endif
-    for (; at < size; ++at) {
-        const char16_t c = data[at];
-        if (c < 0x80 && LOOKED_FOR[c]) {
-            look_at(text, at, inside, bar, hyphen);
-        }
-    }
+    blocks::for_each_rule_mark(text.utf16(), text.size(),
+                               [&](qsizetype at) { look_at(text, at, inside, bar, hyphen); });
     inside.bar_and_hyphen = bar && hyphen;
     return inside;
 }
@@ -515,46 +472,6 @@ std::optional<QString> _title_part(QStringView line) {
     return std::nullopt;
 }
 
-namespace {
-
-// Index of the first line feed at or after from, or text.size(), and whether a tab comes
-// before it. Every character of the song passes here: where the processor compares eight
-// at once, the line feeds and tabs of a group come as bits; else four at a time, and only a
-// group with a character below U+000B, as both are, is looked at one by one.
-qsizetype line_feed_from(QStringView text, qsizetype from, bool& has_tab) {
-    const char16_t* const data = text.utf16();
-    const qsizetype size = text.size();
-    qsizetype at = from;
-#ifdef LIROVAN_SSE2
-    const __m128i line_feed = _mm_set1_epi16(u'\n');
-    const __m128i tab = _mm_set1_epi16(u'\t');
-    for (; at + 8 <= size; at += 8) {
-        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const auto feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, line_feed)));
-        const auto tabs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, tab)));
-        if (feeds != 0) {
-            // Two bits per character: the lowest set bit halved is the feed's place.
-            const int place = std::countr_zero(feeds) / 2;
-            has_tab = has_tab || (tabs & ((1U << (2 * place)) - 1)) != 0;
-            return at + place;
-        }
-        has_tab = has_tab || tabs != 0;
-    }
-#endif
-    while (at < size) {
-        at = skip_fours_at_least(text, at, 0x0B);
-        for (const qsizetype stop = std::min(at + 4, size); at < stop; ++at) {
-            if (data[at] == u'\n') {
-                return at;
-            }
-            has_tab = has_tab || data[at] == u'\t';
-        }
-    }
-    return size;
-}
-
-} // namespace
-
 // Blank lines are compacted as they come: one between blocks, none at either end.
 void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
     QString unified = unify_line_ends(text);
@@ -568,7 +485,7 @@ void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
     bool last_blank = true; // so that no blank line opens the list
     for (qsizetype start = 0; start <= all.size();) {
         bool has_tab = false;
-        const qsizetype end = line_feed_from(all, start, has_tab);
+        const qsizetype end = blocks::find_line_feed(all.utf16(), start, all.size(), has_tab);
         const QStringView raw = all.sliced(start, end - start);
         start = end + 1;
 

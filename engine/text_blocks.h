@@ -8,6 +8,7 @@
 
 #include <QtAlgorithms>
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -134,6 +135,83 @@ void for_each_line_start(const char16_t* data, qsizetype size, Visit visit) {
          at = find_control(data, at + 1, size)) {
         if (is_line_end(data[at]) && !visit(at + 1)) {
             return;
+        }
+    }
+}
+
+// Index of the first unit at or above bound in data[from..size), or size.
+inline qsizetype find_at_least(const char16_t* data, qsizetype from, qsizetype size,
+                               char16_t bound) {
+    qsizetype at = from;
+    while (at < size && data[at] < bound) {
+        ++at;
+    }
+    return at;
+}
+
+// Index of the first unit that is a or b (each at most 0x7FFF) in data[from..size), or size.
+inline qsizetype find_either(const char16_t* data, qsizetype from, qsizetype size, char16_t a,
+                             char16_t b) {
+    qsizetype at = from;
+    for (; at + 4 <= size; at += 4) {
+        const std::uint64_t four = load_four(data + at);
+        if ((has_unit(four, a) | has_unit(four, b)) != 0) {
+            break;
+        }
+    }
+    while (at < size && data[at] != a && data[at] != b) {
+        ++at;
+    }
+    return at;
+}
+
+// Index of the first line feed in data[from..size), or size; has_tab is set when a tab comes
+// before it. Only a group of four holding a unit below U+000B, as both are, is looked at
+// one by one.
+inline qsizetype find_line_feed(const char16_t* data, qsizetype from, qsizetype size,
+                                bool& has_tab) {
+    qsizetype at = from;
+    while (at < size) {
+        for (; at + 4 <= size; at += 4) {
+            const std::uint64_t four = load_four(data + at);
+            if (((four - UNIT_LANES * 0x0B) & ~four & UNIT_HIGH_BITS) != 0) {
+                break;
+            }
+        }
+        for (const qsizetype stop = std::min(at + 4, size); at < stop; ++at) {
+            if (data[at] == u'\n') {
+                return at;
+            }
+            has_tab = has_tab || data[at] == u'\t';
+        }
+    }
+    return size;
+}
+
+// Whether unit is one of what the cleaning rules look for inside a line: the first letters
+// of "please note", "chord" and "riff" in either case, '|' and '-'.
+inline bool is_rule_mark(char16_t unit) {
+    switch (unit) {
+    case u'p':
+    case u'P':
+    case u'c':
+    case u'C':
+    case u'r':
+    case u'R':
+    case u'|':
+    case u'-':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Calls visit(at) for each unit of data[0..size) that is_rule_mark, in order.
+template <typename Visit>
+void for_each_rule_mark(const char16_t* data, qsizetype size, Visit visit) {
+    for (qsizetype at = 0; at < size; ++at) {
+        if (is_rule_mark(data[at])) {
+            visit(at);
         }
     }
 }
@@ -311,21 +389,111 @@ void for_each_line_start(const char16_t* data, qsizetype size, Visit visit) {
     }
 }
 
+inline qsizetype find_at_least(const char16_t* data, qsizetype from, qsizetype size,
+                               char16_t bound) {
+    // A unit is below bound exactly when it, less bound - 1 and saturated, is zero.
+    const __m128i highest = _mm_set1_epi16(static_cast<short>(bound - 1));
+    const __m128i zero = _mm_setzero_si128();
+    qsizetype at = from;
+    for (; at + 8 <= size; at += 8) {
+        const __m128i below = _mm_cmpeq_epi16(_mm_subs_epu16(load(data + at), highest), zero);
+        if (const int mask = _mm_movemask_epi8(below); mask != 0xFFFF) {
+            return at + qCountTrailingZeroBits(static_cast<quint32>(~mask)) / 2;
+        }
+    }
+    return portable::find_at_least(data, at, size, bound);
+}
+
+inline qsizetype find_either(const char16_t* data, qsizetype from, qsizetype size, char16_t a,
+                             char16_t b) {
+    const __m128i first = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i second = _mm_set1_epi16(static_cast<short>(b));
+    qsizetype at = from;
+    for (; at + 8 <= size; at += 8) {
+        const __m128i units = load(data + at);
+        const __m128i found =
+            _mm_or_si128(_mm_cmpeq_epi16(units, first), _mm_cmpeq_epi16(units, second));
+        if (const int mask = _mm_movemask_epi8(found); mask != 0) {
+            return at + qCountTrailingZeroBits(static_cast<quint32>(mask)) / 2;
+        }
+    }
+    return portable::find_either(data, at, size, a, b);
+}
+
+inline qsizetype find_line_feed(const char16_t* data, qsizetype from, qsizetype size,
+                                bool& has_tab) {
+    const __m128i line_feed = _mm_set1_epi16(u'\n');
+    const __m128i tab = _mm_set1_epi16(u'\t');
+    qsizetype at = from;
+    for (; at + 8 <= size; at += 8) {
+        const __m128i units = load(data + at);
+        const auto feeds = quint32(_mm_movemask_epi8(_mm_cmpeq_epi16(units, line_feed)));
+        const auto tabs = quint32(_mm_movemask_epi8(_mm_cmpeq_epi16(units, tab)));
+        if (feeds != 0) {
+            // Two bits a unit: the tabs that count are those below the feed's bits.
+            const quint32 first = qCountTrailingZeroBits(feeds);
+            has_tab = has_tab || (tabs & ((1U << first) - 1)) != 0;
+            return at + first / 2;
+        }
+        has_tab = has_tab || tabs != 0;
+    }
+    return portable::find_line_feed(data, at, size, has_tab);
+}
+
+// Bits of the bytes of the units among the next eight that is_rule_mark: with the case bit
+// set, only the two cases of each letter equal the lowercase letter.
+inline int rule_mark_mask(const char16_t* data) {
+    const auto lanes = [](char16_t unit) { return _mm_set1_epi16(static_cast<short>(unit)); };
+    const __m128i units = load(data);
+    const __m128i lower = _mm_or_si128(units, lanes(0x20));
+    const __m128i letters = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi16(lower, lanes(u'p')), _mm_cmpeq_epi16(lower, lanes(u'c'))),
+        _mm_cmpeq_epi16(lower, lanes(u'r')));
+    const __m128i marks =
+        _mm_or_si128(_mm_cmpeq_epi16(units, lanes(u'|')), _mm_cmpeq_epi16(units, lanes(u'-')));
+    return _mm_movemask_epi8(_mm_or_si128(letters, marks));
+}
+
+template <typename Visit>
+void for_each_rule_mark(const char16_t* data, qsizetype size, Visit visit) {
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        for (quint32 mask = quint32(rule_mark_mask(data + at)); mask != 0;) {
+            const quint32 place = qCountTrailingZeroBits(mask);
+            mask &= ~(3U << place); // both bits of the unit
+            visit(at + place / 2);
+        }
+    }
+    for (; at < size; ++at) {
+        if (portable::is_rule_mark(data[at])) {
+            visit(at);
+        }
+    }
+}
+
 } // namespace sse2
 
 using sse2::count_unit;
+using sse2::find_at_least;
 using sse2::find_bracket_or_brace;
 using sse2::find_control;
+using sse2::find_either;
+using sse2::find_line_feed;
 using sse2::for_each_line_start;
+using sse2::for_each_rule_mark;
 using sse2::narrow_ascii;
 using sse2::widen_ascii;
 
 #else
 
 using portable::count_unit;
+using portable::find_at_least;
 using portable::find_bracket_or_brace;
 using portable::find_control;
+using portable::find_either;
+using portable::find_line_feed;
 using portable::for_each_line_start;
+using portable::for_each_rule_mark;
 using portable::narrow_ascii;
 using portable::widen_ascii;
 

@@ -82,19 +82,6 @@ inline bool is_line_end(char16_t c) {
     return c <= u'\r' && (c == u'\n' || c == u'\r' || c == u'\f');
 }
 
-// Index of the first line end in text at or after from, or text.size(): looks at four
-// characters at a time, since whole songs are scanned for the few lines that matter.
-// From `at`, skips groups of four characters that are all at least `bound`, four at a time;
-// returns where the first group holding a smaller character starts, or where fewer than
-// four characters remain. The line scans look one by one only from there.
-qsizetype skip_fours_at_least(QStringView text, qsizetype at, char16_t bound);
-
-// Index of the first character at or after at that is not below bound, or text.size();
-// eight at a time where the processor can, for scans of whole texts.
-qsizetype skip_below(QStringView text, qsizetype at, char16_t bound);
-
-qsizetype line_end_from(QStringView text, qsizetype from);
-
 // Length in Unicode code points: a surrogate pair counts once.
 qsizetype code_point_count(QStringView text);
 

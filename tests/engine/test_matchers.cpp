@@ -292,8 +292,6 @@ private slots:
     void word_tables_agree_with_their_sets();
     void section_line_agrees_with_its_rules_around_marks();
     void smart_replacement_follows_its_table_for_every_character();
-    void line_end_search_agrees_with_a_plain_scan();
-    void skip_below_agrees_with_a_plain_scan();
 };
 
 void TestMatchers::whitespace_is_the_pattern_class() {
@@ -749,62 +747,6 @@ void TestMatchers::smart_replacement_follows_its_table_for_every_character() {
         }
         if (normalize_text(line, true) != normalize_text(by_table, false)) {
             QFAIL(qPrintable(hex(c)));
-        }
-    }
-}
-
-// Whole texts are scanned eight characters at a time for the first one at or above a bound:
-// every length around two groups, every start, one character on either side of the bound,
-// unsigned (0x8000 and up must not pass for small).
-void TestMatchers::skip_below_agrees_with_a_plain_scan() {
-    constexpr char16_t bound = 0xA0;
-    const std::array<char16_t, 6> probes = {0x9F, 0xA0, 0xA1, 0x8000, 0xFFFF, 0x2026};
-    const std::array<char16_t, 3> fillers = {u'a', 0x0000, 0x9F};
-    for (const char16_t filler : fillers) {
-        for (qsizetype size = 0; size <= 21; ++size) {
-            for (qsizetype place = 0; place <= size; ++place) {
-                for (const char16_t probe : probes) {
-                    QString text(size, QChar(filler));
-                    if (place < size) {
-                        text[place] = QChar(probe);
-                    }
-                    for (qsizetype from = 0; from <= size; ++from) {
-                        qsizetype expected = from;
-                        while (expected < size && text[expected].unicode() < bound) {
-                            ++expected;
-                        }
-                        QCOMPARE(skip_below(text, from, bound), expected);
-                    }
-                }
-            }
-        }
-    }
-}
-
-void TestMatchers::line_end_search_agrees_with_a_plain_scan() {
-    // The search looks at eight and four characters at a time: every length around that, every
-    // start and every place of one character near or far from a line end, among fillers that are
-    // low or high in every byte.
-    const std::array<char16_t, 12> probes = {u'\n',  u'\r',  u'\f',  u'\t',  u'\v',  0x000E,
-                                             0x000D, 0x800A, 0x800C, 0xFFFF, 0x0A0A, u'a'};
-    const std::array<char16_t, 4> fillers = {u'a', u' ', 0x0E0E, 0xFFFF};
-    for (const char16_t filler : fillers) {
-        for (qsizetype size = 0; size <= 21; ++size) {
-            for (qsizetype place = 0; place <= size; ++place) {
-                for (const char16_t probe : probes) {
-                    QString text(size, QChar(filler));
-                    if (place < size) {
-                        text[place] = QChar(probe);
-                    }
-                    for (qsizetype from = 0; from <= size; ++from) {
-                        qsizetype expected = from;
-                        while (expected < size && !is_line_end(text[expected].unicode())) {
-                            ++expected;
-                        }
-                        QCOMPARE(line_end_from(text, from), expected);
-                    }
-                }
-            }
         }
     }
 }

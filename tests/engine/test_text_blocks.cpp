@@ -19,6 +19,20 @@ using Find = std::function<qsizetype(const char16_t*, qsizetype, qsizetype)>;
 using Count = std::function<qsizetype(const char16_t*, qsizetype, char16_t)>;
 // The line starts for_each_line_start gives, up to a limit, after which it is told to stop.
 using Starts = std::function<std::vector<qsizetype>(const char16_t*, qsizetype, std::size_t)>;
+using FindAtLeast = std::function<qsizetype(const char16_t*, qsizetype, qsizetype, char16_t)>;
+using FindEither =
+    std::function<qsizetype(const char16_t*, qsizetype, qsizetype, char16_t, char16_t)>;
+using FindLineFeed = std::function<qsizetype(const char16_t*, qsizetype, qsizetype, bool&)>;
+// The places for_each_rule_mark visits.
+using Marks = std::function<std::vector<qsizetype>(const char16_t*, qsizetype)>;
+
+template <typename ForEach> Marks marks_of(ForEach for_each) {
+    return [for_each](const char16_t* data, qsizetype size) {
+        std::vector<qsizetype> marks;
+        for_each(data, size, [&](qsizetype at) { marks.push_back(at); });
+        return marks;
+    };
+}
 
 template <typename ForEach> Starts starts_of(ForEach for_each) {
     return [for_each](const char16_t* data, qsizetype size, std::size_t limit) {
@@ -38,6 +52,10 @@ struct Forms {
     Find control;
     Count count;
     Starts line_starts;
+    FindAtLeast at_least;
+    FindEither either;
+    FindLineFeed line_feed;
+    Marks rule_marks;
 };
 
 Forms portable_forms() {
@@ -48,6 +66,12 @@ Forms portable_forms() {
             blocks::portable::count_unit,
             starts_of([](const char16_t* data, qsizetype size, auto visit) {
                 blocks::portable::for_each_line_start(data, size, visit);
+            }),
+            blocks::portable::find_at_least,
+            blocks::portable::find_either,
+            blocks::portable::find_line_feed,
+            marks_of([](const char16_t* data, qsizetype size, auto visit) {
+                blocks::portable::for_each_rule_mark(data, size, visit);
             })};
 }
 
@@ -59,6 +83,12 @@ Forms chosen_forms() {
             blocks::count_unit,
             starts_of([](const char16_t* data, qsizetype size, auto visit) {
                 blocks::for_each_line_start(data, size, visit);
+            }),
+            blocks::find_at_least,
+            blocks::find_either,
+            blocks::find_line_feed,
+            marks_of([](const char16_t* data, qsizetype size, auto visit) {
+                blocks::for_each_rule_mark(data, size, visit);
             })};
 }
 
@@ -111,6 +141,14 @@ private slots:
     void finds_the_first_line_end_past_other_controls();
     void gives_every_line_start_data();
     void gives_every_line_start();
+    void finds_the_first_unit_at_least_data();
+    void finds_the_first_unit_at_least();
+    void finds_the_first_of_two_units_data();
+    void finds_the_first_of_two_units();
+    void finds_the_first_line_feed_and_the_tabs_before_it_data();
+    void finds_the_first_line_feed_and_the_tabs_before_it();
+    void visits_every_rule_mark_data();
+    void visits_every_rule_mark();
 
 private:
     static void add_forms();
@@ -284,6 +322,115 @@ void TestTextBlocks::gives_every_line_start() {
             const std::size_t limit = std::max<std::size_t>(1, expected.size() / 2);
             QCOMPARE(forms.line_starts(text.data(), size, limit),
                      std::vector<qsizetype>(expected.begin(), expected.begin() + limit));
+        }
+    }
+}
+
+void TestTextBlocks::finds_the_first_unit_at_least_data() {
+    add_forms();
+}
+
+// The bound of the search for typographic characters, and units on either side of it,
+// among them those a signed comparison would take for small.
+void TestTextBlocks::finds_the_first_unit_at_least() {
+    QFETCH(Forms, forms);
+    constexpr char16_t bound = 0xA0;
+    for (const char16_t odd : {char16_t(0x9F), char16_t(0xA0), char16_t(0xA1), char16_t(0x2026),
+                               char16_t(0x8000), char16_t(0xFFFF), u'\0'}) {
+        for (const std::u16string& text : texts_with(odd)) {
+            const qsizetype size = qsizetype(text.size());
+            for (const qsizetype from : {qsizetype(0), qsizetype(1), qsizetype(9)}) {
+                if (from > size) {
+                    continue;
+                }
+                qsizetype expected = from;
+                while (expected < size && text[std::size_t(expected)] < bound) {
+                    ++expected;
+                }
+                QCOMPARE(forms.at_least(text.data(), from, size, bound), expected);
+            }
+        }
+    }
+}
+
+void TestTextBlocks::finds_the_first_of_two_units_data() {
+    add_forms();
+}
+
+// Carriage returns and form feeds, as line ends are unified, and units that share a byte
+// with them.
+void TestTextBlocks::finds_the_first_of_two_units() {
+    QFETCH(Forms, forms);
+    for (const char16_t odd : {u'\r', u'\f', u'\n', char16_t(0x0D0D), char16_t(0x800C)}) {
+        const bool wanted = odd == u'\r' || odd == u'\f';
+        for (const std::u16string& text : texts_with(odd)) {
+            const qsizetype size = qsizetype(text.size());
+            for (const qsizetype from : {qsizetype(0), qsizetype(2), qsizetype(11)}) {
+                if (from > size) {
+                    continue;
+                }
+                const qsizetype odd_at = qsizetype(text.find(odd, std::size_t(from)));
+                const qsizetype expected = wanted && odd_at >= 0 ? odd_at : size;
+                QCOMPARE(forms.either(text.data(), from, size, u'\r', u'\f'), expected);
+            }
+        }
+    }
+}
+
+void TestTextBlocks::finds_the_first_line_feed_and_the_tabs_before_it_data() {
+    add_forms();
+}
+
+// A line feed and a tab at every pair of places, in either order and in the same block or
+// in others; a tab after the feed belongs to the next line.
+void TestTextBlocks::finds_the_first_line_feed_and_the_tabs_before_it() {
+    QFETCH(Forms, forms);
+    for (const std::u16string& fed : texts_with(u'\n')) {
+        const qsizetype size = qsizetype(fed.size());
+        const qsizetype feed = qsizetype(fed.find(u'\n'));
+        for (qsizetype tab = -1; tab < size; ++tab) {
+            std::u16string text = fed;
+            if (tab >= 0 && tab != feed) {
+                text[std::size_t(tab)] = u'\t';
+            }
+            for (const qsizetype from : {qsizetype(0), qsizetype(5)}) {
+                if (from > size) {
+                    continue;
+                }
+                const qsizetype found = qsizetype(text.find(u'\n', std::size_t(from)));
+                const qsizetype expected = found >= 0 ? found : size;
+                const bool tab_before = tab >= from && tab < expected && tab != feed;
+                bool has_tab = false;
+                QCOMPARE(forms.line_feed(text.data(), from, size, has_tab), expected);
+                QCOMPARE(has_tab, tab_before);
+            }
+        }
+    }
+}
+
+void TestTextBlocks::visits_every_rule_mark_data() {
+    add_forms();
+}
+
+// Every mark, each case of the letters, and units one bit or one byte away from them.
+void TestTextBlocks::visits_every_rule_mark() {
+    QFETCH(Forms, forms);
+    for (const char16_t odd : {u'p', u'P', u'c', u'C', u'r', u'R', u'|', u'-', u'\\', u'\r',
+                               char16_t(0x0150), char16_t(0x0170), char16_t(0x2D00), u'q'}) {
+        for (std::u16string text : texts_with(odd)) {
+            // The plain letters hold marks of their own ("c", "p", "r"): take them out.
+            for (char16_t& unit : text) {
+                if (unit != odd && blocks::portable::is_rule_mark(unit)) {
+                    unit = u'a';
+                }
+            }
+            std::vector<qsizetype> expected;
+            for (qsizetype at = 0; at < qsizetype(text.size()); ++at) {
+                if (blocks::portable::is_rule_mark(text[std::size_t(at)])) {
+                    expected.push_back(at);
+                }
+            }
+            QCOMPARE(forms.rule_marks(text.data(), qsizetype(text.size())), expected);
         }
     }
 }

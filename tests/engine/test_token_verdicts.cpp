@@ -14,9 +14,9 @@ struct CountingJudge {
         return verdict(token);
     }
     static bool verdict(QStringView token) {
-        int sum = int(token.size());
+        auto sum = unsigned(token.size());
         for (const QChar c : token) {
-            sum = sum * 31 + c.unicode();
+            sum = sum * 31 + c.unicode(); // unsigned: wraps, as a hash may
         }
         return sum % 3 == 0;
     }

@@ -100,7 +100,10 @@ void run(const std::uint8_t* data, std::size_t size) {
 
     store(bytes);
     const Settings loaded = load_values();
-    if (bytes.startsWith(BYTE_ORDER_MARK)) {
+    if (bytes.size() > MAX_SETTINGS_FILE_BYTES) {
+        // Only a little of the file is read: a larger one gives the defaults.
+        check(loaded == Settings{}, "an oversized file was not refused");
+    } else if (bytes.startsWith(BYTE_ORDER_MARK)) {
         check(loaded == Settings{}, "a file with a byte-order mark was not refused");
     } else if (is_object && is_utf8(bytes)) {
         check(loaded == direct, "the file gives other values than its bytes");

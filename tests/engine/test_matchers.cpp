@@ -662,19 +662,27 @@ void TestMatchers::lowercase_comparisons_agree_with_lowercasing_for_every_code_p
     }
 }
 
+namespace {
+
+// is_section_line against its rules: the two expressions and the word set.
+Comparison<bool> header_comparison() {
+    return {[](const QString& line) {
+                const QString text = trimmed(line).toString();
+                return matches(SECTION_RE(), text) || matches(SECTION_LABEL_RE(), text) ||
+                       SECTION_WORDS().contains(text.toLower());
+            },
+            [](const QString& line) { return is_section_line(line); }};
+}
+
+} // namespace
+
 // The engine looks words up in tables of its own; the sets are what the rules name.
 void TestMatchers::word_tables_agree_with_their_sets() {
     const QStringList pieces = {u"pre"_qs,  u" "_qs,  u"-"_qs,      u"chorus"_qs, u"CHORDS"_qs,
                                 u"Tab"_qs,  u"s"_qs,  u"\u212A"_qs, u"n.c."_qs,   u"N"_qs,
                                 u"C"_qs,    u"."_qs,  u"x"_qs,      u"3"_qs,      u"RE"_qs,
                                 u"peat"_qs, u"\\"_qs, u"*"_qs,      u"\u0130"_qs};
-    Comparison<bool> header{[](const QString& line) {
-                                const QString text = trimmed(line).toString();
-                                return matches(SECTION_RE(), text) ||
-                                       matches(SECTION_LABEL_RE(), text) ||
-                                       SECTION_WORDS().contains(text.toLower());
-                            },
-                            [](const QString& line) { return is_section_line(line); }};
+    Comparison<bool> header = header_comparison();
     Comparison<bool> filler{
         [](const QString& token) {
             // _token_is_chord's steps with the sets and the expression
@@ -716,16 +724,11 @@ void TestMatchers::word_tables_agree_with_their_sets() {
 // is_section_line tells most lines by their first characters before any matcher runs:
 // headers that open with a mark, a folded letter or a word of the table must get through.
 void TestMatchers::section_line_agrees_with_its_rules_around_marks() {
-    const QStringList pieces = {u"["_qs,  u"("_qs,     u"<"_qs,     u"]"_qs,    u")"_qs,
-                                u":"_qs,  u" "_qs,     u"Verse"_qs, u"ſolo"_qs, u"Chords"_qs,
-                                u"x2"_qs, u"intro"_qs, u"İntro"_qs, u"pre"_qs,  u"-chorus"_qs};
-    Comparison<bool> header{[](const QString& line) {
-                                const QString text = trimmed(line).toString();
-                                return matches(SECTION_RE(), text) ||
-                                       matches(SECTION_LABEL_RE(), text) ||
-                                       SECTION_WORDS().contains(text.toLower());
-                            },
-                            [](const QString& line) { return is_section_line(line); }};
+    const QStringList pieces = {u"["_qs,          u"("_qs,      u"<"_qs,      u"]"_qs,
+                                u")"_qs,          u":"_qs,      u" "_qs,      u"Verse"_qs,
+                                u"\u017Folo"_qs,  u"Chords"_qs, u"x2"_qs,     u"intro"_qs,
+                                u"\u0130ntro"_qs, u"pre"_qs,    u"-chorus"_qs};
+    Comparison<bool> header = header_comparison();
     for_each_sequence(pieces, 4, [&](const QString& line) { header(line); });
     QVERIFY2(!header.first_difference, qPrintable(shown(header.first_difference.value_or(""))));
     QVERIFY(header.positive > 100);

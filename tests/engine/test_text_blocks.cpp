@@ -3,6 +3,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 using namespace lirovan;
@@ -122,6 +123,27 @@ qsizetype ascii_prefix(const std::u16string& text) {
     return at;
 }
 
+// Each odd unit at every place of texts of every length, searched for from several starts:
+// the answer must be the first unit at or after the start that wanted takes, or the size.
+template <typename Find, typename Wanted>
+void check_first_found(std::initializer_list<char16_t> odds, Find find, Wanted wanted) {
+    for (const char16_t odd : odds) {
+        for (const std::u16string& text : texts_with(odd)) {
+            const qsizetype size = qsizetype(text.size());
+            for (const qsizetype from : {0, 1, 3, 9, 17}) {
+                if (from > size) {
+                    continue;
+                }
+                qsizetype expected = from;
+                while (expected < size && !wanted(text[std::size_t(expected)])) {
+                    ++expected;
+                }
+                QCOMPARE(find(text.data(), from, size), expected);
+            }
+        }
+    }
+}
+
 } // namespace
 
 class TestTextBlocks : public QObject {
@@ -215,21 +237,9 @@ void TestTextBlocks::finds_the_first_bracket_or_brace_data() {
 void TestTextBlocks::finds_the_first_bracket_or_brace() {
     QFETCH(Forms, forms);
     // The brackets, and units one bit away from them that must not be taken for them.
-    for (const char16_t odd : {u'[', u'{', u';', u'K', u'Z', u'z', char16_t(0x015B),
-                               char16_t(0x017B), char16_t(0x5B00)}) {
-        const bool mark = odd == u'[' || odd == u'{';
-        for (const std::u16string& text : texts_with(odd)) {
-            const qsizetype size = qsizetype(text.size());
-            for (const qsizetype from : {qsizetype(0), qsizetype(1), qsizetype(9)}) {
-                if (from > size) {
-                    continue;
-                }
-                const qsizetype odd_at = qsizetype(text.find(odd, std::size_t(from)));
-                const qsizetype expected = mark && odd_at >= 0 ? odd_at : size;
-                QCOMPARE(forms.bracket_or_brace(text.data(), from, size), expected);
-            }
-        }
-    }
+    check_first_found(
+        {u'[', u'{', u';', u'K', u'Z', u'z', char16_t(0x015B), char16_t(0x017B), char16_t(0x5B00)},
+        forms.bracket_or_brace, [](char16_t unit) { return unit == u'[' || unit == u'{'; });
 }
 
 void TestTextBlocks::finds_the_first_control_data() {
@@ -238,21 +248,9 @@ void TestTextBlocks::finds_the_first_control_data() {
 
 void TestTextBlocks::finds_the_first_control() {
     QFETCH(Forms, forms);
-    for (const char16_t odd : {u'\0', u'\t', u'\n', u'\f', u'\r', char16_t(0x0E), u' ',
-                               char16_t(0x0D0A), char16_t(0x2028)}) {
-        const bool control = odd <= 0x0D;
-        for (const std::u16string& text : texts_with(odd)) {
-            const qsizetype size = qsizetype(text.size());
-            for (const qsizetype from : {qsizetype(0), qsizetype(3), qsizetype(17)}) {
-                if (from > size) {
-                    continue;
-                }
-                const qsizetype odd_at = qsizetype(text.find(odd, std::size_t(from)));
-                const qsizetype expected = control && odd_at >= 0 ? odd_at : size;
-                QCOMPARE(forms.control(text.data(), from, size), expected);
-            }
-        }
-    }
+    check_first_found({u'\0', u'\t', u'\n', u'\f', u'\r', char16_t(0x0E), u' ', char16_t(0x0D0A),
+                       char16_t(0x2028)},
+                      forms.control, [](char16_t unit) { return unit <= 0x0D; });
 }
 
 void TestTextBlocks::counts_a_unit_data() {
@@ -335,22 +333,13 @@ void TestTextBlocks::finds_the_first_unit_at_least_data() {
 void TestTextBlocks::finds_the_first_unit_at_least() {
     QFETCH(Forms, forms);
     constexpr char16_t bound = 0xA0;
-    for (const char16_t odd : {char16_t(0x9F), char16_t(0xA0), char16_t(0xA1), char16_t(0x2026),
-                               char16_t(0x8000), char16_t(0xFFFF), u'\0'}) {
-        for (const std::u16string& text : texts_with(odd)) {
-            const qsizetype size = qsizetype(text.size());
-            for (const qsizetype from : {qsizetype(0), qsizetype(1), qsizetype(9)}) {
-                if (from > size) {
-                    continue;
-                }
-                qsizetype expected = from;
-                while (expected < size && text[std::size_t(expected)] < bound) {
-                    ++expected;
-                }
-                QCOMPARE(forms.at_least(text.data(), from, size, bound), expected);
-            }
-        }
-    }
+    check_first_found(
+        {char16_t(0x9F), char16_t(0xA0), char16_t(0xA1), char16_t(0x2026), char16_t(0x8000),
+         char16_t(0xFFFF), u'\0'},
+        [&forms](const char16_t* data, qsizetype from, qsizetype size) {
+            return forms.at_least(data, from, size, bound);
+        },
+        [](char16_t unit) { return unit >= bound; });
 }
 
 void TestTextBlocks::finds_the_first_of_two_units_data() {
@@ -361,20 +350,12 @@ void TestTextBlocks::finds_the_first_of_two_units_data() {
 // with them.
 void TestTextBlocks::finds_the_first_of_two_units() {
     QFETCH(Forms, forms);
-    for (const char16_t odd : {u'\r', u'\f', u'\n', char16_t(0x0D0D), char16_t(0x800C)}) {
-        const bool wanted = odd == u'\r' || odd == u'\f';
-        for (const std::u16string& text : texts_with(odd)) {
-            const qsizetype size = qsizetype(text.size());
-            for (const qsizetype from : {qsizetype(0), qsizetype(2), qsizetype(11)}) {
-                if (from > size) {
-                    continue;
-                }
-                const qsizetype odd_at = qsizetype(text.find(odd, std::size_t(from)));
-                const qsizetype expected = wanted && odd_at >= 0 ? odd_at : size;
-                QCOMPARE(forms.either(text.data(), from, size, u'\r', u'\f'), expected);
-            }
-        }
-    }
+    check_first_found(
+        {u'\r', u'\f', u'\n', char16_t(0x0D0D), char16_t(0x800C)},
+        [&forms](const char16_t* data, qsizetype from, qsizetype size) {
+            return forms.either(data, from, size, u'\r', u'\f');
+        },
+        [](char16_t unit) { return unit == u'\r' || unit == u'\f'; });
 }
 
 void TestTextBlocks::finds_the_first_line_feed_and_the_tabs_before_it_data() {

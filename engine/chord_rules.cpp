@@ -138,6 +138,7 @@ bool _chord_tokens_dominate(QStringView line, const LineRules& rules, TokenVerdi
     if (rules.is_default()) {
         return _chord_tokens_dominate(line, verdicts);
     }
+    // The other notations judge a token whole (parse_chord), so the whole token is kept.
     return chord_tokens_dominate(line, [&rules, &verdicts](QStringView token) {
         return verdicts.judged(token,
                                [&rules](QStringView same) { return _token_is_chord(same, rules); });

@@ -24,6 +24,7 @@ const QSet<QString>& SECTION_WORDS();
 const QSet<QString>& FILLER_TOKENS();
 
 bool is_section_line(QStringView line);
+
 // A first look at a trimmed, non-empty line: false when it can be no header (with the
 // English section words), from its first two characters. Inline, as every line asks.
 inline bool _may_be_section_line(QStringView text) {
@@ -36,12 +37,13 @@ inline bool _may_be_section_line(QStringView text) {
         return _may_start_section_word(text, 0);
     }
 }
+
 bool is_chord_line(QStringView line);
 
 // is_chord_line without its header test, for a caller that has just made that test itself:
 // at least one chord token, and chord tokens at least 0.8 of those counted.
 bool _chord_tokens_dominate(QStringView line);
-// The same, with the verdict on each short token remembered for the next lines.
+// The same, with the verdict on each short chord name remembered for the next lines.
 bool _chord_tokens_dominate(QStringView line, TokenVerdicts& verdicts);
 
 // Marks that a token may carry at its ends; a token of nothing else is not counted.

@@ -56,7 +56,7 @@ public:
     std::vector<Line> lines;
     // The notation and section words the classes are judged by.
     LineRules rules;
-    // What the chord class found of each short token so far.
+    // What the chord class found of each short chord name (or token) so far.
     TokenVerdicts verdicts;
 
 private:

@@ -1,9 +1,5 @@
 #include "unicode_text.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-
 namespace lirovan {
 
 QList<QStringView> split_at_whitespace(QStringView text) {

@@ -93,8 +93,7 @@ GroupedLines group_lines(LineTable& table, bool with_parts = false);
 // Line lists of the spans, the form stages between grouping and layout work on.
 Units units_of(const LineTable& table, const GroupedLines& grouped);
 
-// The layout of units given as line lists, and the faster one of spans; the same result.
-PaginationResult lay_out(const Units& units, int lines_per_page, int max_characters);
+// The pages of the spans: padding where a unit would not fit, long lines marked.
 PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
                          int max_characters);
 

@@ -263,15 +263,6 @@ void cut_into_pages(PaginationResult& result, int lines_per_page) {
     }
 }
 
-void finish(PaginationResult& result, int lines_per_page, int max_characters) {
-    cut_into_pages(result, lines_per_page);
-    for (qsizetype i = 0; i < result.lines.size(); ++i) {
-        if (is_long(result.lines.at(i), max_characters)) {
-            result.long_line_numbers.append(i + 1);
-        }
-    }
-}
-
 LineTable table_of(const QStringList& lines, const LineRules& rules) {
     LineTable table;
     table.rules = rules;
@@ -331,28 +322,6 @@ Units units_of(const LineTable& table, const GroupedLines& grouped) {
         }
         result.units.append(std::move(unit));
     }
-    return result;
-}
-
-PaginationResult lay_out(const Units& units, int lines_per_page, int max_characters) {
-    PaginationResult result;
-    for (const QStringList& unit : units.units) {
-        const qsizetype position = result.lines.size() % lines_per_page;
-        const qsizetype remaining = lines_per_page - position;
-        if (position != 0 && unit.size() > remaining) {
-            for (qsizetype i = 0; i < remaining; ++i) {
-                result.lines.append(QString());
-            }
-            result.padding_lines += remaining;
-        }
-        result.lines.append(unit);
-    }
-    while (!result.lines.isEmpty() && trimmed(result.lines.last()).isEmpty()) {
-        result.lines.removeLast();
-    }
-    result.chord_pairs = units.chord_pairs;
-    result.removed_page_labels = units.removed_page_labels;
-    finish(result, lines_per_page, max_characters);
     return result;
 }
 

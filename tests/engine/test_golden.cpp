@@ -7,6 +7,7 @@
 // rich in what the line rules look at. To record the checksums afresh, on purpose only:
 //   LIROVAN_WRITE_CHECKSUMS=<file> test_golden
 #include "codec.h"
+#include "page_fill.h"
 #include "paginator.h"
 
 #include <QCryptographicHash>
@@ -571,37 +572,6 @@ void TestGolden::the_generator_reaches_what_the_rules_look_at() {
     QVERIFY(titles > 50);
 }
 
-// The page fill as the rules describe it, over units given as line lists: what a stage
-// between grouping and layout (one that rewrites units) hands on.
-PaginationResult filled(const Units& units, int lines_per_page, int max_characters) {
-    PaginationResult result;
-    for (const QStringList& unit : units.units) {
-        const qsizetype position = result.lines.size() % lines_per_page;
-        const qsizetype remaining = lines_per_page - position;
-        if (position != 0 && unit.size() > remaining) {
-            for (qsizetype i = 0; i < remaining; ++i) {
-                result.lines.append(QString());
-            }
-            result.padding_lines += remaining;
-        }
-        result.lines.append(unit);
-    }
-    while (!result.lines.isEmpty() && result.lines.last().trimmed().isEmpty()) {
-        result.lines.removeLast();
-    }
-    for (qsizetype start = 0; start < result.lines.size(); start += lines_per_page) {
-        result.pages.append(result.lines.mid(start, lines_per_page));
-    }
-    for (qsizetype i = 0; i < result.lines.size(); ++i) {
-        if (result.lines[i].toUcs4().size() > max_characters) {
-            result.long_line_numbers.append(i + 1);
-        }
-    }
-    result.chord_pairs = units.chord_pairs;
-    result.removed_page_labels = units.removed_page_labels;
-    return result;
-}
-
 // paginate_text and the converter's straight way to bytes carry each line's class through
 // internally; the public stages one after the other must give the very same.
 void TestGolden::the_public_stages_compose_into_paginate_text() {
@@ -614,7 +584,7 @@ void TestGolden::the_public_stages_compose_into_paginate_text() {
             cleaned = remove_chord_lines(cleaned);
         }
         const PaginationResult expected =
-            filled(make_units(cleaned), options.lines_per_page, options.max_characters);
+            test::filled(make_units(cleaned), options.lines_per_page, options.max_characters);
         const PaginationResult actual = paginate_text(text, options);
         const QByteArray context = QByteArray::number(song);
         QVERIFY2(actual.lines == expected.lines, context);

@@ -1,5 +1,6 @@
 #include "case_file.h"
 #include "line_table.h"
+#include "page_fill.h"
 #include "paginator.h"
 #include "unicode_text.h"
 #include "wrap.h"
@@ -297,7 +298,7 @@ void TestWrap::cut_in_place_as_line_lists() {
         cut_units.units = cut.units;
         cut_units.chord_pairs = units.chord_pairs;
         cut_units.removed_page_labels = units.removed_page_labels;
-        const PaginationResult expected = lay_out(cut_units, lines_per_page, max_characters);
+        const PaginationResult expected = test::filled(cut_units, lines_per_page, max_characters);
 
         const PaginationResult result = paginate_text(text, on);
         QCOMPARE(result.lines, expected.lines);

@@ -9,11 +9,10 @@
 namespace {
 
 using namespace lirovan;
+using lirovan::bench::LARGE;
+using lirovan::bench::MEDIUM;
 using lirovan::bench::report_items;
 using lirovan::bench::song_text;
-
-constexpr int64_t MEDIUM = 10'000;
-constexpr int64_t LARGE = 1'000'000;
 
 // A stanza of eight lines, repeated: sections, inline chords, a comment and a page break.
 QString chordpro_song(int64_t line_count) {

@@ -10,13 +10,12 @@
 namespace {
 
 using namespace lirovan;
+using lirovan::bench::LARGE;
+using lirovan::bench::MEDIUM;
 using lirovan::bench::report_items;
+using lirovan::bench::SMALL;
 using lirovan::bench::song_lines;
 using lirovan::bench::song_text;
-
-constexpr int64_t SMALL = 100;
-constexpr int64_t MEDIUM = 10'000;
-constexpr int64_t LARGE = 1'000'000;
 
 // Runs on every pagination, options or not; a song without a capo line is read to its end.
 void read_capo_stage(benchmark::State& state) {

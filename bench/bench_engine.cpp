@@ -11,13 +11,12 @@
 namespace {
 
 using namespace lirovan;
+using lirovan::bench::LARGE;
+using lirovan::bench::MEDIUM;
 using lirovan::bench::report_items;
+using lirovan::bench::SMALL;
 using lirovan::bench::song_lines;
 using lirovan::bench::song_text;
-
-constexpr int64_t SMALL = 100;
-constexpr int64_t MEDIUM = 10'000;
-constexpr int64_t LARGE = 1'000'000;
 
 void is_chord_line_stage(benchmark::State& state) {
     const QStringList& lines = song_lines(state.range(0));

@@ -23,6 +23,29 @@ bool run_to_end(QProcess& process, const QString& program, const QStringList& ar
            process.exitCode() == 0;
 }
 
+// Writes file_count copies of song into folder, adds them to the arguments and runs the
+// converter on them once an iteration; false, with the benchmark skipped, on a failure.
+bool run_on_copies(benchmark::State& state, const QTemporaryDir& folder, const QByteArray& song,
+                   qsizetype file_count, QStringList arguments) {
+    for (qsizetype i = 0; i < file_count; ++i) {
+        const QString source = folder.filePath(QStringLiteral("song%1.txt").arg(i));
+        QFile file(source);
+        if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size()) {
+            state.SkipWithError("cannot write the song file");
+            return false;
+        }
+        arguments.append(source);
+    }
+    QProcess process;
+    for (auto _ : state) {
+        if (!run_to_end(process, QStringLiteral(LIROVAN_PAGINATE_EXE), arguments)) {
+            state.SkipWithError(process.readAllStandardError().constData());
+            return false;
+        }
+    }
+    return true;
+}
+
 // One long file, and the same lines as five files in one run: the second shows the cost of
 // the files themselves.
 void converter_process(benchmark::State& state) {
@@ -37,21 +60,8 @@ void converter_process(benchmark::State& state) {
     QStringList arguments = {QStringLiteral("--lines"), QStringLiteral("16"),
                              QStringLiteral("--output-dir"),
                              folder.filePath(QStringLiteral("out"))};
-    for (qsizetype i = 0; i < file_count; ++i) {
-        const QString source = folder.filePath(QStringLiteral("song%1.txt").arg(i));
-        QFile file(source);
-        if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size()) {
-            state.SkipWithError("cannot write the song file");
-            return;
-        }
-        arguments.append(source);
-    }
-    QProcess process;
-    for (auto _ : state) {
-        if (!run_to_end(process, QStringLiteral(LIROVAN_PAGINATE_EXE), arguments)) {
-            state.SkipWithError(process.readAllStandardError().constData());
-            return;
-        }
+    if (!run_on_copies(state, folder, song, file_count, arguments)) {
+        return;
     }
     report_items(state, lines_per_file * file_count);
 }
@@ -98,21 +108,8 @@ void converter_batch(benchmark::State& state) {
     QTemporaryDir folder;
     QStringList arguments = {QStringLiteral("--output-dir"),
                              folder.filePath(QStringLiteral("out"))};
-    for (qsizetype i = 0; i < file_count; ++i) {
-        const QString source = folder.filePath(QStringLiteral("song%1.txt").arg(i));
-        QFile file(source);
-        if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size()) {
-            state.SkipWithError("cannot write the song file");
-            return;
-        }
-        arguments.append(source);
-    }
-    QProcess process;
-    for (auto _ : state) {
-        if (!run_to_end(process, QStringLiteral(LIROVAN_PAGINATE_EXE), arguments)) {
-            state.SkipWithError(process.readAllStandardError().constData());
-            return;
-        }
+    if (!run_on_copies(state, folder, song, file_count, arguments)) {
+        return;
     }
     report_items(state, file_count);
 }

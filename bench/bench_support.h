@@ -4,11 +4,17 @@
 #include <QString>
 #include <QStringList>
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace lirovan::bench {
+
+// The song sizes the stage benchmarks share, in lines.
+constexpr std::int64_t SMALL = 100;
+constexpr std::int64_t MEDIUM = 10'000;
+constexpr std::int64_t LARGE = 1'000'000;
 
 // Songs are built once per size and shared by every benchmark of a run: a million lines
 // take longer to generate than most stages take to process them.

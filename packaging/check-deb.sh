@@ -10,7 +10,7 @@
 # which CTest reports as skipped.
 set -u
 
-skip_status=77
+. "$(dirname "$0")/check-helpers.sh"
 
 # Tags that are accepted, one per line: the tag, then why it is no fault of the package.
 # Tags that can be mended are mended in the package itself (a stripping install also drops
@@ -24,18 +24,6 @@ hardening-no-fortify-functions every file is compiled with _FORTIFY_SOURCE=2 (th
 accepted_spellings='
 possibile it
 '
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-need_tool() {
-    if ! command -v "$1" >/dev/null 2>&1; then
-        echo "skipped: $1 not found (install $2)"
-        exit "$skip_status"
-    fi
-}
 
 [ $# -eq 2 ] || {
     sed -n '2,10p' "$0" >&2

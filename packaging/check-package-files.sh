@@ -13,19 +13,7 @@
 # the check exits with 77, which CTest reports as skipped.
 set -u
 
-skip_status=77
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-need_tool() {
-    if ! command -v "$1" >/dev/null 2>&1; then
-        echo "skipped: $1 not found (install $2)"
-        exit "$skip_status"
-    fi
-}
+. "$(dirname "$0")/check-helpers.sh"
 
 mode=${1:-}
 [ $# -gt 0 ] && shift

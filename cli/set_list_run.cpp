@@ -50,8 +50,7 @@ bool read_set_lists(ConverterOptions& options, Console& console) {
         try {
             songs += read_set_file(set);
         } catch (const SetListError& error) {
-            print_line(console.err,
-                       PROGRAM_NAME + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+            print_line(console.err, PROGRAM_NAME + QStringLiteral(": ") + error.message());
             return false;
         }
     }

@@ -1,9 +1,10 @@
 #include "set_list.h"
 
 #include "codec.h"
+#include "file_error.h"
+#include "song_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
@@ -33,27 +34,18 @@ QString describe(SetListErrorKind kind, const QString& path, const QString& caus
     throw SetListError(kind, path, cause);
 }
 
-QByteArray read_bounded(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        fail(SetListErrorKind::cannot_read, path, QStringLiteral("is a directory"));
-    }
-    if (info.size() > MAX_SET_FILE_BYTES) {
+// The set list's fault as a reason of its own: its size, its bytes or the file system.
+[[noreturn]] void fail_with(const FileError& error, const QString& path) {
+    switch (error.problem().fault) {
+    case FileFault::too_large:
+    case FileFault::too_large_stream:
         fail(SetListErrorKind::too_large, path);
+    case FileFault::not_text:
+    case FileFault::bad_encoding:
+        fail(SetListErrorKind::not_text, path);
+    default:
+        fail(SetListErrorKind::cannot_read, path, english_cause(error.problem()));
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(SetListErrorKind::cannot_read, path, file.errorString());
-    }
-    // A pipe reports no size; read one byte past the limit to know.
-    QByteArray bytes = file.read(MAX_SET_FILE_BYTES + 1);
-    if (file.error() != QFileDevice::NoError) {
-        fail(SetListErrorKind::cannot_read, path, file.errorString());
-    }
-    if (bytes.size() > MAX_SET_FILE_BYTES) {
-        fail(SetListErrorKind::too_large, path);
-    }
-    return bytes;
 }
 
 // Set lists travel between machines on the same stick: "Songs\a.txt" written on Windows
@@ -192,6 +184,10 @@ SetListError::SetListError(SetListErrorKind kind, const QString& path, const QSt
     : std::runtime_error(describe(kind, path, cause).toStdString()), kind_(kind), path_(path),
       cause_(cause) {}
 
+QString SetListError::message() const {
+    return describe(kind_, path_, cause_);
+}
+
 QStringList set_list_paths(const QString& text, const QString& folder) {
     QStringList paths;
     for (const QString& raw : text.split(u'\n')) {
@@ -204,16 +200,13 @@ QStringList set_list_paths(const QString& text, const QString& folder) {
     return paths;
 }
 
+// Read as a song file is: only a regular file, never more than the limit, decoded alike.
 QStringList read_set_file(const QString& path) {
-    const QByteArray bytes = read_bounded(path);
     DecodedText decoded;
     try {
-        decoded = decode_text(bytes);
-    } catch (const DecodeError&) {
-        fail(SetListErrorKind::not_text, path);
-    }
-    if (decoded.text.contains(QChar(u'\0'))) {
-        fail(SetListErrorKind::not_text, path);
+        decoded = open_song_file(path, MAX_SET_FILE_BYTES).decoded;
+    } catch (const FileError& error) {
+        fail_with(error, path);
     }
     QStringList paths = set_list_paths(decoded.text, QFileInfo(path).path());
     if (paths.isEmpty()) {

@@ -20,6 +20,9 @@ class SetListError : public std::runtime_error {
 public:
     SetListError(SetListErrorKind kind, const QString& path, const QString& cause = {});
 
+    // The same sentence as what(), with the path as it was given: a name that is no valid
+    // UTF-8 keeps its bytes.
+    QString message() const;
     SetListErrorKind kind() const { return kind_; }
     const QString& path() const { return path_; }
     const QString& cause() const { return cause_; }

@@ -50,6 +50,7 @@ private slots:
     void makes_names_safe_for_a_usb_stick();
     void an_unreadable_set_list_converts_nothing_data();
     void an_unreadable_set_list_converts_nothing();
+    void a_fifo_as_set_list_is_refused_at_once();
     void a_missing_song_keeps_the_other_numbers();
     void a_song_played_twice_gets_both_numbers();
 
@@ -311,6 +312,22 @@ void TestCliSetList::an_unreadable_set_list_converts_nothing() {
     const QString err = QString::fromUtf8(result.err);
     QVERIFY2(err.startsWith(QStringLiteral("lirovan-paginate: ") + message), qPrintable(err));
     QVERIFY(result.out.isEmpty());
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("usb"))));
+}
+
+// A pipe named as the set list would keep the run waiting for a writer: it is refused as a
+// song file in its place would be.
+void TestCliSetList::a_fifo_as_set_list_is_refused_at_once() {
+    if (QProcess::execute(QStringLiteral("mkfifo"), {path(QStringLiteral("gig.txt"))}) != 0) {
+        QSKIP("no mkfifo here");
+    }
+    const Run result = run({QStringLiteral("--set"), QStringLiteral("gig.txt"),
+                            QStringLiteral("-d"), QStringLiteral("usb")});
+    QCOMPARE(result.exit_code, 1);
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(err.startsWith(QStringLiteral("lirovan-paginate: gig.txt: the set list cannot be "
+                                           "read: is not a regular file")),
+             qPrintable(err));
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("usb"))));
 }
 

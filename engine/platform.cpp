@@ -2,13 +2,13 @@
 
 #include "file_error.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 
 #ifdef _WIN32
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <windows.h>
 #else

@@ -202,7 +202,8 @@ void decode_cp1252(const QByteArray& bytes, QString& text) {
                           .arg(what)
                           .arg(fault.offset)
                           .arg(fault.reason)
-                          .toStdString());
+                          .toStdString(),
+                      fault.offset);
 }
 
 // A byte-order mark is a promise: bytes that break it fail rather than fall back.

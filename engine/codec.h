@@ -15,7 +15,14 @@ namespace lirovan {
 // names the encoding, the fault and its byte offset from the start of the file (from 0).
 class DecodeError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    DecodeError(const std::string& what, qint64 offset)
+        : std::runtime_error(what), offset_(offset) {}
+
+    // Where in the bytes the encoding broke.
+    qint64 offset() const { return offset_; }
+
+private:
+    qint64 offset_ = 0;
 };
 
 struct DecodedText {

@@ -2,7 +2,6 @@
 
 #include "file_error.h"
 
-#include <QRegularExpression>
 #include <cstring>
 
 namespace lirovan {
@@ -18,12 +17,6 @@ QString marked_encoding(const QByteArray& bytes) {
         return QStringLiteral("UTF-16 BE");
     }
     return QStringLiteral("UTF-8");
-}
-
-qint64 fault_offset(const DecodeError& error) {
-    static const QRegularExpression offset(QStringLiteral("byte offset (\\d+)"));
-    const QRegularExpressionMatch match = offset.match(QString::fromUtf8(error.what()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
 }
 
 // Whether the decoded text holds U+0000. Outside UTF-16 that is a zero byte, as decoding
@@ -46,7 +39,7 @@ DecodedText decode_song_bytes(const QByteArray& bytes, const QString& name, qint
         decoded = decode_text(bytes);
     } catch (const DecodeError& error) {
         throw FileError(FileProblem{FileFault::bad_encoding, name, marked_encoding(bytes),
-                                    fault_offset(error), 0, QString::fromUtf8(error.what())});
+                                    error.offset(), 0, QString::fromUtf8(error.what())});
     }
     // No text editor writes NUL; a file that holds one is a program, an image or an archive.
     if (holds_nul(bytes, decoded.text)) {
@@ -58,10 +51,7 @@ DecodedText decode_song_bytes(const QByteArray& bytes, const QString& name, qint
 // Never more than one byte past the limit, whatever the size the file system reports.
 SongFile open_song_file(const QString& path, qint64 limit) {
     platform::FileBytes read = platform::read_regular_file(path, limit);
-    if (read.bytes.size() > limit) {
-        // It grew past the limit after its size was looked at.
-        throw_file_error(FileFault::too_large_stream, path, {}, 0, limit);
-    }
+    // A file that grew past the limit after its size was looked at is refused in decoding.
     return {decode_song_bytes(read.bytes, path, limit), read.identity};
 }
 

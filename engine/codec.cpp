@@ -373,16 +373,20 @@ EncodedOutput encode_output_checked(const QStringList& lines, const QString& enc
     return encoder.finish();
 }
 
-QString default_output_path(const QString& source_path) {
-    const qsizetype start = name_start(source_path);
-    const QStringView name = QStringView(source_path).mid(start);
+qsizetype stem_size(QStringView name) {
     // Leading dots belong to the stem: ".txt" is a hidden name, not an extension.
     qsizetype stem_start = 0;
     while (stem_start < name.size() && name[stem_start] == u'.') {
         ++stem_start;
     }
     const qsizetype dot = name.lastIndexOf(u'.');
-    const qsizetype stem_end = dot > stem_start ? dot : name.size();
+    return dot > stem_start ? dot : name.size();
+}
+
+QString default_output_path(const QString& source_path) {
+    const qsizetype start = name_start(source_path);
+    const QStringView name = QStringView(source_path).mid(start);
+    const qsizetype stem_end = stem_size(name);
     return source_path.left(start) + name.left(stem_end).toString() + QStringLiteral("_YAMAHA") +
            name.mid(stem_end).toString();
 }

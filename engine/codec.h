@@ -88,6 +88,10 @@ EncodedOutput encode_output_checked(const QStringList& lines, const QString& enc
 // the name starts after the last "/" or "\", and the folder part is kept as it was written.
 QString default_output_path(const QString& source_path);
 
+// How much of a file name (no folder) is its stem: up to its last dot, leading dots being
+// part of the stem.
+qsizetype stem_size(QStringView name);
+
 // Where each character that Windows-1252 cannot hold starts in line (UTF-16 indices,
 // ascending); a surrogate pair is one character, at the index of its first half.
 QList<qsizetype> cp1252_unencodable(const QString& line);

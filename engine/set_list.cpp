@@ -159,12 +159,7 @@ QString file_name_of(const QString& path) {
 // The source's title: its name without the extension, as default_output_path cuts it.
 QString title_of(const QString& source_path) {
     const QString name = file_name_of(source_path);
-    qsizetype stem_start = 0;
-    while (stem_start < name.size() && name[stem_start] == u'.') {
-        ++stem_start;
-    }
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > stem_start ? name.left(dot) : name;
+    return name.left(stem_size(name));
 }
 
 QString safe_once(const QString& name) {

@@ -15,7 +15,7 @@ int write_calibration(const QString& path, Console& console) {
     try {
         write_output(console, path, bytes);
     } catch (const FileError& error) {
-        print_error(console, QStringLiteral("--calibration"), file_error_text(error));
+        print_error(console, QStringLiteral("--calibration"), english_message(error.problem()));
         return EXIT_SOME_FAILED;
     }
     if (path != STANDARD_STREAM) {

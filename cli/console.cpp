@@ -17,11 +17,6 @@ void print_error(Console& console, const QString& subject, const QString& messag
     print_line(console.err, QStringLiteral("%1: %2: %3").arg(PROGRAM_NAME, subject, message));
 }
 
-QString file_error_text(const FileError& error) {
-    const FileProblem& problem = error.problem();
-    return QDir::toNativeSeparators(problem.path) + QStringLiteral(": ") + english_cause(problem);
-}
-
 void write_standard_output(Console& console, const QByteArray& bytes) {
     // Buffered writes report success; a full disk or a closed pipe shows only at the flush.
     auto* file = qobject_cast<QFileDevice*>(&console.out);

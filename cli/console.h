@@ -24,11 +24,6 @@ void print_line(QIODevice& device, const QString& line);
 // "lirovan-paginate: SUBJECT: MESSAGE" on standard error.
 void print_error(Console& console, const QString& subject, const QString& message);
 
-class FileError;
-
-// "PATH: cause", with the path's bytes kept as given.
-QString file_error_text(const FileError& error);
-
 // Writes and flushes bytes to standard output; throws FileError with the reason.
 void write_standard_output(Console& console, const QByteArray& bytes);
 

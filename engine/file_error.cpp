@@ -58,10 +58,12 @@ QString english_cause(const FileProblem& problem) {
     return problem.detail;
 }
 
+QString english_message(const FileProblem& problem) {
+    return QDir::toNativeSeparators(problem.path) + QStringLiteral(": ") + english_cause(problem);
+}
+
 FileError::FileError(FileProblem problem)
-    : std::runtime_error(platform::display_bytes(QDir::toNativeSeparators(problem.path) +
-                                                 QStringLiteral(": ") + english_cause(problem))
-                             .toStdString()),
+    : std::runtime_error(platform::display_bytes(english_message(problem)).toStdString()),
       problem_(std::move(problem)) {}
 
 void throw_file_error(FileFault fault, const QString& path, const QString& detail, qint64 size,

@@ -32,6 +32,9 @@ struct FileProblem {
 // The English cause without the path, e.g. "is not a regular file".
 QString english_cause(const FileProblem& problem);
 
+// The path, in the platform's own separators, and the English cause.
+QString english_message(const FileProblem& problem);
+
 // A read or write that failed; what() names the file and the cause, in UTF-8.
 class FileError : public std::runtime_error {
 public:

@@ -1,6 +1,7 @@
 #include "chordpro.h"
 
 #include "classify.h"
+#include "clean.h"
 #include "codec.h"
 #include "text_blocks.h"
 #include "unicode_text.h"
@@ -153,15 +154,6 @@ bool starts_something(const std::optional<Directive>& directive) {
                          section_start(directive->name) != nullptr);
 }
 
-QString unified_line_ends(const QString& text) {
-    QString unified = text;
-    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    unified.replace(u'\r', u'\n');
-    // A form feed in the source ends a line, as cleaning has it; only {new_page} breaks a page.
-    unified.replace(u'\f', u'\n');
-    return unified;
-}
-
 // Calls visit with every trimmed line that is neither blank nor a file comment, in place:
 // the converter takes very large plain texts, which need no copy. Stops when visit says so.
 template <typename Visit> void for_each_line(QStringView text, Visit visit) {
@@ -283,7 +275,8 @@ private:
 };
 
 ChordProSong Converter::convert(const QString& text) {
-    for (const QString& line : unified_line_ends(text).split(u'\n')) {
+    // A form feed in the source ends a line, as cleaning has it; only {new_page} breaks a page.
+    for (const QString& line : unify_line_ends(text).split(u'\n')) {
         take_line(line);
     }
     while (!out_.isEmpty() && out_.last().isEmpty()) {

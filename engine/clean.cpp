@@ -135,8 +135,9 @@ bool is_tablature_string_line(QStringView trimmed_line) {
     }
 }
 
-// One pass each into a buffer sized once, and no copy at all for a text without what they
-// replace.
+} // namespace
+
+// One pass into a buffer sized once, and no copy at all for a text without what it replaces.
 QString unify_line_ends(const QString& text) {
     const auto is_line_end = [](QChar c) { return c == u'\r' || c == u'\f'; };
     const qsizetype size = text.size();
@@ -155,6 +156,8 @@ QString unify_line_ends(const QString& text) {
     unified.truncate(out - unified.constData());
     return unified;
 }
+
+namespace {
 
 // The table's replacement of c, or nothing; a switch, as this asks about every character.
 std::u16string_view smart_replacement(char16_t c) {

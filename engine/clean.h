@@ -26,6 +26,9 @@ const QRegularExpression& SEPARATOR_RE();
 // match. Walks the line once, where the expression's lazy part would retry every split.
 std::optional<QString> _title_part(QStringView line);
 
+// The text with every line end a line feed: CR LF, a lone CR and a form feed alike.
+QString unify_line_ends(const QString& text);
+
 // Cleans a decoded song text into the lines the display needs.
 QStringList normalize_text(const QString& text, bool normalize_smart = true);
 QStringList normalize_text(const QString& text, bool normalize_smart, const LineRules& rules);

@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
@@ -74,15 +73,6 @@ void set_digits_wide(QSpinBox& spin, int digits) {
                      spin.sizeHint().height());
     const QSize size = spin.style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, &spin);
     spin.setFixedWidth(size.width());
-}
-
-// Labels end in ":" (" :" in French); a screen reader names the control without it.
-QString without_colon(QString caption) {
-    caption = caption.trimmed();
-    if (caption.endsWith(QLatin1Char(':'))) {
-        caption.chop(1);
-    }
-    return caption.trimmed();
 }
 
 } // namespace

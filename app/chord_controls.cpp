@@ -32,14 +32,6 @@ QLabel* caption(const char* name) {
     return label;
 }
 
-QString without_colon(QString text) {
-    text = text.trimmed();
-    if (text.endsWith(u':')) {
-        text.chop(1);
-    }
-    return text.trimmed();
-}
-
 } // namespace
 
 ChordNames ChordControls::chord_names() const {

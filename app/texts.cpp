@@ -781,4 +781,12 @@ QString language_name(Language language) {
     return language_code(language);
 }
 
+QString without_colon(QString caption) {
+    caption = caption.trimmed();
+    if (caption.endsWith(u':')) {
+        caption.chop(1);
+    }
+    return caption.trimmed();
+}
+
 } // namespace lirovan

@@ -109,4 +109,7 @@ QString text(Language language, TextKey key);
 // The language's name in itself ("Nederlands", "Deutsch"), whatever the interface language.
 QString language_name(Language language);
 
+// Labels end in ":" (" :" in French); a screen reader names the control without it.
+QString without_colon(QString caption);
+
 } // namespace lirovan

@@ -494,9 +494,9 @@ std::optional<Key> key_of_line(QStringView line, ChordNames names) {
     static constexpr std::array<QStringView, 10> KEY_WORDS = {
         u"key",      u"tonart",   u"tonalité",  u"tonalite", u"tonalidad",
         u"tonalità", u"tonalita", u"toonsoort", u"toonaard", u"tom"};
-    static const QStringList MINOR = {QStringLiteral("minor"),  QStringLiteral("moll"),
-                                      QStringLiteral("menor"),  QStringLiteral("mineur"),
-                                      QStringLiteral("minore"), QStringLiteral("mineur")};
+    static const QStringList MINOR = {QStringLiteral("minor"), QStringLiteral("moll"),
+                                      QStringLiteral("menor"), QStringLiteral("mineur"),
+                                      QStringLiteral("minore")};
     QStringView text = trimmed(line);
     if (!text.isEmpty() && text[0] == u'[') {
         text = text.sliced(1);

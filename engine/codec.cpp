@@ -1,7 +1,5 @@
 #include "codec.h"
 
-#include "unicode_text.h"
-
 #include <algorithm>
 #include <array>
 #include <optional>

@@ -40,7 +40,7 @@ paginate_with_page_breaks(const QString& text, const PaginationOptions& options,
     }
     // Over the whole output: the padding between pieces counts as well, as any padding does.
     for (qsizetype i = 0; i < result.lines.size(); ++i) {
-        if (code_point_count(result.lines[i]) > options.max_characters) {
+        if (is_long_line(result.lines[i], options.max_characters)) {
             result.long_line_numbers.append(i + 1);
         }
     }

@@ -251,11 +251,6 @@ void for_each_output_line(const LineTable& table, const GroupedLines& grouped, i
     }
 }
 
-// A line has at least as many UTF-16 units as code points.
-bool is_long(QStringView line, int max_characters) {
-    return line.size() > max_characters && code_point_count(line) > max_characters;
-}
-
 void cut_into_pages(PaginationResult& result, int lines_per_page) {
     result.pages.reserve((result.lines.size() + lines_per_page - 1) / lines_per_page);
     for (qsizetype start = 0; start < result.lines.size(); start += lines_per_page) {
@@ -340,7 +335,7 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
                                  lines[number] = line.toString();
                              }
                              ++number;
-                             if (is_long(line, max_characters)) {
+                             if (is_long_line(line, max_characters)) {
                                  result.long_line_numbers.append(number);
                              }
                          });
@@ -365,7 +360,7 @@ PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grou
     for_each_output_line(table, grouped, lines_per_page, shape.length, [&](QStringView line, bool) {
         encoder.write(line);
         ++number;
-        if (is_long(line, max_characters)) {
+        if (is_long_line(line, max_characters)) {
             output.long_line_numbers.append(number);
         }
     });

@@ -61,7 +61,26 @@ bool lowercase_starts_with(QStringView text, QStringView word) {
     return word.isEmpty() || (text.size() >= word.size() && lowercase_matches_at(text, 0, word));
 }
 
+namespace {
+
+// False when text holds no surrogate (U+D800 to U+DFFF): the bits of all its units together
+// then stay below U+D800. A plain loop the compiler can run many units at a time; most
+// lines pass it and need no counting.
+bool may_hold_surrogate(QStringView text) {
+    const char16_t* const units = text.utf16();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        all |= units[i];
+    }
+    return all >= 0xD800;
+}
+
+} // namespace
+
 qsizetype code_point_count(QStringView text) {
+    if (!may_hold_surrogate(text)) {
+        return text.size();
+    }
     qsizetype count = text.size();
     for (qsizetype i = 1; i < text.size(); ++i) {
         if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) {

@@ -85,6 +85,12 @@ inline bool is_line_end(char16_t c) {
 // Length in Unicode code points: a surrogate pair counts once.
 qsizetype code_point_count(QStringView text);
 
+// Whether a line has more code points than the display's line holds. Code points never
+// outnumber UTF-16 units, so most lines need no counting.
+inline bool is_long_line(QStringView line, int max_characters) {
+    return line.size() > max_characters && code_point_count(line) > max_characters;
+}
+
 // A whole-string, Unicode-aware pattern, compiled at once.
 QRegularExpression whole_string_pattern(
     const QString& pattern,

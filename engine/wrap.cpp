@@ -10,39 +10,6 @@ namespace lirovan {
 
 namespace {
 
-bool is_high_surrogate(char16_t unit) {
-    return (unit & 0xFC00) == 0xD800;
-}
-bool is_low_surrogate(char16_t unit) {
-    return (unit & 0xFC00) == 0xDC00;
-}
-
-// False when text holds no surrogate (U+D800 to U+DFFF): the bits of all its units together
-// then stay below U+D800. A plain loop the compiler can run many units at a time; most
-// lines pass it and need no counting.
-bool may_hold_surrogate(QStringView text) {
-    const char16_t* const units = text.utf16();
-    char16_t all = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        all |= units[i];
-    }
-    return all >= 0xD800;
-}
-
-// Code points as the long-line test counts them: a surrogate pair is one, a lone surrogate
-// one.
-qsizetype code_points(QStringView text) {
-    if (!may_hold_surrogate(text)) {
-        return text.size();
-    }
-    const char16_t* const units = text.utf16();
-    qsizetype pairs = 0;
-    for (qsizetype i = 1; i < text.size(); ++i) {
-        pairs += is_low_surrogate(units[i]) && is_high_surrogate(units[i - 1]) ? 1 : 0;
-    }
-    return text.size() - pairs;
-}
-
 // A line seen column by column, a column being one code point as the long-line test counts.
 // Most lines hold no surrogate pair; their columns are their UTF-16 units, with no table.
 class Columns {
@@ -60,7 +27,7 @@ public:
         }
         starts_.append(text.size());
     }
-    explicit Columns(QStringView text) : Columns(text, code_points(text)) {}
+    explicit Columns(QStringView text) : Columns(text, code_point_count(text)) {}
 
     qsizetype size() const { return size_; }
 
@@ -245,14 +212,9 @@ void add_pieces(CutUnit& out, const Columns& chords, const Columns& lyric, qsize
     out.wrapped_lines += (chord_pieces > 1 ? 1 : 0) + (lyric_pieces > 1 ? 1 : 0);
 }
 
-bool is_long(const QString& line, int max_characters) {
-    // Code points never outnumber UTF-16 units, so most lines need no counting.
-    return line.size() > max_characters && code_points(line) > max_characters;
-}
-
 bool has_long_line(const QStringList& unit, int max_characters) {
     return std::any_of(unit.cbegin(), unit.cend(), [max_characters](const QString& line) {
-        return is_long(line, max_characters);
+        return is_long_line(line, max_characters);
     });
 }
 
@@ -314,7 +276,7 @@ void cut_unit(std::span<const QStringView> unit, std::span<const LinePart> parts
     const auto is_long_at = [&](std::size_t i) { return counted[qsizetype(i)] > max_characters; };
     const auto columns_at = [&](std::size_t i) {
         const qsizetype count = counted[qsizetype(i)];
-        return Columns(unit[i], count >= 0 ? count : code_points(unit[i]));
+        return Columns(unit[i], count >= 0 ? count : code_point_count(unit[i]));
     };
     const auto cuts_at = [&](std::size_t i) {
         if (parts[i] == LinePart::PairChords) {
@@ -323,7 +285,7 @@ void cut_unit(std::span<const QStringView> unit, std::span<const LinePart> parts
         return parts[i] == LinePart::Alone && is_long_at(i) && !trimmed(unit[i]).isEmpty();
     };
     for (std::size_t i = 0; i < unit.size(); ++i) {
-        counted[qsizetype(i)] = unit[i].size() > max_characters ? code_points(unit[i]) : -1;
+        counted[qsizetype(i)] = unit[i].size() > max_characters ? code_point_count(unit[i]) : -1;
     }
     for (std::size_t i = 0; i < unit.size() && !out.cut; ++i) {
         out.cut = cuts_at(i);

@@ -6,6 +6,7 @@
 #include "enter_press.h"
 #include "error_texts.h"
 #include "file_io.h"
+#include "flat_controls.h"
 #include "focus_combo_box.h"
 #include "lines_spin_box.h"
 #include "offset_row.h"
@@ -138,13 +139,10 @@ QString LirovanApp::tr(TextKey key) const {
 
 QPushButton* LirovanApp::_button(QWidget* parent, const QString& caption,
                                  void (LirovanApp::*command)(), bool secondary) {
-    auto* button = new QPushButton(caption, parent);
-    button->setFlat(true);
-    button->setFont(ui_font(10, true));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(button_style_sheet(secondary));
+    auto* button = flat_button(QString(), secondary);
+    button->setParent(parent);
+    button->setText(caption);
     connect(button, &QPushButton::clicked, this, command);
-    press_on_enter(*button);
     return button;
 }
 
@@ -275,12 +273,7 @@ QWidget* LirovanApp::_build_panel() {
     chars_row->add(encoding_combo, 285);
     grid->addWidget(chars_row, 1, 1, Qt::AlignLeft);
 
-    smart_check = new QCheckBox;
-    smart_check->setObjectName(QStringLiteral("smart_check"));
-    smart_check->setFont(ui_font(10));
-    set_text_colour(*smart_check, QColor(FG));
-    smart_check->setChecked(true);
-    smart_check->setStyleSheet(check_box_style_sheet());
+    smart_check = card_check_box(QStringLiteral("smart_check"), true);
     connect(smart_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
     grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 2, 0, 1, 2);
     wrap_check = wrap_check_box(settings.wrap);

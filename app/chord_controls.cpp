@@ -1,6 +1,7 @@
 #include "chord_controls.h"
 
 #include "colours.h"
+#include "flat_controls.h"
 #include "offset_row.h"
 #include "theme.h"
 
@@ -83,12 +84,7 @@ ChordControls build_chord_controls(ChordNames initial) {
     controls.capo_label->setWordWrap(true);
     controls.capo_label->setMinimumWidth(160);
     controls.capo_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    controls.sounding_button = new QPushButton;
-    controls.sounding_button->setObjectName(QStringLiteral("sounding_button"));
-    controls.sounding_button->setFlat(true);
-    controls.sounding_button->setFont(ui_font(10, true));
-    controls.sounding_button->setCursor(Qt::PointingHandCursor);
-    controls.sounding_button->setStyleSheet(button_style_sheet(true));
+    controls.sounding_button = flat_button(QStringLiteral("sounding_button"), true);
     capo_layout->addWidget(controls.capo_label);
     capo_layout->addWidget(controls.sounding_button, 0, Qt::AlignLeft);
     controls.capo_row->hide();

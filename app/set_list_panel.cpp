@@ -1,6 +1,7 @@
 #include "set_list_panel.h"
 
 #include "colours.h"
+#include "flat_controls.h"
 #include "theme.h"
 
 #include <QCheckBox>
@@ -25,16 +26,6 @@ constexpr int ENCODING_ROLE = Qt::UserRole + 2;
 
 // Room for a title of some length; wider when a language's captions need it.
 constexpr int MIN_PANEL_WIDTH = 240;
-
-QPushButton* panel_button(const char* name, bool secondary) {
-    auto* button = new QPushButton;
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFlat(true);
-    button->setFont(ui_font(10, true));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(button_style_sheet(secondary));
-    return button;
-}
 
 QListWidget* song_list() {
     auto* list = new QListWidget;
@@ -70,18 +61,15 @@ SetListPanel::SetListPanel(QWidget* parent) : QWidget(parent) {
     set_list = song_list();
     set_label->setBuddy(set_list);
 
-    move_up_button = panel_button("move_up_button", true);
-    move_down_button = panel_button("move_down_button", true);
+    move_up_button = flat_button(QStringLiteral("move_up_button"), true);
+    move_down_button = flat_button(QStringLiteral("move_down_button"), true);
     auto* moves = new QHBoxLayout;
     moves->setSpacing(6);
     moves->addWidget(move_up_button);
     moves->addWidget(move_down_button);
 
-    number_check = new QCheckBox;
-    number_check->setObjectName(QStringLiteral("number_check"));
-    number_check->setFont(ui_font(10));
-    set_text_colour(*number_check, QColor(colours::FG));
-    save_all_button = panel_button("save_all_button", false);
+    number_check = card_check_box(QStringLiteral("number_check"), false);
+    save_all_button = flat_button(QStringLiteral("save_all_button"), false);
 
     column->addWidget(set_label);
     column->addWidget(set_list, 1);

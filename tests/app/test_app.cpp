@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
@@ -1543,6 +1544,28 @@ private slots:
         QCOMPARE(dialogs_.messages[0].text, text(Language::nl, TextKey::open_first));
     }
 
+    // Every button of the window takes Return, the set list's and the capo row's too, shown
+    // or not yet.
+    void return_presses_every_button_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("save") << "save_button";
+        QTest::newRow("sounding chords") << "sounding_button";
+        QTest::newRow("move up") << "move_up_button";
+        QTest::newRow("move down") << "move_down_button";
+        QTest::newRow("save all") << "save_all_button";
+    }
+
+    void return_presses_every_button() {
+        QFETCH(QString, button);
+        auto window = make_window();
+        auto* target = window->findChild<QPushButton*>(button);
+        QVERIFY(target != nullptr);
+        QSignalSpy clicked(target, &QPushButton::clicked);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QCOMPARE(clicked.count(), 1);
+    }
+
     void focused_controls_are_outlined_data() {
         QTest::addColumn<QString>("control");
         QTest::newRow("primary button") << "save_button";
@@ -1550,6 +1573,7 @@ private slots:
         QTest::newRow("source pane") << "original";
         QTest::newRow("preview pane") << "preview";
         QTest::newRow("check box") << "smart_check";
+        QTest::newRow("wrap check box") << "wrap_check";
         QTest::newRow("lines spin box") << "lines_spin";
         QTest::newRow("characters spin box") << "chars_spin";
         QTest::newRow("format list") << "encoding_combo";

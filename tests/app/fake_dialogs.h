@@ -8,6 +8,11 @@
 #include <deque>
 #include <optional>
 
+// GCC 12 sees the copied std::optional<QString> answers as maybe uninitialised once they are
+// inlined into a test; they are not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 namespace lirovan {
 
 // Stands in for the user: answers file dialogs from a script and records every request.
@@ -110,3 +115,5 @@ private:
 };
 
 } // namespace lirovan
+
+#pragma GCC diagnostic pop

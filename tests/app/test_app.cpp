@@ -8,6 +8,7 @@
 #include "preview.h"
 #include "settings.h"
 #include "texts.h"
+#include "window_test_support.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -40,16 +41,9 @@
 #include <memory>
 
 using namespace lirovan;
+using namespace lirovan::test;
 
 namespace {
-
-QString data_path(const QString& name) {
-    return QDir(qEnvironmentVariable("LIROVAN_TEST_DATA")).filePath(name);
-}
-
-QByteArray data_bytes(const QString& name) {
-    return read_file(data_path(name));
-}
 
 QString lines_text(const QStringList& lines) {
     QString text;
@@ -127,10 +121,6 @@ void choose_language(LirovanApp& window, const QString& code) {
     QVERIFY2(index >= 0, qPrintable(code));
     window.language_combo->setCurrentIndex(index);
     emit window.language_combo->activated(index);
-}
-
-void click(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton);
 }
 
 void wheel(QWidget* widget, int angle) {
@@ -214,10 +204,6 @@ private:
         QMimeData data;
         data.setUrls(urls);
         drop_data(window, data);
-    }
-
-    QString preview_of(const LirovanApp& window) const {
-        return window.preview->document()->toPlainText();
     }
 
 private slots:

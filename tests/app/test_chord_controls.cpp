@@ -1,13 +1,10 @@
 #include "app.h"
-// GCC 12 sees the fake's copied std::optional<QString> as maybe uninitialised when inlined here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "fake_dialogs.h"
-#pragma GCC diagnostic pop
 #include "file_io.h"
 #include "lines_spin_box.h"
 #include "settings.h"
 #include "texts.h"
+#include "window_test_support.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,23 +18,9 @@
 #include <memory>
 
 using namespace lirovan;
+using namespace lirovan::test;
 
-namespace {
-
-QByteArray data_bytes(const QString& name) {
-    return read_file(QDir(qEnvironmentVariable("LIROVAN_TEST_DATA")).filePath(name));
-}
-
-void click(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-void choose(QComboBox* combo, int index) {
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestChordControls : public QObject {
     Q_OBJECT
@@ -64,10 +47,6 @@ private:
     void open(LirovanApp& window, const QString& fixture) {
         dialogs_.answers.push_back(copy_fixture(fixture));
         click(window.open_button);
-    }
-
-    static QString preview_of(const LirovanApp& window) {
-        return window.preview->document()->toPlainText();
     }
 
     static int index_of(const LirovanApp& window, ChordNames names) {

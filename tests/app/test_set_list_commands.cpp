@@ -4,6 +4,7 @@
 #include "lines_spin_box.h"
 #include "set_list_panel.h"
 #include "texts.h"
+#include "window_test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <memory>
 
 using namespace lirovan;
+using namespace lirovan::test;
 
 namespace {
 
@@ -51,10 +53,6 @@ QByteArray default_output_of(const QString& name) {
 
 QString nl(TextKey key) {
     return text(Language::nl, key);
-}
-
-void click(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton);
 }
 
 QStringList names_of(const QList<SetSong>& songs) {

@@ -1,14 +1,11 @@
 #include "app.h"
 #include "codec.h"
-// GCC sees the optional answer as maybe uninitialized once it is inlined here; it is not.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "fake_dialogs.h"
-#pragma GCC diagnostic pop
 #include "file_io.h"
 #include "lines_spin_box.h"
 #include "settings.h"
 #include "texts.h"
+#include "window_test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,16 +21,9 @@
 #include <memory>
 
 using namespace lirovan;
+using namespace lirovan::test;
 
 namespace {
-
-QByteArray data_bytes(const QString& name) {
-    return read_file(QDir(qEnvironmentVariable("LIROVAN_TEST_DATA")).filePath(name));
-}
-
-QString preview_of(const LirovanApp& window) {
-    return window.preview->document()->toPlainText();
-}
 
 // The first page of the worked example at 6 lines and 30 characters, as the Dutch pane
 // shows it: the merged intro (32 characters) whole, or cut with its continuation.

@@ -3,6 +3,7 @@
 #include "line_table.h"
 #include "matchers.h"
 #include "page_breaks.h"
+#include "shared_lines.h"
 #include "text_blocks.h"
 #include "transpose.h"
 #include "unicode_text.h"
@@ -325,14 +326,15 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
     PaginationResult result;
     const OutputShape shape = shape_of(table, grouped, lines_per_page);
     // Sized at once, padding lines staying the null strings they start as; each line is then
-    // moved into its place, which costs less than appending.
+    // moved into its place, which costs less than appending. The lines' text is one buffer.
     result.lines.resize(shape.length);
     QString* const lines = result.lines.data();
+    SharedLines text(shape.units, qsizetype(table.lines.size()));
     qsizetype number = 0;
     for_each_output_line(table, grouped, lines_per_page, shape.length,
                          [&](QStringView line, bool padding) {
                              if (!padding) {
-                                 lines[number] = line.toString();
+                                 lines[number] = text.add(line);
                              }
                              ++number;
                              if (is_long_line(line, max_characters)) {

@@ -326,10 +326,10 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
     PaginationResult result;
     const OutputShape shape = shape_of(table, grouped, lines_per_page);
     // Sized at once, padding lines staying the null strings they start as; each line is then
-    // moved into its place, which costs less than appending. The lines' text is one buffer.
+    // moved into its place, which costs less than appending. The lines' text is in shared blocks.
     result.lines.resize(shape.length);
     QString* const lines = result.lines.data();
-    SharedLines text(shape.units, qsizetype(table.lines.size()));
+    SharedLines text(shape.units + qsizetype(table.lines.size())); // a NUL after each line
     qsizetype number = 0;
     for_each_output_line(table, grouped, lines_per_page, shape.length,
                          [&](QStringView line, bool padding) {

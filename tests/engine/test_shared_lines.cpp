@@ -16,9 +16,9 @@ qsizetype units_of(const QStringList& lines) {
     return units;
 }
 
-// The lines as the store gives them, with room for exactly these.
+// The lines as the store gives them, told exactly what comes.
 std::vector<QString> added(const QStringList& lines) {
-    SharedLines store(units_of(lines), lines.size());
+    SharedLines store(units_of(lines) + lines.size());
     std::vector<QString> made;
     for (const QString& line : lines) {
         made.push_back(store.add(line));
@@ -37,7 +37,8 @@ private slots:
     void a_changed_line_leaves_the_others();
     void the_last_line_left_grows_alone();
     void lines_outlive_the_store();
-    void past_its_room_it_copies();
+    void many_lines_fill_block_after_block();
+    void a_short_guess_still_gives_every_line();
 };
 
 void TestSharedLines::gives_each_line_as_it_is_data() {
@@ -104,7 +105,7 @@ void TestSharedLines::the_last_line_left_grows_alone() {
 }
 
 void TestSharedLines::lines_outlive_the_store() {
-    auto store = std::make_unique<SharedLines>(20, 2);
+    auto store = std::make_unique<SharedLines>(20);
     const QString verse = store->add(u"verse"_qs);
     const QString chorus = store->add(u"chorus"_qs);
     store.reset();
@@ -112,14 +113,31 @@ void TestSharedLines::lines_outlive_the_store() {
     QCOMPARE(chorus, u"chorus"_qs);
 }
 
-void TestSharedLines::past_its_room_it_copies() {
-    SharedLines store(4, 1); // "abc", its NUL and one unit more
+// Far more text than one block holds: every line stays itself across the blocks' seams.
+void TestSharedLines::many_lines_fill_block_after_block() {
+    QStringList lines;
+    for (int i = 0; i < 20'000; ++i) {
+        lines.append(QStringLiteral("line %1").arg(i));
+    }
+    lines.append(QString(40'000, u'='));
+    lines.append(u"after the long one"_qs);
+    const std::vector<QString> made = added(lines);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(made[std::size_t(i)], lines[i]);
+        QCOMPARE(made[std::size_t(i)].utf16()[lines[i].size()], u'\0');
+    }
+    QVERIFY(made[0].isSharedWith(made[1]));
+    QVERIFY(!made.front().isSharedWith(made.back()));
+}
+
+void TestSharedLines::a_short_guess_still_gives_every_line() {
+    SharedLines store(0);
     const QString first = store.add(u"abc"_qs);
-    const QString second = store.add(u"d"_qs); // needs two units, one is left
+    const QString second = store.add(u"defg"_qs);
     QCOMPARE(first, u"abc"_qs);
-    QCOMPARE(second, u"d"_qs);
-    QVERIFY(!second.isSharedWith(first));
-    QCOMPARE(SharedLines(0, 0).add(u"x"_qs), u"x"_qs);
+    QCOMPARE(second, u"defg"_qs);
+    QCOMPARE(SharedLines(2).add(u"a longer line than guessed"_qs),
+             u"a longer line than guessed"_qs);
 }
 
 QTEST_APPLESS_MAIN(TestSharedLines)

@@ -2,6 +2,7 @@
 #include "bench_support.h"
 #include "codec.h"
 #include "paginator.h"
+#include "song_generator.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -69,19 +70,36 @@ void paginate_text_stage(benchmark::State& state) {
     report_items(state, state.range(0));
 }
 
-// The linearity target: the four sizes take turns, the smaller ones with 100,000 lines a turn.
+// Distinct songs of one size, one for each call of a turn. A hundred calls on the same
+// small song let the processor learn its branches and keep all of it in cache, which no
+// real input gets: the smallest size would look cheaper per line than any song of its size.
+std::vector<QString> distinct_songs(int64_t lines, int count) {
+    std::vector<QString> songs{song_text(lines)};
+    for (int seed = 2; seed <= count; ++seed)
+        songs.push_back(lirovan::bench::generate_song(lines, quint32(seed)));
+    return songs;
+}
+
+// The linearity target: the four sizes take turns, the smaller ones with 100,000 lines a
+// turn, each call on a song of its own.
 void paginate_text_linearity(benchmark::State& state) {
     const bool show_chords = state.range(0) != 0;
+    std::vector<std::vector<QString>> songs;
     std::vector<lirovan::bench::Contender> sizes;
+    songs.reserve(4);
     for (const int64_t lines : {int64_t{1'000}, MEDIUM, int64_t{100'000}, LARGE}) {
-        const QString& text = song_text(lines);
-        sizes.push_back(
-            {std::to_string(lines),
-             [&text, show_chords] {
-                 benchmark::DoNotOptimize(paginate_text(text, 16, 55, true, show_chords));
-             },
-             static_cast<int>(std::max<int64_t>(1, 100'000 / lines)), static_cast<double>(lines),
-             lines < LARGE});
+        const int calls = static_cast<int>(std::max<int64_t>(1, 100'000 / lines));
+        const bool warm_up = lines < LARGE;
+        // One song more for the call that warms up ahead of each turn.
+        const std::vector<QString>& texts =
+            songs.emplace_back(distinct_songs(lines, calls + (warm_up ? 1 : 0)));
+        sizes.push_back({std::to_string(lines),
+                         [&texts, show_chords, next = std::size_t{0}]() mutable {
+                             const QString& text = texts[next++ % texts.size()];
+                             benchmark::DoNotOptimize(
+                                 paginate_text(text, 16, 55, true, show_chords));
+                         },
+                         calls, static_cast<double>(lines), warm_up});
     }
     lirovan::bench::run_in_turns(state, sizes);
 }

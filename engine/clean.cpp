@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace lirovan {
 
@@ -591,13 +592,13 @@ QStringList remove_chord_lines(const QStringList& lines, const LineRules& rules)
     kept.reserve(lines.size());
     QString rewritten;
     for (const QString& line : lines) {
-        if (needs_chord_free_rewrite(line)) {
+        const bool rewrite = needs_chord_free_rewrite(line);
+        if (rewrite) {
             chord_free_form(line, rewritten);
         }
-        const QString cleaned =
-            needs_chord_free_rewrite(line) ? QStringView(rewritten).toString() : line;
-        if (!is_chord_line(cleaned, rules)) {
-            kept.append(cleaned);
+        if (!is_chord_line(rewrite ? rewritten : line, rules)) {
+            // A rewrite that stays is handed over, not copied; the next one gets a new buffer.
+            kept.append(rewrite ? std::exchange(rewritten, QString()) : line);
         }
     }
     return kept;

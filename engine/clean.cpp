@@ -351,28 +351,31 @@ bool needs_chord_free_rewrite(QStringView line) {
         return true;
     }
     const char16_t* const data = line.utf16();
+    const qsizetype size = line.size();
     bool open = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
+    for (qsizetype i = blocks::find_chord_free_mark(data, 0, size); i < size;
+         i = blocks::find_chord_free_mark(data, i + 1, size)) {
         const char16_t c = data[i];
-        if (c > u')' && c < 0x80) {
-            continue; // most characters: printable, past the brackets, no whitespace
-        }
         if (c == u'(') {
             open = true;
         } else if (c == u')') {
             if (open) {
                 return true;
             }
-        } else if (is_space(c) && is_space(data[i + 1])) {
-            return true; // the last character is no whitespace, so i + 1 is inside
+        } else if (is_space(c) && (is_space(data[i + 1]) || is_space(data[i - 1]))) {
+            // Neither end is whitespace, so both neighbours are inside. A run is found at its
+            // first two spaces, or at any other whitespace in it, whose neighbour is in the run.
+            return true;
         }
     }
     return false;
 }
 
 bool has_closed_group(QStringView line) {
-    const qsizetype open = line.indexOf(u'(');
-    return open >= 0 && line.indexOf(u')', open + 1) >= 0;
+    const char16_t* const data = line.utf16();
+    const qsizetype size = line.size();
+    const qsizetype open = blocks::find_unit(data, 0, size, u'(');
+    return open < size && blocks::find_unit(data, open + 1, size, u')') < size;
 }
 
 // Without a closed group, the chord-free form differs from a line only in its whitespace

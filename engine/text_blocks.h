@@ -149,6 +149,24 @@ inline qsizetype find_at_least(const char16_t* data, qsizetype from, qsizetype s
     return at;
 }
 
+// Whether the chord-free rewrite must look at data[at]: a bracket, a control, a unit outside
+// ASCII (whitespace among them), or a space before a space.
+inline bool is_chord_free_mark(const char16_t* data, qsizetype at, qsizetype size) {
+    const char16_t unit = data[at];
+    return unit < 0x20 || unit >= 0x80 || unit == u'(' || unit == u')' ||
+           (unit == u' ' && at + 1 < size && data[at + 1] == u' ');
+}
+
+// Index of the first unit of data[from..size) that is_chord_free_mark, or size. Single spaces
+// between words are passed over, so that most lyric lines need no stop at all.
+inline qsizetype find_chord_free_mark(const char16_t* data, qsizetype from, qsizetype size) {
+    qsizetype at = from;
+    while (at < size && !is_chord_free_mark(data, at, size)) {
+        ++at;
+    }
+    return at;
+}
+
 // Index of the first unit that is a or b (each at most 0x7FFF) in data[from..size), or size.
 inline qsizetype find_either(const char16_t* data, qsizetype from, qsizetype size, char16_t a,
                              char16_t b) {
@@ -404,6 +422,43 @@ inline qsizetype find_at_least(const char16_t* data, qsizetype from, qsizetype s
     return portable::find_at_least(data, at, size, bound);
 }
 
+// Bits of the bytes of the eight units from data on that is_chord_free_mark; data[8] is read
+// to tell whether the last of them is a space before a space.
+inline int chord_free_mark_mask(const char16_t* data) {
+    const auto lanes = [](char16_t unit) { return _mm_set1_epi16(static_cast<short>(unit)); };
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i units = load(data);
+    const __m128i next = load(data + 1);
+    // Saturating subtraction leaves zero exactly for the units at or below what it takes off.
+    const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(units, lanes(0x1F)), zero);
+    const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(units, lanes(0x7F)), zero);
+    const __m128i brackets =
+        _mm_or_si128(_mm_cmpeq_epi16(units, lanes(u'(')), _mm_cmpeq_epi16(units, lanes(u')')));
+    const __m128i two_spaces =
+        _mm_and_si128(_mm_cmpeq_epi16(units, lanes(u' ')), _mm_cmpeq_epi16(next, lanes(u' ')));
+    return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, brackets), two_spaces)) |
+           (~_mm_movemask_epi8(ascii) & 0xFFFF);
+}
+
+inline qsizetype find_chord_free_mark(const char16_t* data, qsizetype from, qsizetype size) {
+    qsizetype at = from;
+    for (; at + 9 <= size; at += 8) {
+        if (const int mask = chord_free_mark_mask(data + at); mask != 0) {
+            return at + qCountTrailingZeroBits(static_cast<quint32>(mask)) / 2;
+        }
+    }
+    // What is left but the last unit, as one block that overlaps what is done (no mark was
+    // there, and none is found there again), rather than one unit at a time.
+    if (at + 1 < size && size - 9 >= from) {
+        const qsizetype block = size - 9;
+        if (const int mask = chord_free_mark_mask(data + block); mask != 0) {
+            return block + qCountTrailingZeroBits(static_cast<quint32>(mask)) / 2;
+        }
+        at = size - 1;
+    }
+    return portable::find_chord_free_mark(data, at, size);
+}
+
 inline qsizetype find_either(const char16_t* data, qsizetype from, qsizetype size, char16_t a,
                              char16_t b) {
     const __m128i first = _mm_set1_epi16(static_cast<short>(a));
@@ -476,6 +531,7 @@ void for_each_rule_mark(const char16_t* data, qsizetype size, Visit visit) {
 using sse2::count_unit;
 using sse2::find_at_least;
 using sse2::find_bracket_or_brace;
+using sse2::find_chord_free_mark;
 using sse2::find_control;
 using sse2::find_either;
 using sse2::find_line_feed;
@@ -489,6 +545,7 @@ using sse2::widen_ascii;
 using portable::count_unit;
 using portable::find_at_least;
 using portable::find_bracket_or_brace;
+using portable::find_chord_free_mark;
 using portable::find_control;
 using portable::find_either;
 using portable::find_line_feed;
@@ -498,6 +555,11 @@ using portable::narrow_ascii;
 using portable::widen_ascii;
 
 #endif
+
+// Index of the first unit that is unit (at most 0x7FFF) in data[from..size), or size.
+inline qsizetype find_unit(const char16_t* data, qsizetype from, qsizetype size, char16_t unit) {
+    return find_either(data, from, size, unit, unit);
+}
 
 // Index of the first line end (line feed, carriage return or form feed) in data[from..size),
 // or size.

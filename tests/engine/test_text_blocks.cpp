@@ -55,6 +55,7 @@ struct Forms {
     Starts line_starts;
     FindAtLeast at_least;
     FindEither either;
+    Find chord_free_mark;
     FindLineFeed line_feed;
     Marks rule_marks;
 };
@@ -70,6 +71,7 @@ Forms portable_forms() {
             }),
             blocks::portable::find_at_least,
             blocks::portable::find_either,
+            blocks::portable::find_chord_free_mark,
             blocks::portable::find_line_feed,
             marks_of([](const char16_t* data, qsizetype size, auto visit) {
                 blocks::portable::for_each_rule_mark(data, size, visit);
@@ -87,6 +89,7 @@ Forms chosen_forms() {
             }),
             blocks::find_at_least,
             blocks::find_either,
+            blocks::find_chord_free_mark,
             blocks::find_line_feed,
             marks_of([](const char16_t* data, qsizetype size, auto visit) {
                 blocks::for_each_rule_mark(data, size, visit);
@@ -167,6 +170,10 @@ private slots:
     void finds_the_first_unit_at_least();
     void finds_the_first_of_two_units_data();
     void finds_the_first_of_two_units();
+    void finds_the_first_chord_free_mark_data();
+    void finds_the_first_chord_free_mark();
+    void finds_two_spaces_in_a_row_data();
+    void finds_two_spaces_in_a_row();
     void finds_the_first_line_feed_and_the_tabs_before_it_data();
     void finds_the_first_line_feed_and_the_tabs_before_it();
     void visits_every_rule_mark_data();
@@ -356,6 +363,48 @@ void TestTextBlocks::finds_the_first_of_two_units() {
             return forms.either(data, from, size, u'\r', u'\f');
         },
         [](char16_t unit) { return unit == u'\r' || unit == u'\f'; });
+}
+
+void TestTextBlocks::finds_the_first_chord_free_mark_data() {
+    add_forms();
+}
+
+// Single units: brackets, controls and whitespace below a space, units outside ASCII (a
+// signed comparison would take some for small); a single space, DEL and other ASCII
+// punctuation are passed over.
+void TestTextBlocks::finds_the_first_chord_free_mark() {
+    QFETCH(Forms, forms);
+    check_first_found(
+        {u'(', u')', u'\0', u'\t', char16_t(0x1F), u' ', u'*', u'\'', char16_t(0x7F),
+         char16_t(0x80), char16_t(0xA0), char16_t(0x3000), char16_t(0x8000), char16_t(0xFFFF)},
+        forms.chord_free_mark,
+        [](char16_t unit) { return unit < 0x20 || unit >= 0x80 || unit == u'(' || unit == u')'; });
+}
+
+void TestTextBlocks::finds_two_spaces_in_a_row_data() {
+    add_forms();
+}
+
+// Two spaces at every place, across every block's end, with a single space before them, and
+// a single space at the very end: the first of the two is found, single spaces never are.
+void TestTextBlocks::finds_two_spaces_in_a_row() {
+    QFETCH(Forms, forms);
+    for (qsizetype length = 1; length <= LONGEST; ++length) {
+        std::u16string plain(std::size_t(length), u'a');
+        plain.back() = u' ';
+        QCOMPARE(forms.chord_free_mark(plain.data(), 0, length), length);
+        for (qsizetype at = 0; at + 1 < length; ++at) {
+            std::u16string text(std::size_t(length), u'a');
+            text[std::size_t(at)] = u' ';
+            text[std::size_t(at + 1)] = u' ';
+            if (at >= 2) {
+                text[std::size_t(at - 2)] = u' ';
+            }
+            QCOMPARE(forms.chord_free_mark(text.data(), 0, length), at);
+            // From the second of the two on, it is a lone space.
+            QCOMPARE(forms.chord_free_mark(text.data(), at + 1, length), length);
+        }
+    }
 }
 
 void TestTextBlocks::finds_the_first_line_feed_and_the_tabs_before_it_data() {

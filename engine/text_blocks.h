@@ -429,15 +429,16 @@ inline int chord_free_mark_mask(const char16_t* data) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i units = load(data);
     const __m128i next = load(data + 1);
-    // Saturating subtraction leaves zero exactly for the units at or below what it takes off.
-    const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(units, lanes(0x1F)), zero);
-    const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(units, lanes(0x7F)), zero);
-    const __m128i brackets =
-        _mm_or_si128(_mm_cmpeq_epi16(units, lanes(u'(')), _mm_cmpeq_epi16(units, lanes(u')')));
+    // Below a space or outside ASCII: less 0x20 (wrapping), the unit is at or above 0x60, which
+    // a saturating subtraction of 0x5F leaves nonzero.
+    const __m128i printable =
+        _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, lanes(0x20)), lanes(0x5F)), zero);
+    // "(" and ")" differ in their last bit alone.
+    const __m128i brackets = _mm_cmpeq_epi16(_mm_or_si128(units, lanes(1)), lanes(u')'));
     const __m128i two_spaces =
         _mm_and_si128(_mm_cmpeq_epi16(units, lanes(u' ')), _mm_cmpeq_epi16(next, lanes(u' ')));
-    return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(control, brackets), two_spaces)) |
-           (~_mm_movemask_epi8(ascii) & 0xFFFF);
+    return _mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(printable, lanes(0xFFFF)),
+                                          _mm_or_si128(brackets, two_spaces)));
 }
 
 inline qsizetype find_chord_free_mark(const char16_t* data, qsizetype from, qsizetype size) {

@@ -510,20 +510,30 @@ inline int rule_mark_mask(const char16_t* data) {
     return _mm_movemask_epi8(_mm_or_si128(letters, marks));
 }
 
+// Calls visit(start + place) for each unit whose bits mask holds, in order.
+template <typename Visit> void visit_marks(quint32 mask, qsizetype start, Visit visit) {
+    while (mask != 0) {
+        const quint32 place = qCountTrailingZeroBits(mask);
+        mask &= ~(3U << place); // both bits of the unit
+        visit(start + place / 2);
+    }
+}
+
 template <typename Visit>
 void for_each_rule_mark(const char16_t* data, qsizetype size, Visit visit) {
+    if (size < 8) {
+        portable::for_each_rule_mark(data, size, visit);
+        return;
+    }
     qsizetype at = 0;
     for (; at + 8 <= size; at += 8) {
-        for (quint32 mask = quint32(rule_mark_mask(data + at)); mask != 0;) {
-            const quint32 place = qCountTrailingZeroBits(mask);
-            mask &= ~(3U << place); // both bits of the unit
-            visit(at + place / 2);
-        }
+        visit_marks(quint32(rule_mark_mask(data + at)), at, visit);
     }
-    for (; at < size; ++at) {
-        if (portable::is_rule_mark(data[at])) {
-            visit(at);
-        }
+    if (at < size) {
+        // The last eight units as one block, without the bits of those already visited.
+        const qsizetype block = size - 8;
+        const quint32 done = (1U << (2 * (at - block))) - 1;
+        visit_marks(quint32(rule_mark_mask(data + block)) & ~done, block, visit);
     }
 }
 

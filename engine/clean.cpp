@@ -415,8 +415,8 @@ void chord_free_form(QStringView line, QString& result) {
     qsizetype at = 0;
     while (at < line.size()) {
         if (line[at] == u'(') {
-            const qsizetype close = line.indexOf(u')', at + 1);
-            if (close >= 0) {
+            const qsizetype close = blocks::find_unit(line.utf16(), at + 1, line.size(), u')');
+            if (close < line.size()) {
                 at = close + 1;
                 continue;
             }

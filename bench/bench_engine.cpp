@@ -86,7 +86,7 @@ void paginate_text_linearity(benchmark::State& state) {
     const bool show_chords = state.range(0) != 0;
     std::vector<std::vector<QString>> songs;
     std::vector<lirovan::bench::Contender> sizes;
-    songs.reserve(4);
+    songs.reserve(4); // the calls hold references into it: it must not grow
     for (const int64_t lines : {int64_t{1'000}, MEDIUM, int64_t{100'000}, LARGE}) {
         const int calls = static_cast<int>(std::max<int64_t>(1, 100'000 / lines));
         const bool warm_up = lines < LARGE;

@@ -35,6 +35,7 @@ private slots:
     void gives_each_line_as_it_is();
     void lines_share_one_buffer();
     void a_changed_line_leaves_the_others();
+    void the_last_line_left_grows_alone_data();
     void the_last_line_left_grows_alone();
     void lines_outlive_the_store();
     void many_lines_fill_block_after_block();
@@ -86,21 +87,33 @@ void TestSharedLines::a_changed_line_leaves_the_others() {
     QVERIFY(!made[0].isSharedWith(made[3]));
 }
 
-// Once nothing else holds the buffer, Qt may grow the survivor in place over what the dead
-// lines used; the address sanitizer watches that this stays inside the buffer.
+void TestSharedLines::the_last_line_left_grows_alone_data() {
+    QTest::addColumn<int>("kept");
+    QTest::newRow("the block's first line") << 0; // Qt may reallocate the block itself
+    QTest::newRow("a line in the middle") << 1;
+    QTest::newRow("the block's last line") << 2;
+}
+
+// Once nothing else holds the block, Qt may change the survivor in place, over what the dead
+// lines used, or shrink the block to it; the address sanitizer watches that this stays
+// inside the block.
 void TestSharedLines::the_last_line_left_grows_alone() {
+    QFETCH(int, kept);
+    const QStringList lines = {u"first"_qs, u"middle"_qs, u"last"_qs};
     QString survivor;
     {
-        std::vector<QString> made = added({u"first"_qs, u"middle"_qs, u"last"_qs});
-        survivor = made[1];
+        const std::vector<QString> made = added(lines);
+        survivor = made[std::size_t(kept)];
     }
     QVERIFY(survivor.isDetached());
+    survivor.squeeze();
+    QCOMPARE(survivor, lines[kept]);
     survivor.append(u"!"_qs);
     survivor.prepend(u"<"_qs);
-    QCOMPARE(survivor, u"<middle!"_qs);
+    QCOMPARE(survivor, u"<"_qs + lines[kept] + u"!"_qs);
     survivor.append(QString(1000, u'+'));
-    QCOMPARE(survivor.size(), 1008);
-    QVERIFY(survivor.startsWith(u"<middle!+"_qs));
+    QCOMPARE(survivor.size(), lines[kept].size() + 1002);
+    QVERIFY(survivor.startsWith(u"<"_qs + lines[kept] + u"!+"_qs));
     QCOMPARE(survivor.utf16()[survivor.size()], u'\0');
 }
 

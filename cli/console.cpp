@@ -4,8 +4,6 @@
 #include "options.h"
 #include "platform.h"
 
-#include <QDir>
-
 namespace lirovan {
 
 void print_line(QIODevice& device, const QString& line) {

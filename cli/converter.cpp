@@ -80,7 +80,7 @@ QString native(const QString& path) {
 // A FileError names its path first; when that path is FILE itself, say it only once.
 QString reason_for(const QString& file, const FileError& error) {
     const FileProblem& problem = error.problem();
-    return problem.path == file ? english_cause(problem) : english_message(error.problem());
+    return problem.path == file ? english_cause(problem) : english_message(problem);
 }
 
 PaginationOptions pagination_options(const ConverterOptions& options) {

@@ -7,35 +7,6 @@ namespace lirovan {
 
 namespace {
 
-constexpr QStringView PUNCTUATION_RUN_CHARACTERS = u".*-_/\\|";
-constexpr QStringView TOKEN_DECORATION = u".*";
-
-bool made_of(QStringView text, QStringView characters) {
-    for (const QChar c : text) {
-        if (!characters.contains(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-QStringView strip_edges(QStringView token) {
-    while (!token.isEmpty() && is_token_edge(token.front())) {
-        token = token.sliced(1);
-    }
-    while (!token.isEmpty() && is_token_edge(token.back())) {
-        token.chop(1);
-    }
-    return token;
-}
-
-qsizetype skip_spaces(QStringView text, qsizetype at) {
-    while (at < text.size() && is_space(text[at])) {
-        ++at;
-    }
-    return at;
-}
-
 // The worded header of the English rule, with the section words of the other languages:
 // an optional opening mark, the word, an optional number or "x" and number, an optional
 // closing mark.
@@ -115,14 +86,11 @@ bool _token_is_chord(QStringView token, const LineRules& rules) {
     const QStringView text = strip_edges(trimmed(token));
     // No filler is longer than "repeat"; longer tokens skip the lowercase copy.
     constexpr qsizetype LONGEST_FILLER = 6;
-    if (text.isEmpty() || made_of(text, PUNCTUATION_RUN_CHARACTERS) ||
+    if (text.isEmpty() || is_punctuation_run(text) ||
         (text.size() <= LONGEST_FILLER && FILLER_TOKENS().contains(text.toString().toLower()))) {
         return true;
     }
-    QStringView bare = text;
-    while (!bare.isEmpty() && TOKEN_DECORATION.contains(bare.back())) {
-        bare.chop(1);
-    }
+    const QStringView bare = strip_trailing_decoration(text);
     return !bare.isEmpty() && parse_chord(bare, rules.chord_names).has_value();
 }
 

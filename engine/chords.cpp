@@ -449,6 +449,18 @@ int capo_after_word(QStringView rest) {
 constexpr std::array<QStringView, 7> CAPO_WORDS = {
     u"capodastre", u"capotraste", u"capotasto", u"kapodaster", u"cejilla", u"capo", u"kapo"};
 
+// Every capo word begins so, in lowercase.
+constexpr bool begins_as_capo_word(char16_t first, char16_t second) {
+    return (first == u'c' && (second == u'a' || second == u'e')) ||
+           (first == u'k' && second == u'a');
+}
+
+static_assert(std::all_of(CAPO_WORDS.begin(), CAPO_WORDS.end(),
+                          [](QStringView word) {
+                              return begins_as_capo_word(word[0].unicode(), word[1].unicode());
+                          }),
+              "begins_as_capo_word knows how every capo word begins");
+
 // Whether a line whose first character that is no space is at `at` can be a capo line: it
 // begins, perhaps after a bracket, as a capo word does. Most lines fail at once, among them
 // the many chord lines that begin with C.
@@ -456,23 +468,8 @@ bool may_be_capo_line(QStringView text, qsizetype at) {
     if (at < text.size() && (text[at] == u'[' || text[at] == u'(')) {
         ++at;
     }
-    if (at + 1 >= text.size()) {
-        return false;
-    }
-    const char16_t first = folded(text[at]);
-    const char16_t second = folded(text[at + 1]);
-    return (first == u'c' && (second == u'a' || second == u'e')) ||
-           (first == u'k' && second == u'a');
+    return at + 1 < text.size() && begins_as_capo_word(folded(text[at]), folded(text[at + 1]));
 }
-
-static_assert(std::all_of(CAPO_WORDS.begin(), CAPO_WORDS.end(),
-                          [](QStringView word) {
-                              const char16_t first = word[0].unicode();
-                              const char16_t second = word[1].unicode();
-                              return (first == u'c' && (second == u'a' || second == u'e')) ||
-                                     (first == u'k' && second == u'a');
-                          }),
-              "may_be_capo_line knows how every capo word begins");
 
 int capo_of_line(QStringView line) {
     QStringView text = trimmed(line);

@@ -11,49 +11,6 @@ namespace lirovan {
 
 namespace {
 
-bool is_punctuation_run_character(QChar c) {
-    switch (c.unicode()) {
-    case u'.':
-    case u'*':
-    case u'-':
-    case u'_':
-    case u'/':
-    case u'\\':
-    case u'|':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool is_decoration(QChar c) {
-    return c == u'.' || c == u'*';
-}
-
-template <typename Test> bool made_of(QStringView text, Test test) {
-    return std::all_of(text.begin(), text.end(), test);
-}
-
-QStringView strip_edges(QStringView token) {
-    qsizetype start = 0;
-    qsizetype end = token.size();
-    while (start < end && is_token_edge(token[start])) {
-        ++start;
-    }
-    while (end > start && is_token_edge(token[end - 1])) {
-        --end;
-    }
-    return token.sliced(start, end - start);
-}
-
-QStringView strip_trailing_decoration(QStringView token) {
-    qsizetype end = token.size();
-    while (end > 0 && is_decoration(token[end - 1])) {
-        --end;
-    }
-    return token.first(end);
-}
-
 bool starts_with_lowercase_letter(QStringView text) {
     if (text.isEmpty()) {
         return false;
@@ -202,7 +159,7 @@ bool split_token_is_chord(QStringView token, MatchesName matches_name) {
     const char16_t first = text[0].unicode();
     if (is_punctuation_run_character(text[0]) || (first | 0x20) == u'n' || (first | 0x20) == u'r' ||
         (first | 0x20) == u'x') {
-        if (FILLER_TABLE.has_lowercase_of(text) || made_of(text, is_punctuation_run_character)) {
+        if (FILLER_TABLE.has_lowercase_of(text) || is_punctuation_run(text)) {
             return true;
         }
     }

@@ -59,6 +59,49 @@ inline bool is_token_edge(QChar c) {
     }
 }
 
+// A token's edge marks taken off both its ends.
+inline QStringView strip_edges(QStringView token) {
+    qsizetype start = 0;
+    qsizetype end = token.size();
+    while (start < end && is_token_edge(token[start])) {
+        ++start;
+    }
+    while (end > start && is_token_edge(token[end - 1])) {
+        --end;
+    }
+    return token.sliced(start, end - start);
+}
+
+// Marks that make a run counted as a chord token, as bars and pauses are written.
+inline bool is_punctuation_run_character(QChar c) {
+    switch (c.unicode()) {
+    case u'.':
+    case u'*':
+    case u'-':
+    case u'_':
+    case u'/':
+    case u'\\':
+    case u'|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether text is nothing but such marks (an empty text is).
+inline bool is_punctuation_run(QStringView text) {
+    return std::all_of(text.begin(), text.end(), is_punctuation_run_character);
+}
+
+// A chord name without the "." and "*" that may follow it.
+inline QStringView strip_trailing_decoration(QStringView token) {
+    qsizetype end = token.size();
+    while (end > 0 && (token[end - 1] == u'.' || token[end - 1] == u'*')) {
+        --end;
+    }
+    return token.first(end);
+}
+
 // The count behind _chord_tokens_dominate, for any rule that tells a chord token: the line
 // split at whitespace, tokens made of edge marks alone not counted.
 template <typename IsChord> bool chord_tokens_dominate(QStringView line, IsChord is_chord) {

@@ -19,32 +19,17 @@ namespace {
 
 constexpr qsizetype TAB_WIDTH = 4; // each tab becomes four spaces, no tab stops
 
-// Case-insensitive as the expressions compare: by case folding, so that U+017F matches "s".
-// ASCII folds to ASCII lowercase, which spares the table lookup for most characters.
-bool folds_to(QChar c, QChar lowercase_letter) {
-    if (c.unicode() < 0x80) {
-        return (c.unicode() | 0x20) == lowercase_letter.unicode();
-    }
-    return c.toCaseFolded() == lowercase_letter;
-}
-
 bool word_at(QStringView text, qsizetype at, QStringView lowercase_word) {
     if (text.size() - at < lowercase_word.size()) {
         return false;
     }
     for (qsizetype i = 0; i < lowercase_word.size(); ++i) {
-        if (!folds_to(text[at + i], lowercase_word[i])) {
+        // Case-insensitive as the expressions compare: by case folding, so U+017F is "s".
+        if (!folds_to(text[at + i].unicode(), lowercase_word[i].unicode())) {
             return false;
         }
     }
     return true;
-}
-
-qsizetype skip_spaces(QStringView text, qsizetype at) {
-    while (at < text.size() && is_space(text[at])) {
-        ++at;
-    }
-    return at;
 }
 
 // Whether text[at..] reads: whitespace, "chord" or "chords", whitespace, "by",
@@ -142,10 +127,12 @@ bool is_tablature_string_line(QStringView trimmed_line) {
 QString unify_line_ends(const QString& text) {
     const auto is_line_end = [](QChar c) { return c == u'\r' || c == u'\f'; };
     const qsizetype size = text.size();
-    if (blocks::find_either(QStringView(text).utf16(), 0, size, u'\r', u'\f') == size) {
+    const qsizetype first_end =
+        blocks::find_either(QStringView(text).utf16(), 0, size, u'\r', u'\f');
+    if (first_end == size) {
         return text; // one quick search, where most texts have neither
     }
-    const auto first = std::find_if(text.cbegin(), text.cend(), is_line_end);
+    const auto first = text.cbegin() + first_end;
     QString unified(text.size(), Qt::Uninitialized);
     QChar* out = std::copy(text.cbegin(), first, unified.data());
     for (auto it = first; it != text.cend(); ++it) {
@@ -527,7 +514,7 @@ void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
 
 // A kept line has been judged a header or not and no chord line, once. Most rewritten lines
 // are chord lines that go: they are judged without the rewrite where that gives the same
-// verdict, and only a rewrite that stays is copied.
+// verdict, and only a rewrite that stays is kept.
 void drop_chord_lines(LineTable& table) {
     const auto is_chord = [&table](QStringView text) {
         return _chord_tokens_dominate(text, table.rules, table.verdicts);
@@ -554,7 +541,8 @@ void drop_chord_lines(LineTable& table) {
         if (!rewritten.isEmpty() && !section && is_chord(rewritten)) {
             continue;
         }
-        const QStringView cleaned = table.own(QStringView(rewritten).toString());
+        // Handed over, not copied; the next rewrite gets a new buffer.
+        const QStringView cleaned = table.own(std::exchange(rewritten, QString()));
         table.lines[kept++] = Line{cleaned.data(), std::int32_t(cleaned.size()),
                                    std::uint8_t(Line::CLASSIFIED | (section ? Line::SECTION : 0))};
     }

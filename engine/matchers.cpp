@@ -9,25 +9,6 @@ namespace lirovan {
 
 namespace {
 
-constexpr char16_t KELVIN_SIGN = 0x212A;
-constexpr char16_t LONG_S = 0x017F;
-
-// Whether c matches the lowercase ASCII letter of a case-insensitive pattern. Besides the
-// two ASCII cases only the Kelvin sign (as "k") and the long s (as "s") fold to ASCII.
-bool folds_to(char16_t c, char16_t letter) {
-    if (c < 0x80) {
-        return (c | 0x20) == letter && c >= u'A';
-    }
-    return (c == KELVIN_SIGN && letter == u'k') || (c == LONG_S && letter == u's');
-}
-
-qsizetype skip_spaces(QStringView text, qsizetype at) {
-    while (at < text.size() && is_space(text[at])) {
-        ++at;
-    }
-    return at;
-}
-
 // Length in UTF-16 units of the decimal digit at text[at], 0 when there is none there.
 qsizetype digit_at(QStringView text, qsizetype at) {
     const char16_t c = text[at].unicode();
@@ -235,7 +216,7 @@ bool _section_label_matches(QStringView text) {
     if (!_may_start_section_word(text, at)) {
         return false;
     }
-    const char16_t first = text[at].unicode() == LONG_S ? u's' : text[at].unicode() | 0x20;
+    const char16_t first = folded_letter(text[at].unicode());
     for (const std::u16string_view word : LABEL_WORDS) {
         if (word[0] != first) {
             continue;

@@ -26,6 +26,11 @@ inline char16_t folded_letter(char16_t c) {
     return c == 0x017F ? u's' : c == 0x212A ? u'k' : char16_t(0);
 }
 
+// Whether c matches the lowercase ASCII letter of a case-insensitive pattern.
+inline bool folds_to(char16_t c, char16_t letter) {
+    return folded_letter(c) == letter;
+}
+
 // Whether a header word (of SECTION_LABEL_RE or of the section word table) can begin at
 // text[at]: every one begins with one of a few pairs of letters and has at least three, so
 // a look at two letters turns most lines away. Inline, as every line asks.

@@ -36,6 +36,14 @@ inline QStringView trimmed(QStringView text) {
     return right.sliced(start);
 }
 
+// Past the whitespace from text[at].
+inline qsizetype skip_spaces(QStringView text, qsizetype at) {
+    while (at < text.size() && is_space(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
 // Calls visit with each piece between runs of whitespace, in order; no empty pieces.
 template <typename Visit> void for_each_word(QStringView text, Visit visit) {
     qsizetype at = 0;

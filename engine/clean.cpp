@@ -466,48 +466,56 @@ std::optional<QString> _title_part(QStringView line) {
 }
 
 // Blank lines are compacted as they come: one between blocks, none at either end.
-void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
+QString cleaning_text(const QString& text, bool normalize_smart) {
     QString unified = unify_line_ends(text);
     if (normalize_smart) {
         replace_smart_characters(unified);
     }
-    table.keep(unified);
-    const QStringView all(unified);
+    return unified;
+}
+
+void clean_lines(LineTable& table, QStringView all, qsizetype begin, qsizetype end,
+                 CleaningState& state) {
     QString scratch;
-    bool inside_notice = false;
-    bool last_blank = true; // so that no blank line opens the list
-    for (qsizetype start = 0; start <= all.size();) {
+    for (qsizetype start = begin; start <= end;) {
         bool has_tab = false;
-        const qsizetype end = blocks::find_line_feed(all.utf16(), start, all.size(), has_tab);
-        const QStringView raw = all.sliced(start, end - start);
-        start = end + 1;
+        const qsizetype line_end = blocks::find_line_feed(all.utf16(), start, end, has_tab);
+        const QStringView raw = all.sliced(start, line_end - start);
+        start = line_end + 1;
 
         // Every rule judges the kept form: a title keeps its tabs as spaces.
         const QStringView kept = kept_form(raw, has_tab, scratch);
         const bool copied = kept.data() == scratch.constData();
         const QStringView text = trimmed(kept);
         QStringView title;
-        const Verdict verdict = judge_line(text, inside_notice, title, table.rules);
+        const Verdict verdict = judge_line(text, state.inside_notice, title, table.rules);
         if (verdict == Verdict::Drop) {
             continue;
         }
         if (verdict == Verdict::Title) {
             const QStringView part = copied ? table.own(title.toString()) : title;
             table.append(part, is_section_line(part, table.rules) ? Line::SECTION : 0);
-            last_blank = false;
+            state.last_blank = false;
             continue;
         }
         // A kept line is blank exactly when its trimmed form is empty: right-trimming
         // leaves nothing of it.
         const bool blank = text.isEmpty();
-        if (blank && last_blank) {
+        if (blank && state.last_blank) {
             continue;
         }
-        last_blank = blank;
+        state.last_blank = blank;
         const std::uint8_t flags = verdict == Verdict::KeepHeader ? Line::SECTION : 0;
         table.append(copied ? table.own(kept.toString()) : kept, flags);
     }
-    if (!table.lines.empty() && last_blank) {
+}
+
+void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
+    const QString cleaning = cleaning_text(text, normalize_smart);
+    table.keep(cleaning);
+    CleaningState state; // no blank line opens the list
+    clean_lines(table, cleaning, 0, cleaning.size(), state);
+    if (!table.lines.empty() && state.last_blank) {
         table.lines.pop_back();
     }
 }

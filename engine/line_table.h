@@ -52,6 +52,10 @@ public:
         return (line.flags & Line::CLASSIFIED) != 0 ? (line.flags & Line::CHORD) != 0
                                                     : classify(index);
     }
+    // Judges every line that is not judged yet.
+    void classify_all();
+    // Keeps alive what another table keeps, so that its lines can move here.
+    void take_texts(LineTable& other);
 
     std::vector<Line> lines;
     // The notation and section words the classes are judged by.
@@ -82,6 +86,22 @@ struct GroupedLines {
 
 // normalize_text's rules, the lines with their header class.
 void clean_into(LineTable& table, const QString& text, bool normalize_smart);
+
+// What clean_into carries from line to line.
+struct CleaningState {
+    bool inside_notice = false; // in a "please note" block, which ends at "##" or a rule
+    bool last_blank = true;     // the last kept line was blank (true: none opens the list)
+};
+
+// The text clean_into reads its lines from: every line end a line feed, and the smart
+// characters replaced when asked.
+QString cleaning_text(const QString& text, bool normalize_smart);
+
+// clean_into's rules for the lines of all from begin to end, where end is a line feed or
+// the end of all; the lines are views into all, which the caller keeps alive. A trailing
+// blank line stays: only the end of the whole text removes it.
+void clean_lines(LineTable& table, QStringView all, qsizetype begin, qsizetype end,
+                 CleaningState& state);
 
 // remove_chord_lines's rules, in place.
 void drop_chord_lines(LineTable& table);

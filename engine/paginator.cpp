@@ -1,5 +1,6 @@
 #include "paginator.h"
 
+#include "cleaned_table.h"
 #include "line_table.h"
 #include "matchers.h"
 #include "page_breaks.h"
@@ -270,25 +271,6 @@ LineTable table_of(const QStringList& lines, const LineRules& rules) {
     return table;
 }
 
-// Room for every line the text can give, so that the table is not copied as it grows:
-// each copy of a large file's table touches fresh memory. A text whose lines end in
-// carriage returns alone lets the table grow as it must.
-void reserve_lines(LineTable& table, const QString& text) {
-    table.lines.reserve(
-        std::size_t(blocks::count_unit(QStringView(text).utf16(), text.size(), u'\n')) + 1);
-}
-
-LineTable cleaned_table(const QString& text, const PaginationOptions& options) {
-    LineTable table;
-    table.rules = LineRules{options.chord_names};
-    reserve_lines(table, text);
-    clean_into(table, text, options.normalize_smart);
-    if (!options.show_chords) {
-        drop_chord_lines(table);
-    }
-    return table;
-}
-
 } // namespace
 
 GroupedLines group_lines(LineTable& table, bool with_parts) {
@@ -432,7 +414,8 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
 // What the options make of the cleaned table before layout: transposed chords.
 LineTable prepared_table(const QString& piece, const PaginationOptions& options,
                          const QString& song, int capo, qsizetype& moved_chords) {
-    LineTable table = cleaned_table(piece, options);
+    LineTable table = cleaned_table(piece, LineRules{options.chord_names}, options.normalize_smart,
+                                    options.show_chords);
     if (moves_chords(options, capo)) {
         return transposed(std::move(table), song, options, capo, moved_chords);
     }

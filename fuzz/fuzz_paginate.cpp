@@ -7,6 +7,7 @@
 
 #include "check.h"
 #include "chordpro_check.h"
+#include "cleaned_table.h"
 #include "codec.h"
 #include "layout_check.h"
 #include "paginator.h"
@@ -144,6 +145,20 @@ void check_encodings(const QStringList& lines) {
     check(checked.first_replaced_line <= lines.size(), "first replaced line beyond the lines");
 }
 
+// A text cleaned in parts, each on its own thread, gives the very table of one pass.
+void check_parts(const QString& text, const Options& o, std::size_t parts) {
+    const LineRules rules{o.chord_names};
+    LineTable whole = cleaned_table(text, rules, o.normalize_smart, o.show_chords, 1);
+    LineTable split = cleaned_table(text, rules, o.normalize_smart, o.show_chords, parts);
+    check(whole.lines.size() == split.lines.size(), "cleaning in parts gives other lines");
+    for (std::size_t i = 0; i < whole.lines.size(); ++i) {
+        check(whole.lines[i].view() == split.lines[i].view() &&
+                  whole.lines[i].section() == split.lines[i].section() &&
+                  whole.is_chord(i) == split.is_chord(i),
+              "cleaning in parts gives another line or class");
+    }
+}
+
 void run(const std::uint8_t* data, std::size_t size) {
     const Options options = options_from(data, size);
     const std::size_t skip = size < 3 ? size : 3;
@@ -154,6 +169,7 @@ void run(const std::uint8_t* data, std::size_t size) {
     if (!decode(bytes, decoded)) {
         return;
     }
+    check_parts(decoded.text, options, 2 + size % 6);
     PaginationResult result;
     if (!paginate(decoded.text, options, result)) {
         return;

@@ -1,0 +1,203 @@
+// A song cleaned in parts, each on its own thread, must give the very table one pass gives:
+// the same lines, the same header and chord classes, whatever line the seams fall on.
+#include "clean.h"
+#include "cleaned_table.h"
+#include "codec.h"
+#include "generated_songs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <array>
+
+using namespace lirovan;
+
+namespace {
+
+constexpr int SEPARATE = 0;
+constexpr int SECTION = 1;
+constexpr int CHORD = 2;
+
+struct Shape {
+    QStringList texts;
+    QList<int> classes;
+    bool operator==(const Shape&) const = default;
+};
+
+Shape shape_of(LineTable table) {
+    Shape shape;
+    for (std::size_t i = 0; i < table.lines.size(); ++i) {
+        shape.texts.append(table.lines[i].view().toString());
+        shape.classes.append((table.lines[i].section() ? SECTION : SEPARATE) |
+                             (table.is_chord(i) ? CHORD : SEPARATE));
+    }
+    return shape;
+}
+
+struct Cleaning {
+    LineRules rules;
+    bool smart = true;
+    bool show_chords = true;
+};
+
+const std::array<Cleaning, 5> CLEANINGS = {{
+    {LineRules{}, true, true},
+    {LineRules{}, true, false},
+    {LineRules{}, false, true},
+    {LineRules{}, false, false},
+    {LineRules{ChordNames::german}, true, false},
+}};
+
+Shape cleaned(const QString& text, const Cleaning& how, std::size_t parts) {
+    return shape_of(cleaned_table(text, how.rules, how.smart, how.show_chords, parts));
+}
+
+// The first difference, for a message that shows where a seam went wrong.
+QByteArray difference(const Shape& expected, const Shape& actual) {
+    for (qsizetype i = 0; i < std::min(expected.texts.size(), actual.texts.size()); ++i) {
+        if (expected.texts[i] != actual.texts[i] || expected.classes[i] != actual.classes[i]) {
+            return QStringLiteral("line %1: expected \"%2\" (%3), got \"%4\" (%5)")
+                .arg(i)
+                .arg(expected.texts[i])
+                .arg(expected.classes[i])
+                .arg(actual.texts[i])
+                .arg(actual.classes[i])
+                .toUtf8();
+        }
+    }
+    return QStringLiteral("%1 lines expected, %2 given")
+        .arg(expected.texts.size())
+        .arg(actual.texts.size())
+        .toUtf8();
+}
+
+// Every way of cleaning, every number of parts up to parts, against one pass.
+void check_parts(const QString& text, std::initializer_list<std::size_t> counts,
+                 const QByteArray& context) {
+    for (std::size_t c = 0; c < CLEANINGS.size(); ++c) {
+        const Shape expected = cleaned(text, CLEANINGS[c], 1);
+        for (const std::size_t parts : counts) {
+            const Shape actual = cleaned(text, CLEANINGS[c], parts);
+            QVERIFY2(actual == expected, context + " cleaning " + QByteArray::number(c) + ", " +
+                                             QByteArray::number(parts) +
+                                             " parts: " + difference(expected, actual));
+        }
+    }
+}
+
+QString data_path(const QString& relative) {
+    return qEnvironmentVariable("LIROVAN_TEST_DATA") + u'/' + relative;
+}
+
+} // namespace
+
+class TestCleanedTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void seams_carry_what_one_pass_carries_data();
+    void seams_carry_what_one_pass_carries();
+    void generated_songs_in_parts_are_cleaned_as_in_one_pass();
+    void the_corpus_in_parts_is_cleaned_as_in_one_pass();
+    void a_long_song_split_by_the_machine_is_cleaned_as_in_one_pass();
+    void one_pass_gives_what_cleaning_and_dropping_give();
+};
+
+void TestCleanedTable::seams_carry_what_one_pass_carries_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a notice open across seams")
+        << u"Am G\nlyric one\nPlease note: this is ours\nstill the notice\nmore of it\n##\n"
+           "C D\nafter the notice\n"_qs;
+    QTest::newRow("a notice that never closes") << u"a line\nplease note\nb\nc\nd\ne\nf\ng\n"_qs;
+    QTest::newRow("a notice closed by a rule, another opened at once")
+        << u"please note\nx\n-----\nAm\nwords here\nplease note\ny\n#####\nlast\n"_qs;
+    QTest::newRow("a notice closing on the line that opens a part")
+        << u"please note\n##\nplease note\n##\nplease note\n##\nwords\n"_qs;
+    QTest::newRow("blank runs at every seam") << u"\n\n\na\n\n\n\nb\n \n\t\n\n\nc\n\n\n"_qs;
+    QTest::newRow("blank lines only") << u"\n \n\t\n\n  \n"_qs;
+    QTest::newRow("empty") << QString();
+    QTest::newRow("a single line without an end") << u"a"_qs;
+    QTest::newRow("no line feed at the end") << u"a\nb\nc"_qs;
+    QTest::newRow("line feeds only") << u"\n\n\n\n\n\n\n\n\n\n"_qs;
+    QTest::newRow("tabs and titles, copied lines")
+        << u"Song Chords by Band\n\tAm\tG\nwith\ttabs here\nTitle chords by x\tq\n\t\n"_qs;
+    QTest::newRow("line ends of every kind") << u"a\r\nb\rc\fd\r\n\r\ne\n\r\r\n"_qs;
+    QTest::newRow("chord lines at every seam")
+        << u"Am\nG\nC\nD\nEm\nF\nwords\nAm (x2)\nG  C\n(echo) words\n  Am  G  \n"_qs;
+    QTest::newRow("chord lines alone before blanks") << u"Am\n\nG\n\nC\n\nwords\nD\n"_qs;
+    QTest::newRow("dropped lines between blanks")
+        << u"a\n\n[Verse]\n\nPage 1/2\n\nKey: G\n\n| Am - G |\n\nb\n\n"_qs;
+    QTest::newRow("smart characters") << u"\u201Cquote\u201D \u2013 dash\u2026\nAm\u00A0G\n"_qs;
+    QTest::newRow("headers of other notations")
+        << u"Refrein\nAm G\nwoorden hier\nStrophe 2\nH7 E\nWorte\nCoro:\nLa Sol\n"_qs;
+}
+
+void TestCleanedTable::seams_carry_what_one_pass_carries() {
+    QFETCH(QString, text);
+    check_parts(text, {2, 3, 4, 5, 6, 7, 8, 13}, QTest::currentDataTag());
+}
+
+// Ten songs to a text, so that the seams fall inside songs and between them.
+void TestCleanedTable::generated_songs_in_parts_are_cleaned_as_in_one_pass() {
+    constexpr int SONGS = 10'000;
+    constexpr int SONGS_PER_TEXT = 10;
+    for (int first = 0; first < SONGS; first += SONGS_PER_TEXT) {
+        QString text;
+        for (int song = first; song < first + SONGS_PER_TEXT; ++song) {
+            text += test::generated_song(0x5EED0000ull + quint64(song)) + u'\n';
+        }
+        check_parts(text, {2, 3, 7}, "songs from " + QByteArray::number(first));
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+}
+
+void TestCleanedTable::the_corpus_in_parts_is_cleaned_as_in_one_pass() {
+    const QDir corpus(data_path(u"golden/corpus"_qs));
+    const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
+    QVERIFY(names.size() >= 100);
+    for (const QString& name : names) {
+        QFile file(corpus.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QString text;
+        try {
+            text = decode_text(bytes).text;
+        } catch (const DecodeError&) {
+            text = QString::fromUtf8(bytes);
+        }
+        check_parts(text, {2, 3, 7}, name.toUtf8());
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+}
+
+// Large enough to be split on any machine with more than one processor.
+void TestCleanedTable::a_long_song_split_by_the_machine_is_cleaned_as_in_one_pass() {
+    QString text;
+    for (int song = 0; text.size() < 2'000'000; ++song) {
+        text += test::generated_song(0xB16ull + quint64(song)) + u'\n';
+    }
+    for (const Cleaning& how : CLEANINGS) {
+        QVERIFY(cleaned(text, how, 0) == cleaned(text, how, 1));
+    }
+}
+
+// The one-pass table is the stages the public functions give, one after the other.
+void TestCleanedTable::one_pass_gives_what_cleaning_and_dropping_give() {
+    for (int song = 0; song < 500; ++song) {
+        const QString text = test::generated_song(0xC1EA4ull + quint64(song));
+        for (const Cleaning& how : CLEANINGS) {
+            QStringList expected = normalize_text(text, how.smart, how.rules);
+            if (!how.show_chords) {
+                expected = remove_chord_lines(expected, how.rules);
+            }
+            QCOMPARE(cleaned(text, how, 1).texts, expected);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCleanedTable)
+#include "test_cleaned_table.moc"

@@ -1,27 +1,17 @@
 #include "cleaned_table.h"
 
+#include "parallel.h"
 #include "text_blocks.h"
 
 #include <algorithm>
-#include <future>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace lirovan {
 
 namespace {
 
-// Below some hundred kilobytes a thread costs more than it saves; past eight parts the
-// joining, which is one thread's work, is most of what is left.
+// Below some hundred kilobytes of text a thread costs more than it saves.
 constexpr qsizetype MIN_PART_SIZE = 64 * 1024;
-constexpr std::size_t MAX_PARTS = 8;
-
-std::size_t automatic_parts(qsizetype size) {
-    const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
-    return std::clamp(std::size_t(size / MIN_PART_SIZE), std::size_t(1),
-                      std::min(threads, MAX_PARTS));
-}
 
 // Room for every line the text can give, so that the table is not copied as it grows:
 // each copy of a large file's table touches fresh memory. A text whose lines end in
@@ -92,20 +82,8 @@ std::vector<Part> split_at_lines(QStringView all, std::size_t count) {
 
 void clean_parts(std::vector<Part>& parts, QStringView all, const LineRules& rules,
                  bool show_chords) {
-    std::vector<std::future<void>> running;
-    running.reserve(parts.size());
-    for (std::size_t k = 1; k < parts.size(); ++k) {
-        const auto clean = [&, k] { clean_part(parts[k], all, rules, false, show_chords); };
-        try {
-            running.push_back(std::async(std::launch::async, clean));
-        } catch (const std::system_error&) {
-            clean(); // no thread to be had: this one does the part
-        }
-    }
-    clean_part(parts.front(), all, rules, false, show_chords);
-    for (std::future<void>& part : running) {
-        part.get(); // what a part threw is thrown here
-    }
+    run_in_parallel(parts.size(),
+                    [&](std::size_t k) { clean_part(parts[k], all, rules, false, show_chords); });
 }
 
 // A part cleaned as if no notice were open at its start is cleaned again where one was: the
@@ -150,7 +128,7 @@ LineTable cleaned_table(const QString& text, const LineRules& rules, bool normal
                         bool show_chords, std::size_t parts) {
     LineTable table;
     table.rules = rules;
-    const std::size_t count = parts == 0 ? automatic_parts(text.size()) : parts;
+    const std::size_t count = parts == 0 ? parallel_parts(text.size(), MIN_PART_SIZE) : parts;
     if (count <= 1) {
         reserve_lines(table, text);
         clean_into(table, text, normalize_smart);

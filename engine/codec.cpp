@@ -1,5 +1,8 @@
 #include "codec.h"
 
+#include "parallel.h"
+#include "text_blocks.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -81,53 +84,41 @@ std::optional<QString> code_point_fault(char32_t code_point, int length) {
     return std::nullopt;
 }
 
-// Decodes bytes[begin..] as strict UTF-8 into text, or names the first fault. The text is
-// sized once for the most units the bytes can give and cut to what they gave. On a fault
-// only the ASCII the bytes start with is kept, which any reading of them gives alike, in
-// the buffer as it was sized: the caller may read the rest again another way, in place.
-std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin, QString& text) {
-    text = QString(bytes.size() - begin, Qt::Uninitialized);
-    qsizetype ascii_end = -1; // where the first byte that is not ASCII is
-    const auto fail = [&](qsizetype offset, QString reason) {
-        text.truncate(ascii_end - begin);
-        return DecodeFault{offset, std::move(reason)};
-    };
-    char16_t* const start = reinterpret_cast<char16_t*>(text.data());
-    char16_t* out = start;
-    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    qsizetype at = begin;
-    while (at < size) {
+// Decodes data[at, end) as strict UTF-8 to out, which it moves past what it wrote, or names
+// the first fault; first_high is set to where the first byte that is not ASCII is.
+std::optional<DecodeFault> decode_utf8_range(const unsigned char* data, qsizetype at, qsizetype end,
+                                             char16_t*& out, qsizetype& first_high) {
+    while (at < end) {
         // ASCII in blocks, the most of a song text.
-        const qsizetype ascii = blocks::widen_ascii(data + at, size - at, out);
+        const qsizetype ascii = blocks::widen_ascii(data + at, end - at, out);
         out += ascii;
         at += ascii;
-        if (at == size) {
+        if (at == end) {
             break;
         }
-        ascii_end = ascii_end < 0 ? at : ascii_end;
+        first_high = first_high < 0 ? at : first_high;
         const unsigned char lead = data[at];
         const int length = sequence_length(lead);
         if (length == 0) {
-            return fail(at, invalid_lead_reason(lead));
+            return DecodeFault{at, invalid_lead_reason(lead)};
         }
         char32_t code_point = lead & (0xFF >> (length + 1));
         for (int i = 1; i < length; ++i) {
-            if (at + i >= size) {
-                return fail(at, QStringLiteral("truncated sequence at the end"));
+            if (at + i >= end) {
+                return DecodeFault{at, QStringLiteral("truncated sequence at the end")};
             }
             const unsigned char next = data[at + i];
             if (!is_continuation(next)) {
-                return fail(
+                return DecodeFault{
                     at,
                     QStringLiteral("truncated sequence (byte %1 at offset %2 does not continue it)")
                         .arg(hex_byte(next))
-                        .arg(at + i));
+                        .arg(at + i)};
             }
             code_point = (code_point << 6) | (next & 0x3F);
         }
         if (const auto fault = code_point_fault(code_point, length)) {
-            return fail(at, *fault);
+            return DecodeFault{at, *fault};
         }
         if (QChar::requiresSurrogates(code_point)) {
             *out++ = QChar::highSurrogate(code_point);
@@ -137,8 +128,74 @@ std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin,
         }
         at += length;
     }
+    return std::nullopt;
+}
+
+// Decodes bytes[begin..] as strict UTF-8 into text, or names the first fault. The text is
+// sized once for the most units the bytes can give and cut to what they gave. On a fault
+// only the ASCII the bytes start with is kept, which any reading of them gives alike, in
+// the buffer as it was sized: the caller may read the rest again another way, in place.
+std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin, QString& text) {
+    text = QString(bytes.size() - begin, Qt::Uninitialized);
+    char16_t* const start = reinterpret_cast<char16_t*>(text.data());
+    char16_t* out = start;
+    qsizetype first_high = -1;
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (auto fault = decode_utf8_range(data, begin, bytes.size(), out, first_high)) {
+        text.truncate(first_high - begin);
+        return fault;
+    }
     text.truncate(out - start);
     return std::nullopt;
+}
+
+// Below this many bytes a thread costs more than it saves.
+constexpr qsizetype MIN_DECODE_PART_SIZE = 256 * 1024;
+
+// Strict UTF-8 of a large text decoded in parts, each on its own thread, into one text sized
+// exactly: the parts start where a sequence starts, so that none is cut. Nothing when any
+// part is not UTF-8; the caller then decodes the whole in one pass, which names the fault.
+// A part never writes more units than were counted for it, valid or not, so it stays in
+// its own place.
+std::optional<QString> decode_utf8_in_parts(const QByteArray& bytes, qsizetype begin,
+                                            std::size_t parts) {
+    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    const std::size_t count =
+        parts == 0 ? parallel_parts(size - begin, MIN_DECODE_PART_SIZE) : parts;
+    if (count < 2 || size == begin) {
+        return std::nullopt;
+    }
+    std::vector<qsizetype> starts{begin};
+    for (std::size_t k = 1; k < count; ++k) {
+        qsizetype at =
+            std::max(starts.back(), begin + (size - begin) * qsizetype(k) / qsizetype(count));
+        // A sequence has at most three continuation bytes; a part that starts with a fourth
+        // is no UTF-8, which its decoding finds.
+        for (int i = 0; i < 3 && at < size && is_continuation(data[at]); ++i) {
+            ++at;
+        }
+        starts.push_back(at);
+    }
+    starts.push_back(size);
+    std::vector<qsizetype> offsets{0};
+    for (std::size_t k = 0; k < count; ++k) {
+        offsets.push_back(offsets.back() +
+                          blocks::count_utf16_units(data + starts[k], starts[k + 1] - starts[k]));
+    }
+    QString text(offsets.back(), Qt::Uninitialized);
+    char16_t* const first = reinterpret_cast<char16_t*>(text.data());
+    std::vector<char> valid(count, 0);
+    run_in_parallel(count, [&](std::size_t k) {
+        char16_t* out = first + offsets[k];
+        qsizetype first_high = -1;
+        valid[k] = !decode_utf8_range(data, starts[k], starts[k + 1], out, first_high) &&
+                   out == first + offsets[k + 1];
+    });
+    if (std::find(valid.begin(), valid.end(), 0) != valid.end()) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 char16_t utf16_unit(const QByteArray& bytes, qsizetype at, bool big_endian) {
@@ -205,8 +262,12 @@ void decode_cp1252(const QByteArray& bytes, QString& text) {
 }
 
 // A byte-order mark is a promise: bytes that break it fail rather than fall back.
-DecodedText decode_utf8_after_mark(const QByteArray& bytes) {
+DecodedText decode_utf8_after_mark(const QByteArray& bytes, std::size_t parts) {
     DecodedText result{QString(), QStringLiteral("UTF-8 met BOM")};
+    if (std::optional<QString> text = decode_utf8_in_parts(bytes, 3, parts)) {
+        result.text = std::move(*text);
+        return result;
+    }
     if (const auto fault = decode_utf8(bytes, 3, result.text)) {
         fail(QStringLiteral("invalid UTF-8 after the byte-order mark"), *fault);
     }
@@ -288,8 +349,12 @@ qsizetype name_start(const QString& path) {
 } // namespace
 
 DecodedText decode_text(const QByteArray& bytes) {
+    return decode_text(bytes, 0);
+}
+
+DecodedText decode_text(const QByteArray& bytes, std::size_t parts) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        return decode_utf8_after_mark(bytes);
+        return decode_utf8_after_mark(bytes, parts);
     }
     if (bytes.startsWith("\xFF\xFE")) {
         return decode_utf16_after_mark(bytes, false);
@@ -298,6 +363,10 @@ DecodedText decode_text(const QByteArray& bytes) {
         return decode_utf16_after_mark(bytes, true);
     }
     DecodedText result{QString(), QStringLiteral("UTF-8")};
+    if (std::optional<QString> text = decode_utf8_in_parts(bytes, 0, parts)) {
+        result.text = std::move(*text);
+        return result;
+    }
     if (!decode_utf8(bytes, 0, result.text)) {
         return result;
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cstddef>
 #include <stdexcept>
 
 namespace lirovan {
@@ -37,6 +38,9 @@ struct EncodedOutput {
 };
 
 DecodedText decode_text(const QByteArray& bytes);
+// The same, with UTF-8 decoded in parts side by side: 0 lets the size and the machine
+// decide; more than one part for a short text is for tests.
+DecodedText decode_text(const QByteArray& bytes, std::size_t parts);
 
 // Encodes lines, each followed by CR LF, into a buffer sized once: every line is measured
 // first (by its length), then written, and the buffer is cut to what was written.

@@ -145,6 +145,16 @@ void check_encodings(const QStringList& lines) {
     check(checked.first_replaced_line <= lines.size(), "first replaced line beyond the lines");
 }
 
+// What decode_text makes of bytes, a fault included.
+QString decoding(const QByteArray& bytes, std::size_t parts) {
+    try {
+        const DecodedText decoded = decode_text(bytes, parts);
+        return decoded.encoding + u'|' + decoded.text;
+    } catch (const DecodeError& error) {
+        return QString::number(error.offset()) + u'|' + QString::fromUtf8(error.what());
+    }
+}
+
 // A text cleaned in parts, each on its own thread, gives the very table of one pass.
 void check_parts(const QString& text, const Options& o, std::size_t parts) {
     const LineRules rules{o.chord_names};
@@ -165,6 +175,8 @@ void run(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data) + skip,
                            static_cast<qsizetype>(size - skip));
 
+    check(decoding(bytes, 2 + size % 7) == decoding(bytes, 1),
+          "decoding in parts gives another text or fault");
     DecodedText decoded;
     if (!decode(bytes, decoded)) {
         return;

@@ -3,10 +3,8 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstddef>
-#include <future>
-#include <system_error>
+#include <functional>
 #include <thread>
-#include <vector>
 
 namespace lirovan {
 
@@ -21,25 +19,10 @@ inline std::size_t parallel_parts(qsizetype size, qsizetype min_part_size) {
                       std::min(threads, MAX_PARALLEL_PARTS));
 }
 
-// Runs task(0) to task(count - 1), each but the first on a thread of its own and the first
-// on the calling thread, and returns when all are done; what a task threw is thrown here.
-// Where no thread is to be had, the calling thread does that task itself.
-template <typename Task> void run_in_parallel(std::size_t count, Task task) {
-    std::vector<std::future<void>> running;
-    running.reserve(count);
-    for (std::size_t k = 1; k < count; ++k) {
-        try {
-            running.push_back(std::async(std::launch::async, [&task, k] { task(k); }));
-        } catch (const std::system_error&) {
-            task(k);
-        }
-    }
-    if (count > 0) {
-        task(std::size_t{0});
-    }
-    for (std::future<void>& part : running) {
-        part.get();
-    }
-}
+// Runs task(0) to task(count - 1), each once, on the threads of Qt's shared pool and on the
+// calling thread, and returns when all are done; the first thing a task threw is thrown
+// here. The calling thread takes parts too, so all are done even when the pool has no
+// thread to spare (a call from inside a part among them).
+void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task);
 
 } // namespace lirovan

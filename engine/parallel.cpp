@@ -1,0 +1,67 @@
+#include "parallel.h"
+
+#include <QThreadPool>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+namespace lirovan {
+
+namespace {
+
+// One call's parts. A pool thread that starts after every part was taken finds nothing to
+// do and never touches the task, which lives only as long as the call.
+struct Run {
+    Run(std::size_t parts, const std::function<void(std::size_t)>& work)
+        : count(parts), task(&work) {}
+
+    const std::size_t count;
+    const std::function<void(std::size_t)>* const task;
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t done = 0;       // guarded by mutex
+    std::exception_ptr failure; // guarded by mutex: the first
+};
+
+// Takes parts and runs them until none is left.
+void take_parts(Run& run) {
+    for (std::size_t k = run.next++; k < run.count; k = run.next++) {
+        std::exception_ptr failure;
+        try {
+            (*run.task)(k);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(run.mutex);
+        if (failure && !run.failure) {
+            run.failure = failure;
+        }
+        if (++run.done == run.count) {
+            run.finished.notify_all();
+        }
+    }
+}
+
+} // namespace
+
+void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task) {
+    if (count == 0) {
+        return;
+    }
+    const auto run = std::make_shared<Run>(count, task);
+    QThreadPool* const pool = QThreadPool::globalInstance();
+    for (std::size_t k = 1; k < count; ++k) {
+        pool->start([run] { take_parts(*run); });
+    }
+    take_parts(*run);
+    std::unique_lock lock(run->mutex);
+    run->finished.wait(lock, [&run] { return run->done == run->count; });
+    if (run->failure) {
+        std::rethrow_exception(run->failure);
+    }
+}
+
+} // namespace lirovan

@@ -1,0 +1,110 @@
+#include "parallel.h"
+
+#include <QTest>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+using namespace lirovan;
+
+namespace {
+
+// How often each part ran.
+std::vector<int> runs_of(std::size_t count, const std::function<void(std::size_t)>& extra) {
+    const auto runs = std::make_unique<std::atomic<int>[]>(count);
+    run_in_parallel(count, [&](std::size_t k) {
+        ++runs[k];
+        extra(k);
+    });
+    std::vector<int> result;
+    for (std::size_t k = 0; k < count; ++k) {
+        result.push_back(runs[k].load());
+    }
+    return result;
+}
+
+} // namespace
+
+class TestParallel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void runs_every_part_once_data();
+    void runs_every_part_once();
+    void throws_what_a_part_threw_once_all_are_done();
+    void finishes_parts_that_run_parts_of_their_own();
+    void finishes_with_a_pool_of_one_thread();
+    void asks_for_parts_by_size_and_within_bounds();
+};
+
+void TestParallel::cleanup() {
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+}
+
+void TestParallel::runs_every_part_once_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one, on the calling thread") << 1;
+    QTest::newRow("two") << 2;
+    QTest::newRow("as many as the largest split") << int(MAX_PARALLEL_PARTS);
+    QTest::newRow("more than the pool has threads") << 1'000;
+}
+
+void TestParallel::runs_every_part_once() {
+    QFETCH(int, count);
+    const std::vector<int> runs = runs_of(std::size_t(count), [](std::size_t) {});
+    QCOMPARE(runs, std::vector<int>(std::size_t(count), 1));
+}
+
+// The caller may free what the parts work on as soon as the call returns: a part that
+// fails must not leave the others running.
+void TestParallel::throws_what_a_part_threw_once_all_are_done() {
+    constexpr std::size_t COUNT = 16;
+    std::atomic<int> finished{0};
+    try {
+        run_in_parallel(COUNT, [&](std::size_t k) {
+            if (k == 5) {
+                throw std::runtime_error("part five");
+            }
+            QThread::msleep(2);
+            ++finished;
+        });
+        QFAIL("nothing was thrown");
+    } catch (const std::runtime_error& error) {
+        QCOMPARE(QByteArray(error.what()), QByteArray("part five"));
+    }
+    QCOMPARE(finished.load(), int(COUNT) - 1);
+}
+
+void TestParallel::finishes_parts_that_run_parts_of_their_own() {
+    std::atomic<int> inner{0};
+    const std::vector<int> runs =
+        runs_of(64, [&](std::size_t) { run_in_parallel(64, [&](std::size_t) { ++inner; }); });
+    QCOMPARE(runs, std::vector<int>(64, 1));
+    QCOMPARE(inner.load(), 64 * 64);
+}
+
+// With no thread to spare the calling thread does every part itself.
+void TestParallel::finishes_with_a_pool_of_one_thread() {
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    std::atomic<int> inner{0};
+    const std::vector<int> runs =
+        runs_of(8, [&](std::size_t) { run_in_parallel(8, [&](std::size_t) { ++inner; }); });
+    QCOMPARE(runs, std::vector<int>(8, 1));
+    QCOMPARE(inner.load(), 64);
+}
+
+void TestParallel::asks_for_parts_by_size_and_within_bounds() {
+    QCOMPARE(parallel_parts(0, 100), std::size_t(1));
+    QCOMPARE(parallel_parts(99, 100), std::size_t(1));
+    const std::size_t most = std::min<std::size_t>(
+        MAX_PARALLEL_PARTS, std::max(1U, std::thread::hardware_concurrency()));
+    QCOMPARE(parallel_parts(100 * 1'000, 100), most);
+    QVERIFY(parallel_parts(250, 100) <= 2);
+}
+
+QTEST_GUILESS_MAIN(TestParallel)
+#include "test_parallel.moc"

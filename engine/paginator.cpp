@@ -9,10 +9,9 @@
 #include "transpose.h"
 #include "unicode_text.h"
 #include "wrap.h"
+#include "wrapped_table.h"
 
-#include <QVarLengthArray>
 #include <algorithm>
-#include <string>
 
 namespace lirovan {
 
@@ -420,98 +419,6 @@ LineTable prepared_table(const QString& piece, const PaginationOptions& options,
         return transposed(std::move(table), song, options, capo, moved_chords);
     }
     return table;
-}
-
-// Only a line with more UTF-16 units than the maximum can hold more code points.
-bool may_hold_long_line(const LineTable& table, const UnitSpan& span, int max_characters) {
-    for (std::uint32_t i = 0; i < span.size; ++i) {
-        if (table.lines[span.start + i].size > max_characters) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The lines of the cut units: pieces that start a line are views into it; continuations
-// are written one after another into one buffer, which becomes a text of the table once it
-// is complete, and only then do their lines learn where they are.
-class CutLines {
-public:
-    CutLines(LineTable& table, int indent) : table_(table), indent_(std::max(indent, 0), u' ') {}
-
-    void add(const CutLine& line, std::vector<Line>& lines) {
-        if (!line.indented || indent_.empty()) {
-            lines.push_back(Line{line.text.data(), std::int32_t(line.text.size()), 0});
-            return;
-        }
-        placed_.push_back({lines.size(), continuations_.size()});
-        continuations_ += indent_;
-        continuations_.append(line.text.utf16(), std::size_t(line.text.size()));
-        lines.push_back(Line{nullptr, std::int32_t(indent_.size() + line.text.size()), 0});
-    }
-
-    void finish(std::vector<Line>& lines) {
-        if (placed_.empty()) {
-            return;
-        }
-        const QStringView kept =
-            table_.own(QString(reinterpret_cast<const QChar*>(continuations_.data()),
-                               qsizetype(continuations_.size())));
-        for (const auto& [index, offset] : placed_) {
-            lines[index].text = kept.data() + offset;
-        }
-    }
-
-private:
-    LineTable& table_;
-    std::u16string indent_;
-    std::u16string continuations_; // grows without a text's bookkeeping on every piece
-    std::vector<std::pair<std::size_t, std::size_t>> placed_; // line index, offset in the text
-};
-
-// Cuts the units that hold a line longer than the maximum; every other unit stays as the
-// views it was, so wrapping costs only where it cuts. Returns the number of lines cut.
-qsizetype wrap_long_units(LineTable& table, GroupedLines& grouped,
-                          const PaginationOptions& options) {
-    const QList<LinePart>& parts = *grouped.parts;
-    std::vector<Line> lines;
-    lines.reserve(table.lines.size());
-    std::vector<UnitSpan> units;
-    units.reserve(grouped.units.size());
-    CutLines cut_lines(table, options.wrap_indent);
-    CutUnit cut;
-    QVarLengthArray<QStringView, 16> views;
-    qsizetype wrapped_lines = 0;
-    for (const UnitSpan& span : grouped.units) {
-        const auto first = table.lines.cbegin() + std::ptrdiff_t(span.start);
-        const auto last = first + std::ptrdiff_t(span.size);
-        cut.cut = false;
-        if (may_hold_long_line(table, span, options.max_characters)) {
-            views.clear();
-            for (auto line = first; line != last; ++line) {
-                views.append(line->view());
-            }
-            cut_unit(std::span(views.constData(), std::size_t(views.size())),
-                     std::span(parts.constData() + span.start, span.size), options.max_characters,
-                     options.wrap_indent, cut);
-        }
-        if (!cut.cut) {
-            units.push_back(UnitSpan{std::uint32_t(lines.size()), span.size});
-            lines.insert(lines.end(), first, last);
-            continue;
-        }
-        wrapped_lines += cut.wrapped_lines;
-        for_each_run(cut, options.lines_per_page, [&](qsizetype start, qsizetype size) {
-            units.push_back(UnitSpan{std::uint32_t(lines.size()), std::uint32_t(size)});
-            for (qsizetype k = start; k < start + size; ++k) {
-                cut_lines.add(cut.lines[std::size_t(k)], lines);
-            }
-        });
-    }
-    cut_lines.finish(lines);
-    table.lines = std::move(lines);
-    grouped.units = std::move(units);
-    return wrapped_lines;
 }
 
 // The table and its units as they are laid out: transposed, grouped and, when asked, cut.

@@ -465,7 +465,6 @@ std::optional<QString> _title_part(QStringView line) {
     return std::nullopt;
 }
 
-// Blank lines are compacted as they come: one between blocks, none at either end.
 QString cleaning_text(const QString& text, bool normalize_smart) {
     QString unified = unify_line_ends(text);
     if (normalize_smart) {
@@ -510,6 +509,7 @@ void clean_lines(LineTable& table, QStringView all, qsizetype begin, qsizetype e
     }
 }
 
+// Blank lines are compacted as they come: one between blocks, none at either end.
 void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
     const QString cleaning = cleaning_text(text, normalize_smart);
     table.keep(cleaning);

@@ -5,10 +5,8 @@
 #include "matchers.h"
 #include "page_breaks.h"
 #include "shared_lines.h"
-#include "text_blocks.h"
 #include "transpose.h"
 #include "unicode_text.h"
-#include "wrap.h"
 #include "wrapped_table.h"
 
 #include <algorithm>

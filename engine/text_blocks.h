@@ -379,6 +379,13 @@ inline qsizetype find_control(const char16_t* data, qsizetype from, qsizetype si
     return portable::find_control(data, at, size);
 }
 
+// The sum of the sixteen byte lanes: the sums of the two halves' bytes land in the low bits
+// of each 64-bit half.
+inline qsizetype sum_of_lanes(__m128i lanes) {
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+}
+
 inline qsizetype count_unit(const char16_t* data, qsizetype size, char16_t value) {
     Q_ASSERT(value > 0 && value < 0x80);
     // Packed to bytes, as above: no unit but value itself becomes value's byte.
@@ -396,9 +403,7 @@ inline qsizetype count_unit(const char16_t* data, qsizetype size, char16_t value
             lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(first, wanted));
             lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(second, wanted));
         }
-        // The sums of the two halves' bytes, in the low bits of each 64-bit half.
-        const __m128i sums = _mm_sad_epu8(lanes, zero);
-        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+        count += sum_of_lanes(lanes);
     }
     return count + portable::count_unit(data + at, size - at, value);
 }
@@ -420,8 +425,7 @@ inline qsizetype count_utf16_units(const unsigned char* data, qsizetype size) {
                 _mm_and_si128(_mm_cmpgt_epi8(bytes, below_four), _mm_cmplt_epi8(bytes, zero));
             lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, leads), fours);
         }
-        const __m128i sums = _mm_sad_epu8(lanes, zero);
-        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+        count += sum_of_lanes(lanes);
     }
     return count + portable::count_utf16_units(data + at, size - at);
 }

@@ -14,7 +14,7 @@ using namespace lirovan;
 
 namespace {
 
-constexpr int SEPARATE = 0;
+// A line's classes as bits: a header, a chord line, or neither (0).
 constexpr int SECTION = 1;
 constexpr int CHORD = 2;
 
@@ -28,8 +28,8 @@ Shape shape_of(LineTable table) {
     Shape shape;
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
         shape.texts.append(table.lines[i].view().toString());
-        shape.classes.append((table.lines[i].section() ? SECTION : SEPARATE) |
-                             (table.is_chord(i) ? CHORD : SEPARATE));
+        shape.classes.append((table.lines[i].section() ? SECTION : 0) |
+                             (table.is_chord(i) ? CHORD : 0));
     }
     return shape;
 }

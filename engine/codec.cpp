@@ -377,7 +377,7 @@ DecodedText decode_text(const QByteArray& bytes, std::size_t parts) {
 }
 
 OutputEncoder::OutputEncoder(const QString& encoding)
-    : utf8_(encoding == QStringLiteral("utf-8")) {}
+    : utf8_(encoding == QStringLiteral("utf-8")), writer_(utf8_, nullptr) {}
 
 // A bound from the line's length alone, so that measuring costs nothing: no UTF-16 unit
 // takes more than three bytes in UTF-8 (a surrogate pair four for its two), and none more
@@ -389,22 +389,23 @@ void OutputEncoder::measure(QStringView line) {
 
 void OutputEncoder::measure(qsizetype lines, qsizetype units) {
     line_count_ += lines;
-    size_ += (utf8_ ? 3 : 1) * units + 2 * lines;
+    size_ += bound(lines, units);
 }
 
 void OutputEncoder::start() {
     // No line at all is still one line end.
-    result_.bytes = QByteArray(line_count_ == 0 ? 2 : size_, Qt::Uninitialized);
-    out_ = result_.bytes.data();
+    bytes_ = QByteArray(line_count_ == 0 ? 2 : size_, Qt::Uninitialized);
+    char* out = bytes_.data();
     if (line_count_ == 0) {
-        out_[0] = '\r';
-        out_[1] = '\n';
-        out_ += 2;
+        out[0] = '\r';
+        out[1] = '\n';
+        out += 2;
     }
+    writer_ = LineWriter(utf8_, out);
 }
 
-void OutputEncoder::write_rest(QStringView rest) {
-    const qsizetype replaced_before = result_.replaced;
+void LineWriter::write_rest(QStringView rest) {
+    const qsizetype replaced_before = replaced_;
     for_each_code_point(rest, [this](char32_t code_point, bool lone_surrogate) {
         if (utf8_ && !lone_surrogate) {
             out_ = write_utf8(out_, code_point);
@@ -412,16 +413,16 @@ void OutputEncoder::write_rest(QStringView rest) {
         }
         const std::optional<char> byte = lone_surrogate ? std::nullopt : cp1252_byte(code_point);
         *out_++ = byte.value_or('?');
-        result_.replaced += byte ? 0 : 1;
+        replaced_ += byte ? 0 : 1;
     });
-    if (result_.replaced > replaced_before && replaced_before == 0) {
-        result_.first_replaced_line = number_;
+    if (replaced_ > replaced_before && replaced_before == 0) {
+        first_replaced_line_ = number_;
     }
 }
 
 EncodedOutput OutputEncoder::finish() {
-    result_.bytes.truncate(out_ - result_.bytes.constData());
-    return std::move(result_);
+    bytes_.truncate(writer_.end() - bytes_.constData());
+    return {std::move(bytes_), writer_.replaced(), writer_.first_replaced_line()};
 }
 
 QByteArray encode_output(const QStringList& lines, const QString& encoding) {

@@ -42,16 +42,14 @@ DecodedText decode_text(const QByteArray& bytes);
 // decide; more than one part for a short text is for tests.
 DecodedText decode_text(const QByteArray& bytes, std::size_t parts);
 
-// Encodes lines, each followed by CR LF, into a buffer sized once: every line is measured
-// first (by its length), then written, and the buffer is cut to what was written.
-// encode_output_checked is this over a line list.
-class OutputEncoder {
+// Writes lines, each followed by CR LF, from a place in a buffer sized for them (see
+// OutputEncoder::measure), counting what Windows-1252 could not hold. Lines are numbered
+// from first_number + 1, so that several writers can each take a run of one output.
+class LineWriter {
 public:
-    explicit OutputEncoder(const QString& encoding);
-    void measure(QStringView line);
-    // The same as measuring that many lines of that many UTF-16 units in all.
-    void measure(qsizetype lines, qsizetype units);
-    void start();
+    LineWriter(bool utf8, char* out, qsizetype first_number = 0)
+        : utf8_(utf8), out_(out), number_(first_number) {}
+
     // Inline, as it runs once for every line of a file far larger than a song.
     void write(QStringView line) {
         ++number_;
@@ -68,18 +66,47 @@ public:
         out[1] = '\n';
         out_ = out + 2;
     }
-    EncodedOutput finish();
+
+    char* end() const { return out_; }
+    qsizetype replaced() const { return replaced_; }
+    qsizetype first_replaced_line() const { return first_replaced_line_; }
 
 private:
     // What follows the line's ASCII start, character by character.
     void write_rest(QStringView rest);
 
     bool utf8_;
+    char* out_;
+    qsizetype number_;
+    qsizetype replaced_ = 0;
+    qsizetype first_replaced_line_ = 0;
+};
+
+// Encodes lines, each followed by CR LF, into a buffer sized once: every line is measured
+// first (by its length), then written, and the buffer is cut to what was written.
+// encode_output_checked is this over a line list.
+class OutputEncoder {
+public:
+    explicit OutputEncoder(const QString& encoding);
+    void measure(QStringView line);
+    // The same as measuring that many lines of that many UTF-16 units in all.
+    void measure(qsizetype lines, qsizetype units);
+    void start();
+    void write(QStringView line) { writer_.write(line); }
+    EncodedOutput finish();
+
+    bool utf8() const { return utf8_; }
+    // The most bytes that many lines of that many UTF-16 units in all can take.
+    qsizetype bound(qsizetype lines, qsizetype units) const {
+        return (utf8_ ? 3 : 1) * units + 2 * lines;
+    }
+
+private:
+    bool utf8_;
     qsizetype size_ = 0;
     qsizetype line_count_ = 0;
-    qsizetype number_ = 0;
-    char* out_ = nullptr;
-    EncodedOutput result_;
+    QByteArray bytes_;
+    LineWriter writer_;
 };
 
 // CR LF after every line; "utf-8" selects UTF-8, anything else Windows-1252.

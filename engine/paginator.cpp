@@ -4,12 +4,15 @@
 #include "line_table.h"
 #include "matchers.h"
 #include "page_breaks.h"
+#include "parallel.h"
 #include "shared_lines.h"
 #include "transpose.h"
 #include "unicode_text.h"
 #include "wrapped_table.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace lirovan {
 
@@ -225,15 +228,23 @@ OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int li
     return shape;
 }
 
-// Calls visit(view, padding) for each output line, padding as an empty view, up to length
-// lines.
+// Where a walk over the placed units starts: at a unit, with the page position before it
+// and the output lines before it.
+struct WalkStart {
+    std::size_t unit;
+    PagePlacement placement;
+    qsizetype line;
+};
+
+// Calls visit(view, padding) for each output line of the units from start.unit to
+// end_unit, padding as an empty view, up to line length of the output.
 template <typename Visit>
-void for_each_output_line(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
-                          qsizetype length, Visit visit) {
-    PagePlacement placement(lines_per_page);
-    qsizetype left = length;
-    for (const UnitSpan& unit : grouped.units) {
-        const qsizetype padding = std::min(placement.place(unit.size), left);
+void for_each_output_line(const LineTable& table, const GroupedLines& grouped, WalkStart start,
+                          std::size_t end_unit, qsizetype length, Visit visit) {
+    qsizetype left = length - start.line;
+    for (std::size_t u = start.unit; u < end_unit && left > 0; ++u) {
+        const UnitSpan& unit = grouped.units[u];
+        const qsizetype padding = std::min(start.placement.place(unit.size), left);
         for (qsizetype i = 0; i < padding; ++i) {
             visit(QStringView(), true);
         }
@@ -244,10 +255,15 @@ void for_each_output_line(const LineTable& table, const GroupedLines& grouped, i
             visit(lines[i].view(), false);
         }
         left -= size;
-        if (left == 0) {
-            return;
-        }
     }
+}
+
+// The same over the whole output.
+template <typename Visit>
+void for_each_output_line(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
+                          qsizetype length, Visit visit) {
+    for_each_output_line(table, grouped, WalkStart{0, PagePlacement(lines_per_page), 0},
+                         grouped.units.size(), length, visit);
 }
 
 void cut_into_pages(PaginationResult& result, int lines_per_page) {
@@ -328,10 +344,115 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
     return result;
 }
 
+namespace {
+
+// Below some thousands of units a thread costs more than it saves.
+constexpr qsizetype MIN_ENCODE_PART_UNITS = 8192;
+
+// A run of units encoded on a thread of its own, into its own place in the output buffer:
+// after the most bytes the runs before it can take. The runs are then moved together.
+struct EncodingRun {
+    explicit EncodingRun(WalkStart from) : start(from) {}
+
+    WalkStart start;
+    std::size_t end_unit = 0;
+    qsizetype offset = 0;
+    char* end = nullptr;
+    qsizetype replaced = 0;
+    qsizetype first_replaced_line = 0;
+    QList<qsizetype> long_line_numbers;
+};
+
+// count runs of about as many units each, from one walk over the placed units; total is
+// set to the most bytes all of them can take.
+std::vector<EncodingRun> encoding_runs(const LineTable& table, const GroupedLines& grouped,
+                                       int lines_per_page, std::size_t count,
+                                       const OutputEncoder& encoder, qsizetype& total) {
+    std::vector<EncodingRun> runs;
+    PagePlacement placement(lines_per_page);
+    qsizetype line = 0;
+    qsizetype offset = 0;
+    const std::size_t units = grouped.units.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t first = units * k / count;
+        const std::size_t end = units * (k + 1) / count;
+        EncodingRun& run = runs.emplace_back(WalkStart{first, placement, line});
+        run.end_unit = end;
+        run.offset = offset;
+        qsizetype run_lines = 0;
+        qsizetype run_units = 0;
+        for (std::size_t u = first; u < end; ++u) {
+            const UnitSpan& unit = grouped.units[u];
+            run_lines += placement.place(unit.size) + unit.size;
+            for (std::uint32_t i = 0; i < unit.size; ++i) {
+                run_units += table.lines[unit.start + i].size;
+            }
+        }
+        line += run_lines;
+        offset += encoder.bound(run_lines, run_units);
+    }
+    total = offset;
+    return runs;
+}
+
+void encode_run(const LineTable& table, const GroupedLines& grouped, qsizetype length,
+                int max_characters, bool utf8, char* buffer, EncodingRun& run) {
+    LineWriter writer(utf8, buffer + run.offset, run.start.line);
+    qsizetype number = run.start.line;
+    for_each_output_line(table, grouped, run.start, run.end_unit, length,
+                         [&](QStringView line, bool) {
+                             writer.write(line);
+                             ++number;
+                             if (is_long_line(line, max_characters)) {
+                                 run.long_line_numbers.append(number);
+                             }
+                         });
+    run.end = writer.end();
+    run.replaced = writer.replaced();
+    run.first_replaced_line = writer.first_replaced_line();
+}
+
+// The runs' bytes moved together in order, and what they counted.
+PaginatedOutput joined_runs(QByteArray bytes, std::vector<EncodingRun>& runs) {
+    PaginatedOutput output;
+    char* out = bytes.data();
+    for (EncodingRun& run : runs) {
+        const char* const begin = bytes.constData() + run.offset;
+        std::memmove(out, begin, std::size_t(run.end - begin));
+        out += run.end - begin;
+        if (output.encoded.replaced == 0) {
+            output.encoded.first_replaced_line = run.first_replaced_line;
+        }
+        output.encoded.replaced += run.replaced;
+        output.long_line_numbers.append(run.long_line_numbers);
+    }
+    bytes.truncate(out - bytes.constData());
+    output.encoded.bytes = std::move(bytes);
+    return output;
+}
+
+} // namespace
+
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
-                                int lines_per_page, int max_characters, const QString& encoding) {
+                                int lines_per_page, int max_characters, const QString& encoding,
+                                std::size_t parts) {
     const OutputShape shape = shape_of(table, grouped, lines_per_page);
     OutputEncoder encoder(encoding);
+    const std::size_t count =
+        parts == 0 ? parallel_parts(qsizetype(grouped.units.size()), MIN_ENCODE_PART_UNITS) : parts;
+    if (count > 1 && shape.length > 0) {
+        qsizetype total = 0;
+        std::vector<EncodingRun> runs =
+            encoding_runs(table, grouped, lines_per_page, count, encoder, total);
+        // Each run touches only the pages it writes.
+        QByteArray bytes(total, Qt::Uninitialized);
+        char* const buffer = bytes.data();
+        run_in_parallel(runs.size(), [&](std::size_t k) {
+            encode_run(table, grouped, shape.length, max_characters, encoder.utf8(), buffer,
+                       runs[k]);
+        });
+        return joined_runs(std::move(bytes), runs);
+    }
     // Every unit of the table bounds those of the output without a walk over its lines; the
     // buffer's pages past what is written are never touched.
     encoder.measure(shape.length, shape.units);

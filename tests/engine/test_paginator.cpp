@@ -1,4 +1,7 @@
 #include "case_file.h"
+#include "cleaned_table.h"
+#include "generated_songs.h"
+#include "line_table.h"
 #include "paginator.h"
 
 #include <QDir>
@@ -69,6 +72,9 @@ private slots:
     void layout();
     void long_lines_count_code_points_data();
     void long_lines_count_code_points();
+
+    void encoding_in_runs_gives_the_bytes_of_one_pass_data();
+    void encoding_in_runs_gives_the_bytes_of_one_pass();
 };
 
 void TestPaginator::worked_cases_data() {
@@ -325,6 +331,48 @@ void TestPaginator::long_lines_count_code_points() {
     QFETCH(int, max_characters);
     QFETCH(QList<qsizetype>, long_lines);
     QCOMPARE(paginate_text(text, 6, max_characters).long_line_numbers, long_lines);
+}
+
+void TestPaginator::encoding_in_runs_gives_the_bytes_of_one_pass_data() {
+    QTest::addColumn<int>("lines_per_page");
+    QTest::addColumn<int>("max_characters");
+    QTest::addColumn<bool>("show_chords");
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("short pages, Windows-1252") << 6 << 20 << true << u"cp1252"_qs;
+    QTest::newRow("short pages, UTF-8, chords hidden") << 6 << 20 << false << u"utf-8"_qs;
+    QTest::newRow("the usual page, every line long") << 16 << 1 << true << u"cp1252"_qs;
+    QTest::newRow("long pages, UTF-8") << 40 << 55 << true << u"utf-8"_qs;
+}
+
+// Runs start at any unit: the page position, the line numbers of long and replaced lines
+// and the bytes must carry on across them as in one pass.
+void TestPaginator::encoding_in_runs_gives_the_bytes_of_one_pass() {
+    QFETCH(int, lines_per_page);
+    QFETCH(int, max_characters);
+    QFETCH(bool, show_chords);
+    QFETCH(QString, encoding);
+    for (int first = 0; first < 3'000; first += 30) {
+        QString text;
+        for (int song = first; song < first + 30; ++song) {
+            text += generated_song(0xE4Cull + quint64(song)) + u'\n';
+        }
+        LineTable table = cleaned_table(text, LineRules{}, true, show_chords, 1);
+        const GroupedLines grouped = group_lines(table);
+        const PaginatedOutput expected =
+            encode_laid_out(table, grouped, lines_per_page, max_characters, encoding, 1);
+        QVERIFY(expected.encoded.replaced > 0 || encoding == u"utf-8"_qs);
+        for (const std::size_t parts : {2, 3, 7, 50}) {
+            const PaginatedOutput actual =
+                encode_laid_out(table, grouped, lines_per_page, max_characters, encoding, parts);
+            const QByteArray context =
+                "songs from " + QByteArray::number(first) + ", " + QByteArray::number(parts);
+            QVERIFY2(actual.encoded.bytes == expected.encoded.bytes, context);
+            QVERIFY2(actual.encoded.replaced == expected.encoded.replaced, context);
+            QVERIFY2(actual.encoded.first_replaced_line == expected.encoded.first_replaced_line,
+                     context);
+            QVERIFY2(actual.long_line_numbers == expected.long_line_numbers, context);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPaginator)

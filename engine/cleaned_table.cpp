@@ -11,7 +11,7 @@ namespace lirovan {
 namespace {
 
 // Below some hundred kilobytes of text a thread costs more than it saves.
-constexpr qsizetype MIN_PART_SIZE = 64 * 1024;
+constexpr qsizetype MIN_CHUNK_SIZE = 64 * 1024;
 
 // Room for every line the text can give, so that the table is not copied as it grows:
 // each copy of a large file's table touches fresh memory. A text whose lines end in
@@ -20,7 +20,7 @@ void reserve_lines(LineTable& table, QStringView text) {
     table.lines.reserve(std::size_t(blocks::count_unit(text.utf16(), text.size(), u'\n')) + 1);
 }
 
-// The chord stage, line by line, so that a part can do it on its own thread.
+// The chord stage, line by line, so that a chunk can do it on its own thread.
 void judge_chords(LineTable& table, bool show_chords) {
     if (show_chords) {
         table.classify_all();
@@ -30,9 +30,9 @@ void judge_chords(LineTable& table, bool show_chords) {
 }
 
 // The lines from begin to end (a line feed, or the end of the text), cleaned as if the
-// state at begin were known. Whether it was is seen only when the parts are joined: a part
+// state at begin were known. Whether it was is seen only when the chunks are joined: a chunk
 // that began inside a notice it did not know of is cleaned again.
-struct Part {
+struct Chunk {
     qsizetype begin = 0;
     qsizetype end = 0;
     LineTable table;
@@ -43,26 +43,26 @@ struct Part {
     bool ends_blank = false;   // its last kept line is blank
 };
 
-void clean_part(Part& part, QStringView all, const LineRules& rules, bool notice,
-                bool show_chords) {
-    part.table = LineTable{};
-    part.table.rules = rules;
-    reserve_lines(part.table, all.sliced(part.begin, part.end - part.begin));
-    // A part keeps a blank line that opens it; joining removes it after a blank line.
+void clean_chunk(Chunk& chunk, QStringView all, const LineRules& rules, bool notice,
+                 bool show_chords) {
+    chunk.table = LineTable{};
+    chunk.table.rules = rules;
+    reserve_lines(chunk.table, all.sliced(chunk.begin, chunk.end - chunk.begin));
+    // A chunk keeps a blank line that opens it; joining removes it after a blank line.
     CleaningState state{notice, false};
-    clean_lines(part.table, all, part.begin, part.end, state);
-    part.notice_at_start = notice;
-    part.notice_at_end = state.inside_notice;
-    part.cleaned_any = !part.table.lines.empty();
-    part.starts_blank = part.cleaned_any && part.table.lines.front().size == 0;
-    part.ends_blank = part.cleaned_any && state.last_blank;
+    clean_lines(chunk.table, all, chunk.begin, chunk.end, state);
+    chunk.notice_at_start = notice;
+    chunk.notice_at_end = state.inside_notice;
+    chunk.cleaned_any = !chunk.table.lines.empty();
+    chunk.starts_blank = chunk.cleaned_any && chunk.table.lines.front().size == 0;
+    chunk.ends_blank = chunk.cleaned_any && state.last_blank;
     // Blank lines are never chord lines: the first and last stay where they are.
-    judge_chords(part.table, show_chords);
+    judge_chords(chunk.table, show_chords);
 }
 
-// Parts of about the same size, each ending at a line feed but the last.
-std::vector<Part> split_at_lines(QStringView all, std::size_t count) {
-    std::vector<Part> parts;
+// Chunks of about the same size, each ending at a line feed but the last.
+std::vector<Chunk> split_at_lines(QStringView all, std::size_t count) {
+    std::vector<Chunk> chunks;
     qsizetype begin = 0;
     for (std::size_t k = 1; k < count; ++k) {
         const qsizetype target =
@@ -71,50 +71,50 @@ std::vector<Part> split_at_lines(QStringView all, std::size_t count) {
         if (end == all.size()) {
             break;
         }
-        parts.emplace_back().begin = begin;
-        parts.back().end = end;
+        chunks.emplace_back().begin = begin;
+        chunks.back().end = end;
         begin = end + 1;
     }
-    parts.emplace_back().begin = begin;
-    parts.back().end = all.size();
-    return parts;
+    chunks.emplace_back().begin = begin;
+    chunks.back().end = all.size();
+    return chunks;
 }
 
-void clean_parts(std::vector<Part>& parts, QStringView all, const LineRules& rules,
-                 bool show_chords) {
-    run_in_parallel(parts.size(),
-                    [&](std::size_t k) { clean_part(parts[k], all, rules, false, show_chords); });
+void clean_chunks(std::vector<Chunk>& chunks, QStringView all, const LineRules& rules,
+                  bool show_chords) {
+    run_in_parallel(chunks.size(),
+                    [&](std::size_t k) { clean_chunk(chunks[k], all, rules, false, show_chords); });
 }
 
-// A part cleaned as if no notice were open at its start is cleaned again where one was: the
-// state each part ends in is known only once the part before it is right.
-void carry_notices(std::vector<Part>& parts, QStringView all, const LineRules& rules,
+// A chunk cleaned as if no notice were open at its start is cleaned again where one was: the
+// state each chunk ends in is known only once the chunk before it is right.
+void carry_notices(std::vector<Chunk>& chunks, QStringView all, const LineRules& rules,
                    bool show_chords) {
     bool notice = false;
-    for (Part& part : parts) {
-        if (part.notice_at_start != notice) {
-            clean_part(part, all, rules, notice, show_chords);
+    for (Chunk& chunk : chunks) {
+        if (chunk.notice_at_start != notice) {
+            clean_chunk(chunk, all, rules, notice, show_chords);
         }
-        notice = part.notice_at_end;
+        notice = chunk.notice_at_end;
     }
 }
 
-// The parts' lines in order, with the blank line that one pass would have left out at a
-// seam (after a blank line, or at the start) left out. Each part is freed once it is in,
-// so that the parts and the whole are never all held at once.
-void join(LineTable& table, std::vector<Part>& parts) {
+// The chunks' lines in order, with the blank line that one pass would have left out at a
+// seam (after a blank line, or at the start) left out. Each chunk is freed once it is in,
+// so that the chunks and the whole are never all held at once.
+void join(LineTable& table, std::vector<Chunk>& chunks) {
     std::size_t total = 0;
-    for (const Part& part : parts) {
-        total += part.table.lines.size();
+    for (const Chunk& chunk : chunks) {
+        total += chunk.table.lines.size();
     }
     table.lines.reserve(total);
     bool last_blank = true;
-    for (Part& part : parts) {
-        std::vector<Line>& lines = part.table.lines;
-        const auto first = lines.begin() + (part.starts_blank && last_blank ? 1 : 0);
+    for (Chunk& chunk : chunks) {
+        std::vector<Line>& lines = chunk.table.lines;
+        const auto first = lines.begin() + (chunk.starts_blank && last_blank ? 1 : 0);
         table.lines.insert(table.lines.end(), first, lines.end());
-        last_blank = part.cleaned_any ? part.ends_blank : last_blank;
-        table.take_texts(part.table);
+        last_blank = chunk.cleaned_any ? chunk.ends_blank : last_blank;
+        table.take_texts(chunk.table);
         std::vector<Line>().swap(lines);
     }
     if (!table.lines.empty() && last_blank) {
@@ -125,10 +125,10 @@ void join(LineTable& table, std::vector<Part>& parts) {
 } // namespace
 
 LineTable cleaned_table(const QString& text, const LineRules& rules, bool normalize_smart,
-                        bool show_chords, std::size_t parts) {
+                        bool show_chords, std::size_t chunks) {
     LineTable table;
     table.rules = rules;
-    const std::size_t count = parts == 0 ? parallel_parts(text.size(), MIN_PART_SIZE) : parts;
+    const std::size_t count = chunks == 0 ? parallel_chunks(text.size(), MIN_CHUNK_SIZE) : chunks;
     if (count <= 1) {
         reserve_lines(table, text);
         clean_into(table, text, normalize_smart);
@@ -139,8 +139,8 @@ LineTable cleaned_table(const QString& text, const LineRules& rules, bool normal
     }
     const QString cleaning = cleaning_text(text, normalize_smart);
     table.keep(cleaning);
-    std::vector<Part> split = split_at_lines(cleaning, count);
-    clean_parts(split, cleaning, rules, show_chords);
+    std::vector<Chunk> split = split_at_lines(cleaning, count);
+    clean_chunks(split, cleaning, rules, show_chords);
     carry_notices(split, cleaning, rules, show_chords);
     join(table, split);
     return table;

@@ -150,19 +150,19 @@ std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin,
 }
 
 // Below this many bytes a thread costs more than it saves.
-constexpr qsizetype MIN_DECODE_PART_SIZE = 256 * 1024;
+constexpr qsizetype MIN_DECODE_CHUNK_SIZE = 256 * 1024;
 
-// Strict UTF-8 of a large text decoded in parts, each on its own thread, into one text sized
-// exactly: the parts start where a sequence starts, so that none is cut. Nothing when any
-// part is not UTF-8; the caller then decodes the whole in one pass, which names the fault.
-// A part never writes more units than were counted for it, valid or not, so it stays in
+// Strict UTF-8 of a large text decoded in chunks, each on its own thread, into one text sized
+// exactly: the chunks start where a sequence starts, so that none is cut. Nothing when any
+// chunk is not UTF-8; the caller then decodes the whole in one pass, which names the fault.
+// A chunk never writes more units than were counted for it, valid or not, so it stays in
 // its own place.
-std::optional<QString> decode_utf8_in_parts(const QByteArray& bytes, qsizetype begin,
-                                            std::size_t parts) {
+std::optional<QString> decode_utf8_in_chunks(const QByteArray& bytes, qsizetype begin,
+                                             std::size_t chunks) {
     const auto* const data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype size = bytes.size();
     const std::size_t count =
-        parts == 0 ? parallel_parts(size - begin, MIN_DECODE_PART_SIZE) : parts;
+        chunks == 0 ? parallel_chunks(size - begin, MIN_DECODE_CHUNK_SIZE) : chunks;
     if (count < 2 || size == begin) {
         return std::nullopt;
     }
@@ -170,7 +170,7 @@ std::optional<QString> decode_utf8_in_parts(const QByteArray& bytes, qsizetype b
     for (std::size_t k = 1; k < count; ++k) {
         qsizetype at =
             std::max(starts.back(), begin + (size - begin) * qsizetype(k) / qsizetype(count));
-        // A sequence has at most three continuation bytes; a part that starts with a fourth
+        // A sequence has at most three continuation bytes; a chunk that starts with a fourth
         // is no UTF-8, which its decoding finds.
         for (int i = 0; i < 3 && at < size && is_continuation(data[at]); ++i) {
             ++at;
@@ -262,9 +262,9 @@ void decode_cp1252(const QByteArray& bytes, QString& text) {
 }
 
 // A byte-order mark is a promise: bytes that break it fail rather than fall back.
-DecodedText decode_utf8_after_mark(const QByteArray& bytes, std::size_t parts) {
+DecodedText decode_utf8_after_mark(const QByteArray& bytes, std::size_t chunks) {
     DecodedText result{QString(), QStringLiteral("UTF-8 met BOM")};
-    if (std::optional<QString> text = decode_utf8_in_parts(bytes, 3, parts)) {
+    if (std::optional<QString> text = decode_utf8_in_chunks(bytes, 3, chunks)) {
         result.text = std::move(*text);
         return result;
     }
@@ -352,9 +352,9 @@ DecodedText decode_text(const QByteArray& bytes) {
     return decode_text(bytes, 0);
 }
 
-DecodedText decode_text(const QByteArray& bytes, std::size_t parts) {
+DecodedText decode_text(const QByteArray& bytes, std::size_t chunks) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        return decode_utf8_after_mark(bytes, parts);
+        return decode_utf8_after_mark(bytes, chunks);
     }
     if (bytes.startsWith("\xFF\xFE")) {
         return decode_utf16_after_mark(bytes, false);
@@ -363,7 +363,7 @@ DecodedText decode_text(const QByteArray& bytes, std::size_t parts) {
         return decode_utf16_after_mark(bytes, true);
     }
     DecodedText result{QString(), QStringLiteral("UTF-8")};
-    if (std::optional<QString> text = decode_utf8_in_parts(bytes, 0, parts)) {
+    if (std::optional<QString> text = decode_utf8_in_chunks(bytes, 0, chunks)) {
         result.text = std::move(*text);
         return result;
     }

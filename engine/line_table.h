@@ -119,10 +119,10 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
                          int max_characters);
 
 // The bytes of the laid-out lines as encode_output_checked gives them, without a line list.
-// A long output is encoded in runs side by side; parts 0 lets its size and the machine
-// decide, more than one part for a short output is for tests.
+// A long output is encoded in runs side by side; chunks 0 lets its size and the machine
+// decide, more than one chunk for a short output is for tests.
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
                                 int lines_per_page, int max_characters, const QString& encoding,
-                                std::size_t parts = 0);
+                                std::size_t chunks = 0);
 
 } // namespace lirovan

@@ -347,7 +347,7 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
 namespace {
 
 // Below some thousands of units a thread costs more than it saves.
-constexpr qsizetype MIN_ENCODE_PART_UNITS = 8192;
+constexpr qsizetype MIN_ENCODE_CHUNK_UNITS = 8192;
 
 // A run of units encoded on a thread of its own, into its own place in the output buffer:
 // after the most bytes the runs before it can take. The runs are then moved together.
@@ -435,11 +435,12 @@ PaginatedOutput joined_runs(QByteArray bytes, std::vector<EncodingRun>& runs) {
 
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
                                 int lines_per_page, int max_characters, const QString& encoding,
-                                std::size_t parts) {
+                                std::size_t chunks) {
     const OutputShape shape = shape_of(table, grouped, lines_per_page);
     OutputEncoder encoder(encoding);
     const std::size_t count =
-        parts == 0 ? parallel_parts(qsizetype(grouped.units.size()), MIN_ENCODE_PART_UNITS) : parts;
+        chunks == 0 ? parallel_chunks(qsizetype(grouped.units.size()), MIN_ENCODE_CHUNK_UNITS)
+                    : chunks;
     if (count > 1 && shape.length > 0) {
         qsizetype total = 0;
         std::vector<EncodingRun> runs =

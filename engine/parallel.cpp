@@ -11,11 +11,11 @@ namespace lirovan {
 
 namespace {
 
-// One call's parts. A pool thread that starts after every part was taken finds nothing to
+// One call's chunks. A pool thread that starts after every chunk was taken finds nothing to
 // do and never touches the task, which lives only as long as the call.
 struct Run {
-    Run(std::size_t parts, const std::function<void(std::size_t)>& work)
-        : count(parts), task(&work) {}
+    Run(std::size_t chunks, const std::function<void(std::size_t)>& work)
+        : count(chunks), task(&work) {}
 
     const std::size_t count;
     const std::function<void(std::size_t)>* const task;
@@ -26,8 +26,8 @@ struct Run {
     std::exception_ptr failure; // guarded by mutex: the first
 };
 
-// Takes parts and runs them until none is left.
-void take_parts(Run& run) {
+// Takes chunks and runs them until none is left.
+void take_chunks(Run& run) {
     for (std::size_t k = run.next++; k < run.count; k = run.next++) {
         std::exception_ptr failure;
         try {
@@ -54,9 +54,9 @@ void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& 
     const auto run = std::make_shared<Run>(count, task);
     QThreadPool* const pool = QThreadPool::globalInstance();
     for (std::size_t k = 1; k < count; ++k) {
-        pool->start([run] { take_parts(*run); });
+        pool->start([run] { take_chunks(*run); });
     }
-    take_parts(*run);
+    take_chunks(*run);
     std::unique_lock lock(run->mutex);
     run->finished.wait(lock, [&run] { return run->done == run->count; });
     if (run->failure) {

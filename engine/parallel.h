@@ -8,21 +8,21 @@
 
 namespace lirovan {
 
-// Past eight parts, what the caller does alone after them is most of what is left.
-constexpr std::size_t MAX_PARALLEL_PARTS = 8;
+// Past eight chunks, what the caller does alone after them is most of what is left.
+constexpr std::size_t MAX_PARALLEL_CHUNKS = 8;
 
-// How many parts a job over size units is worth: one per min_part_size, no more than the
-// machine runs at once or MAX_PARALLEL_PARTS, and at least one.
-inline std::size_t parallel_parts(qsizetype size, qsizetype min_part_size) {
+// How many chunks a job over size units is worth: one per min_chunk_size, no more than the
+// machine runs at once or MAX_PARALLEL_CHUNKS, and at least one.
+inline std::size_t parallel_chunks(qsizetype size, qsizetype min_chunk_size) {
     const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
-    return std::clamp(std::size_t(size / min_part_size), std::size_t(1),
-                      std::min(threads, MAX_PARALLEL_PARTS));
+    return std::clamp(std::size_t(size / min_chunk_size), std::size_t(1),
+                      std::min(threads, MAX_PARALLEL_CHUNKS));
 }
 
 // Runs task(0) to task(count - 1), each once, on the threads of Qt's shared pool and on the
 // calling thread, and returns when all are done; the first thing a task threw is thrown
-// here. The calling thread takes parts too, so all are done even when the pool has no
-// thread to spare (a call from inside a part among them).
+// here. The calling thread takes chunks too, so all are done even when the pool has no
+// thread to spare (a call from inside a chunk among them).
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task);
 
 } // namespace lirovan

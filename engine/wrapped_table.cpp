@@ -14,7 +14,7 @@ namespace lirovan {
 namespace {
 
 // Below some thousands of units a thread costs more than it saves.
-constexpr qsizetype MIN_PART_UNITS = 4096;
+constexpr qsizetype MIN_CHUNK_UNITS = 4096;
 
 // Only a line with more UTF-16 units than the maximum can hold more code points.
 bool may_hold_long_line(const LineTable& table, const UnitSpan& span, int max_characters) {
@@ -65,7 +65,7 @@ private:
 
 // What one run of units becomes: its lines, its units (counted from its own first line)
 // and the continuations it wrote, kept alive in store until they join the table.
-struct CutPart {
+struct CutChunk {
     std::size_t first_unit = 0;
     std::size_t end_unit = 0;
     std::vector<Line> lines;
@@ -74,13 +74,13 @@ struct CutPart {
     qsizetype wrapped_lines = 0;
 };
 
-void cut_part(const LineTable& table, const GroupedLines& grouped, const PaginationOptions& options,
-              CutPart& part) {
-    const QList<LinePart>& parts = *grouped.parts;
-    CutLines cut_lines(part.store, options.wrap_indent);
+void cut_chunk(const LineTable& table, const GroupedLines& grouped,
+               const PaginationOptions& options, CutChunk& chunk) {
+    const QList<LinePart>& line_parts = *grouped.parts;
+    CutLines cut_lines(chunk.store, options.wrap_indent);
     CutUnit cut;
     QVarLengthArray<QStringView, 16> views;
-    for (std::size_t u = part.first_unit; u < part.end_unit; ++u) {
+    for (std::size_t u = chunk.first_unit; u < chunk.end_unit; ++u) {
         const UnitSpan& span = grouped.units[u];
         const auto first = table.lines.cbegin() + std::ptrdiff_t(span.start);
         const auto last = first + std::ptrdiff_t(span.size);
@@ -91,48 +91,48 @@ void cut_part(const LineTable& table, const GroupedLines& grouped, const Paginat
                 views.append(line->view());
             }
             cut_unit(std::span(views.constData(), std::size_t(views.size())),
-                     std::span(parts.constData() + span.start, span.size), options.max_characters,
-                     options.wrap_indent, cut);
+                     std::span(line_parts.constData() + span.start, span.size),
+                     options.max_characters, options.wrap_indent, cut);
         }
         if (!cut.cut) {
-            part.units.push_back(UnitSpan{std::uint32_t(part.lines.size()), span.size});
-            part.lines.insert(part.lines.end(), first, last);
+            chunk.units.push_back(UnitSpan{std::uint32_t(chunk.lines.size()), span.size});
+            chunk.lines.insert(chunk.lines.end(), first, last);
             continue;
         }
-        part.wrapped_lines += cut.wrapped_lines;
+        chunk.wrapped_lines += cut.wrapped_lines;
         for_each_run(cut, options.lines_per_page, [&](qsizetype start, qsizetype size) {
-            part.units.push_back(UnitSpan{std::uint32_t(part.lines.size()), std::uint32_t(size)});
+            chunk.units.push_back(UnitSpan{std::uint32_t(chunk.lines.size()), std::uint32_t(size)});
             for (qsizetype k = start; k < start + size; ++k) {
-                cut_lines.add(cut.lines[std::size_t(k)], part.lines);
+                cut_lines.add(cut.lines[std::size_t(k)], chunk.lines);
             }
         });
     }
-    cut_lines.finish(part.lines);
+    cut_lines.finish(chunk.lines);
 }
 
-std::vector<CutPart> split_units(std::size_t units, std::size_t count) {
-    std::vector<CutPart> parts(std::max<std::size_t>(count, 1));
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        parts[k].first_unit = units * k / parts.size();
-        parts[k].end_unit = units * (k + 1) / parts.size();
+std::vector<CutChunk> split_units(std::size_t units, std::size_t count) {
+    std::vector<CutChunk> chunks(std::max<std::size_t>(count, 1));
+    for (std::size_t k = 0; k < chunks.size(); ++k) {
+        chunks[k].first_unit = units * k / chunks.size();
+        chunks[k].end_unit = units * (k + 1) / chunks.size();
     }
-    return parts;
+    return chunks;
 }
 
 } // namespace
 
 qsizetype wrap_long_units(LineTable& table, GroupedLines& grouped, const PaginationOptions& options,
-                          std::size_t parts) {
+                          std::size_t chunks) {
     const std::size_t count =
-        parts == 0 ? parallel_parts(qsizetype(grouped.units.size()), MIN_PART_UNITS) : parts;
-    std::vector<CutPart> split = split_units(grouped.units.size(), count);
+        chunks == 0 ? parallel_chunks(qsizetype(grouped.units.size()), MIN_CHUNK_UNITS) : chunks;
+    std::vector<CutChunk> split = split_units(grouped.units.size(), count);
     run_in_parallel(split.size(),
-                    [&](std::size_t k) { cut_part(table, grouped, options, split[k]); });
+                    [&](std::size_t k) { cut_chunk(table, grouped, options, split[k]); });
     std::size_t lines = 0;
     std::size_t units = 0;
-    for (const CutPart& part : split) {
-        lines += part.lines.size();
-        units += part.units.size();
+    for (const CutChunk& chunk : split) {
+        lines += chunk.lines.size();
+        units += chunk.units.size();
     }
     // The table's own lines are no longer read: where the cut lines fit its storage, they
     // go there, into memory already touched.
@@ -143,14 +143,14 @@ qsizetype wrap_long_units(LineTable& table, GroupedLines& grouped, const Paginat
     joined_units.clear();
     joined_units.reserve(units);
     qsizetype wrapped_lines = 0;
-    for (CutPart& part : split) {
+    for (CutChunk& chunk : split) {
         const auto base = std::uint32_t(joined_lines.size());
-        for (const UnitSpan& unit : part.units) {
+        for (const UnitSpan& unit : chunk.units) {
             joined_units.push_back(UnitSpan{base + unit.start, unit.size});
         }
-        joined_lines.insert(joined_lines.end(), part.lines.begin(), part.lines.end());
-        table.take_texts(part.store);
-        wrapped_lines += part.wrapped_lines;
+        joined_lines.insert(joined_lines.end(), chunk.lines.begin(), chunk.lines.end());
+        table.take_texts(chunk.store);
+        wrapped_lines += chunk.wrapped_lines;
     }
     table.lines = std::move(joined_lines);
     grouped.units = std::move(joined_units);

@@ -146,26 +146,26 @@ void check_encodings(const QStringList& lines) {
 }
 
 // What decode_text makes of bytes, a fault included.
-QString decoding(const QByteArray& bytes, std::size_t parts) {
+QString decoding(const QByteArray& bytes, std::size_t chunks) {
     try {
-        const DecodedText decoded = decode_text(bytes, parts);
+        const DecodedText decoded = decode_text(bytes, chunks);
         return decoded.encoding + u'|' + decoded.text;
     } catch (const DecodeError& error) {
         return QString::number(error.offset()) + u'|' + QString::fromUtf8(error.what());
     }
 }
 
-// A text cleaned in parts, each on its own thread, gives the very table of one pass.
-void check_parts(const QString& text, const Options& o, std::size_t parts) {
+// A text cleaned in chunks, each on its own thread, gives the very table of one pass.
+void check_chunks(const QString& text, const Options& o, std::size_t chunks) {
     const LineRules rules{o.chord_names};
     LineTable whole = cleaned_table(text, rules, o.normalize_smart, o.show_chords, 1);
-    LineTable split = cleaned_table(text, rules, o.normalize_smart, o.show_chords, parts);
-    check(whole.lines.size() == split.lines.size(), "cleaning in parts gives other lines");
+    LineTable split = cleaned_table(text, rules, o.normalize_smart, o.show_chords, chunks);
+    check(whole.lines.size() == split.lines.size(), "cleaning in chunks gives other lines");
     for (std::size_t i = 0; i < whole.lines.size(); ++i) {
         check(whole.lines[i].view() == split.lines[i].view() &&
                   whole.lines[i].section() == split.lines[i].section() &&
                   whole.is_chord(i) == split.is_chord(i),
-              "cleaning in parts gives another line or class");
+              "cleaning in chunks gives another line or class");
     }
 }
 
@@ -176,12 +176,12 @@ void run(const std::uint8_t* data, std::size_t size) {
                            static_cast<qsizetype>(size - skip));
 
     check(decoding(bytes, 2 + size % 7) == decoding(bytes, 1),
-          "decoding in parts gives another text or fault");
+          "decoding in chunks gives another text or fault");
     DecodedText decoded;
     if (!decode(bytes, decoded)) {
         return;
     }
-    check_parts(decoded.text, options, 2 + size % 6);
+    check_chunks(decoded.text, options, 2 + size % 6);
     PaginationResult result;
     if (!paginate(decoded.text, options, result)) {
         return;

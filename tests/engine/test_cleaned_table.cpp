@@ -1,4 +1,4 @@
-// A song cleaned in parts, each on its own thread, must give the very table one pass gives:
+// A song cleaned in chunks, each on its own thread, must give the very table one pass gives:
 // the same lines, the same header and chord classes, whatever line the seams fall on.
 #include "clean.h"
 #include "cleaned_table.h"
@@ -48,8 +48,8 @@ const std::array<Cleaning, 5> CLEANINGS = {{
     {LineRules{ChordNames::german}, true, false},
 }};
 
-Shape cleaned(const QString& text, const Cleaning& how, std::size_t parts) {
-    return shape_of(cleaned_table(text, how.rules, how.smart, how.show_chords, parts));
+Shape cleaned(const QString& text, const Cleaning& how, std::size_t chunks) {
+    return shape_of(cleaned_table(text, how.rules, how.smart, how.show_chords, chunks));
 }
 
 // The first difference, for a message that shows where a seam went wrong.
@@ -71,16 +71,16 @@ QByteArray difference(const Shape& expected, const Shape& actual) {
         .toUtf8();
 }
 
-// Every way of cleaning, every number of parts up to parts, against one pass.
-void check_parts(const QString& text, std::initializer_list<std::size_t> counts,
-                 const QByteArray& context) {
+// Every way of cleaning, every number of chunks up to chunks, against one pass.
+void check_chunks(const QString& text, std::initializer_list<std::size_t> counts,
+                  const QByteArray& context) {
     for (std::size_t c = 0; c < CLEANINGS.size(); ++c) {
         const Shape expected = cleaned(text, CLEANINGS[c], 1);
-        for (const std::size_t parts : counts) {
-            const Shape actual = cleaned(text, CLEANINGS[c], parts);
+        for (const std::size_t chunks : counts) {
+            const Shape actual = cleaned(text, CLEANINGS[c], chunks);
             QVERIFY2(actual == expected, context + " cleaning " + QByteArray::number(c) + ", " +
-                                             QByteArray::number(parts) +
-                                             " parts: " + difference(expected, actual));
+                                             QByteArray::number(chunks) +
+                                             " chunks: " + difference(expected, actual));
         }
     }
 }
@@ -97,8 +97,8 @@ class TestCleanedTable : public QObject {
 private slots:
     void seams_carry_what_one_pass_carries_data();
     void seams_carry_what_one_pass_carries();
-    void generated_songs_in_parts_are_cleaned_as_in_one_pass();
-    void the_corpus_in_parts_is_cleaned_as_in_one_pass();
+    void generated_songs_in_chunks_are_cleaned_as_in_one_pass();
+    void the_corpus_in_chunks_is_cleaned_as_in_one_pass();
     void a_long_song_split_by_the_machine_is_cleaned_as_in_one_pass();
     void one_pass_gives_what_cleaning_and_dropping_give();
 };
@@ -111,7 +111,7 @@ void TestCleanedTable::seams_carry_what_one_pass_carries_data() {
     QTest::newRow("a notice that never closes") << u"a line\nplease note\nb\nc\nd\ne\nf\ng\n"_qs;
     QTest::newRow("a notice closed by a rule, another opened at once")
         << u"please note\nx\n-----\nAm\nwords here\nplease note\ny\n#####\nlast\n"_qs;
-    QTest::newRow("a notice closing on the line that opens a part")
+    QTest::newRow("a notice closing on the line that opens a chunk")
         << u"please note\n##\nplease note\n##\nplease note\n##\nwords\n"_qs;
     QTest::newRow("blank runs at every seam") << u"\n\n\na\n\n\n\nb\n \n\t\n\n\nc\n\n\n"_qs;
     QTest::newRow("blank lines only") << u"\n \n\t\n\n  \n"_qs;
@@ -134,11 +134,11 @@ void TestCleanedTable::seams_carry_what_one_pass_carries_data() {
 
 void TestCleanedTable::seams_carry_what_one_pass_carries() {
     QFETCH(QString, text);
-    check_parts(text, {2, 3, 4, 5, 6, 7, 8, 13}, QTest::currentDataTag());
+    check_chunks(text, {2, 3, 4, 5, 6, 7, 8, 13}, QTest::currentDataTag());
 }
 
 // Ten songs to a text, so that the seams fall inside songs and between them.
-void TestCleanedTable::generated_songs_in_parts_are_cleaned_as_in_one_pass() {
+void TestCleanedTable::generated_songs_in_chunks_are_cleaned_as_in_one_pass() {
     constexpr int SONGS = 10'000;
     constexpr int SONGS_PER_TEXT = 10;
     for (int first = 0; first < SONGS; first += SONGS_PER_TEXT) {
@@ -146,14 +146,14 @@ void TestCleanedTable::generated_songs_in_parts_are_cleaned_as_in_one_pass() {
         for (int song = first; song < first + SONGS_PER_TEXT; ++song) {
             text += test::generated_song(0x5EED0000ull + quint64(song)) + u'\n';
         }
-        check_parts(text, {2, 3, 7}, "songs from " + QByteArray::number(first));
+        check_chunks(text, {2, 3, 7}, "songs from " + QByteArray::number(first));
         if (QTest::currentTestFailed()) {
             return;
         }
     }
 }
 
-void TestCleanedTable::the_corpus_in_parts_is_cleaned_as_in_one_pass() {
+void TestCleanedTable::the_corpus_in_chunks_is_cleaned_as_in_one_pass() {
     const QDir corpus(data_path(u"golden/corpus"_qs));
     const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
     QVERIFY(names.size() >= 100);
@@ -167,7 +167,7 @@ void TestCleanedTable::the_corpus_in_parts_is_cleaned_as_in_one_pass() {
         } catch (const DecodeError&) {
             text = QString::fromUtf8(bytes);
         }
-        check_parts(text, {2, 3, 7}, name.toUtf8());
+        check_chunks(text, {2, 3, 7}, name.toUtf8());
         if (QTest::currentTestFailed()) {
             return;
         }

@@ -56,16 +56,16 @@ void add_invalid_utf8_columns() {
 }
 
 // What decode_text makes of bytes, a fault included, as one text to compare.
-QString outcome(const QByteArray& bytes, std::size_t parts) {
+QString outcome(const QByteArray& bytes, std::size_t chunks) {
     try {
-        const DecodedText decoded = decode_text(bytes, parts);
+        const DecodedText decoded = decode_text(bytes, chunks);
         return decoded.encoding + u'|' + decoded.text;
     } catch (const DecodeError& error) {
         return QStringLiteral("fault at %1: %2").arg(error.offset()).arg(error.what());
     }
 }
 
-// Sequences of every length, so that a seam between parts meets each of their bytes.
+// Sequences of every length, so that a seam between chunks meets each of their bytes.
 QByteArray mixed_sequences(int times) {
     QByteArray bytes;
     for (int i = 0; i < times; ++i) {
@@ -95,9 +95,9 @@ private slots:
     void encodes_a_character_at_every_place();
     void decodes_a_character_at_every_place_data();
     void decodes_a_character_at_every_place();
-    void decoding_in_parts_gives_what_one_pass_gives_data();
-    void decoding_in_parts_gives_what_one_pass_gives();
-    void a_fault_at_any_place_is_found_in_parts();
+    void decoding_in_chunks_gives_what_one_pass_gives_data();
+    void decoding_in_chunks_gives_what_one_pass_gives();
+    void a_fault_at_any_place_is_found_in_chunks();
     void proposes_output_path_data();
     void proposes_output_path();
     void finds_characters_cp1252_cannot_hold_data();
@@ -419,7 +419,7 @@ void TestCodec::decodes_a_character_at_every_place() {
     QCOMPARE(decoded.text, text);
 }
 
-void TestCodec::decoding_in_parts_gives_what_one_pass_gives_data() {
+void TestCodec::decoding_in_chunks_gives_what_one_pass_gives_data() {
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray mixed = mixed_sequences(40);
     const QByteArray mark("\xEF\xBB\xBF");
@@ -428,7 +428,7 @@ void TestCodec::decoding_in_parts_gives_what_one_pass_gives_data() {
     QTest::newRow("ASCII only") << QByteArray(700, 'a');
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("only the mark") << mark;
-    QTest::newRow("fewer bytes than parts") << QByteArray("\xC3\xA9");
+    QTest::newRow("fewer bytes than chunks") << QByteArray("\xC3\xA9");
     QTest::newRow("an invalid byte late") << mixed + "\xFF" + mixed;
     QTest::newRow("an invalid byte first") << "\xC0" + mixed;
     QTest::newRow("cut off at the end") << mixed + "\xE2\x82";
@@ -441,23 +441,23 @@ void TestCodec::decoding_in_parts_gives_what_one_pass_gives_data() {
                                                    8);
 }
 
-// However many parts, and wherever the seams fall: the same text, label and fault.
-void TestCodec::decoding_in_parts_gives_what_one_pass_gives() {
+// However many chunks, and wherever the seams fall: the same text, label and fault.
+void TestCodec::decoding_in_chunks_gives_what_one_pass_gives() {
     QFETCH(QByteArray, bytes);
     const QString expected = outcome(bytes, 1);
-    for (const std::size_t parts : {2, 3, 4, 5, 7, 13, 64}) {
-        QCOMPARE(outcome(bytes, parts), expected);
+    for (const std::size_t chunks : {2, 3, 4, 5, 7, 13, 64}) {
+        QCOMPARE(outcome(bytes, chunks), expected);
     }
 }
 
-void TestCodec::a_fault_at_any_place_is_found_in_parts() {
+void TestCodec::a_fault_at_any_place_is_found_in_chunks() {
     const QByteArray mixed = mixed_sequences(12);
     for (qsizetype at = 0; at <= mixed.size(); ++at) {
         for (const char* fault : {"\xFF", "\x80", "\xC3"}) {
             const QByteArray bytes = mixed.left(at) + fault + mixed.mid(at);
-            for (const std::size_t parts : {2, 3, 8}) {
-                QCOMPARE(outcome(bytes, parts), outcome(bytes, 1));
-                QCOMPARE(outcome("\xEF\xBB\xBF" + bytes, parts),
+            for (const std::size_t chunks : {2, 3, 8}) {
+                QCOMPARE(outcome(bytes, chunks), outcome(bytes, 1));
+                QCOMPARE(outcome("\xEF\xBB\xBF" + bytes, chunks),
                          outcome("\xEF\xBB\xBF" + bytes, 1));
             }
         }

@@ -361,11 +361,11 @@ void TestPaginator::encoding_in_runs_gives_the_bytes_of_one_pass() {
         const PaginatedOutput expected =
             encode_laid_out(table, grouped, lines_per_page, max_characters, encoding, 1);
         QVERIFY(expected.encoded.replaced > 0 || encoding == u"utf-8"_qs);
-        for (const std::size_t parts : {2, 3, 7, 50}) {
+        for (const std::size_t chunks : {2, 3, 7, 50}) {
             const PaginatedOutput actual =
-                encode_laid_out(table, grouped, lines_per_page, max_characters, encoding, parts);
+                encode_laid_out(table, grouped, lines_per_page, max_characters, encoding, chunks);
             const QByteArray context =
-                "songs from " + QByteArray::number(first) + ", " + QByteArray::number(parts);
+                "songs from " + QByteArray::number(first) + ", " + QByteArray::number(chunks);
             QVERIFY2(actual.encoded.bytes == expected.encoded.bytes, context);
             QVERIFY2(actual.encoded.replaced == expected.encoded.replaced, context);
             QVERIFY2(actual.encoded.first_replaced_line == expected.encoded.first_replaced_line,

@@ -11,7 +11,7 @@ using namespace lirovan;
 
 namespace {
 
-// How often each part ran.
+// How often each chunk ran.
 std::vector<int> runs_of(std::size_t count, const std::function<void(std::size_t)>& extra) {
     const auto runs = std::make_unique<std::atomic<int>[]>(count);
     run_in_parallel(count, [&](std::size_t k) {
@@ -35,9 +35,9 @@ private slots:
     void runs_every_part_once_data();
     void runs_every_part_once();
     void throws_what_a_part_threw_once_all_are_done();
-    void finishes_parts_that_run_parts_of_their_own();
+    void finishes_chunks_that_run_chunks_of_their_own();
     void finishes_with_a_pool_of_one_thread();
-    void asks_for_parts_by_size_and_within_bounds();
+    void asks_for_chunks_by_size_and_within_bounds();
 };
 
 void TestParallel::cleanup() {
@@ -49,7 +49,7 @@ void TestParallel::runs_every_part_once_data() {
     QTest::newRow("none") << 0;
     QTest::newRow("one, on the calling thread") << 1;
     QTest::newRow("two") << 2;
-    QTest::newRow("as many as the largest split") << int(MAX_PARALLEL_PARTS);
+    QTest::newRow("as many as the largest split") << int(MAX_PARALLEL_CHUNKS);
     QTest::newRow("more than the pool has threads") << 1'000;
 }
 
@@ -59,7 +59,7 @@ void TestParallel::runs_every_part_once() {
     QCOMPARE(runs, std::vector<int>(std::size_t(count), 1));
 }
 
-// The caller may free what the parts work on as soon as the call returns: a part that
+// The caller may free what the chunks work on as soon as the call returns: a chunk that
 // fails must not leave the others running.
 void TestParallel::throws_what_a_part_threw_once_all_are_done() {
     constexpr std::size_t COUNT = 16;
@@ -67,19 +67,19 @@ void TestParallel::throws_what_a_part_threw_once_all_are_done() {
     try {
         run_in_parallel(COUNT, [&](std::size_t k) {
             if (k == 5) {
-                throw std::runtime_error("part five");
+                throw std::runtime_error("chunk five");
             }
             QThread::msleep(2);
             ++finished;
         });
         QFAIL("nothing was thrown");
     } catch (const std::runtime_error& error) {
-        QCOMPARE(QByteArray(error.what()), QByteArray("part five"));
+        QCOMPARE(QByteArray(error.what()), QByteArray("chunk five"));
     }
     QCOMPARE(finished.load(), int(COUNT) - 1);
 }
 
-void TestParallel::finishes_parts_that_run_parts_of_their_own() {
+void TestParallel::finishes_chunks_that_run_chunks_of_their_own() {
     std::atomic<int> inner{0};
     const std::vector<int> runs =
         runs_of(64, [&](std::size_t) { run_in_parallel(64, [&](std::size_t) { ++inner; }); });
@@ -87,7 +87,7 @@ void TestParallel::finishes_parts_that_run_parts_of_their_own() {
     QCOMPARE(inner.load(), 64 * 64);
 }
 
-// With no thread to spare the calling thread does every part itself.
+// With no thread to spare the calling thread does every chunk itself.
 void TestParallel::finishes_with_a_pool_of_one_thread() {
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     std::atomic<int> inner{0};
@@ -97,13 +97,13 @@ void TestParallel::finishes_with_a_pool_of_one_thread() {
     QCOMPARE(inner.load(), 64);
 }
 
-void TestParallel::asks_for_parts_by_size_and_within_bounds() {
-    QCOMPARE(parallel_parts(0, 100), std::size_t(1));
-    QCOMPARE(parallel_parts(99, 100), std::size_t(1));
+void TestParallel::asks_for_chunks_by_size_and_within_bounds() {
+    QCOMPARE(parallel_chunks(0, 100), std::size_t(1));
+    QCOMPARE(parallel_chunks(99, 100), std::size_t(1));
     const std::size_t most = std::min<std::size_t>(
-        MAX_PARALLEL_PARTS, std::max(1U, std::thread::hardware_concurrency()));
-    QCOMPARE(parallel_parts(100 * 1'000, 100), most);
-    QVERIFY(parallel_parts(250, 100) <= 2);
+        MAX_PARALLEL_CHUNKS, std::max(1U, std::thread::hardware_concurrency()));
+    QCOMPARE(parallel_chunks(100 * 1'000, 100), most);
+    QVERIFY(parallel_chunks(250, 100) <= 2);
 }
 
 QTEST_GUILESS_MAIN(TestParallel)

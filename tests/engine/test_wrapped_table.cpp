@@ -1,5 +1,5 @@
-// Cutting the long lines of a song in parts, side by side, must give the very lines and
-// units that one pass gives, wherever the seams between the parts fall.
+// Cutting the long lines of a song in chunks, side by side, must give the very lines and
+// units that one pass gives, wherever the seams between the chunks fall.
 #include "cleaned_table.h"
 #include "generated_songs.h"
 #include "wrapped_table.h"
@@ -17,12 +17,12 @@ struct Cut {
     bool operator==(const Cut&) const = default;
 };
 
-Cut cut(const QString& text, const PaginationOptions& options, std::size_t parts) {
+Cut cut(const QString& text, const PaginationOptions& options, std::size_t chunks) {
     LineTable table =
         cleaned_table(text, LineRules{}, options.normalize_smart, options.show_chords, 1);
     GroupedLines grouped = group_lines(table, true);
     Cut result;
-    result.wrapped_lines = wrap_long_units(table, grouped, options, parts);
+    result.wrapped_lines = wrap_long_units(table, grouped, options, chunks);
     for (const Line& line : table.lines) {
         result.lines.append(line.view().toString());
     }
@@ -45,11 +45,11 @@ class TestWrappedTable : public QObject {
     Q_OBJECT
 
 private slots:
-    void parts_cut_as_one_pass_cuts_data();
-    void parts_cut_as_one_pass_cuts();
+    void chunks_cut_as_one_pass_cuts_data();
+    void chunks_cut_as_one_pass_cuts();
 };
 
-void TestWrappedTable::parts_cut_as_one_pass_cuts_data() {
+void TestWrappedTable::chunks_cut_as_one_pass_cuts_data() {
     QTest::addColumn<PaginationOptions>("options");
     QTest::newRow("one character a line") << wrapping(6, 1, 0, true);
     QTest::newRow("narrow, indented") << wrapping(16, 12, 2, true);
@@ -59,7 +59,7 @@ void TestWrappedTable::parts_cut_as_one_pass_cuts_data() {
 }
 
 // Twenty songs to a text, so that the seams fall between units of every kind.
-void TestWrappedTable::parts_cut_as_one_pass_cuts() {
+void TestWrappedTable::chunks_cut_as_one_pass_cuts() {
     QFETCH(PaginationOptions, options);
     for (int first = 0; first < 4'000; first += 20) {
         QString text;
@@ -67,10 +67,10 @@ void TestWrappedTable::parts_cut_as_one_pass_cuts() {
             text += test::generated_song(0x3A9ull + quint64(song)) + u'\n';
         }
         const Cut expected = cut(text, options, 1);
-        for (const std::size_t parts : {2, 3, 7}) {
-            const Cut actual = cut(text, options, parts);
+        for (const std::size_t chunks : {2, 3, 7}) {
+            const Cut actual = cut(text, options, chunks);
             QVERIFY2(actual == expected,
-                     qPrintable(QStringLiteral("songs from %1, %2 parts").arg(first).arg(parts)));
+                     qPrintable(QStringLiteral("songs from %1, %2 chunks").arg(first).arg(chunks)));
         }
     }
 }

@@ -192,9 +192,16 @@ bool has_text(const LineTable& table, const UnitSpan& unit) {
 struct OutputShape {
     qsizetype length = 0;        // output lines without the trailing blank ones
     qsizetype padding_lines = 0; // every padding line placed
-    qsizetype units = 0;         // UTF-16 units of every line of the table, at least those
-                                 // of the output
 };
+
+// UTF-16 units of every line of the table, at least those of the output.
+qsizetype units_of_lines(const LineTable& table) {
+    qsizetype units = 0;
+    for (const Line& line : table.lines) {
+        units += line.size;
+    }
+    return units;
+}
 
 OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int lines_per_page) {
     PagePlacement placement(lines_per_page);
@@ -221,9 +228,6 @@ OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int li
             --size;
         }
         shape.length = last_start + size;
-    }
-    for (const Line& line : table.lines) {
-        shape.units += line.size;
     }
     return shape;
 }
@@ -324,7 +328,8 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
     // moved into its place, which costs less than appending. The lines' text is in shared blocks.
     result.lines.resize(shape.length);
     QString* const lines = result.lines.data();
-    SharedLines text(shape.units + qsizetype(table.lines.size())); // a NUL after each line
+    // A NUL after each line.
+    SharedLines text(units_of_lines(table) + qsizetype(table.lines.size()));
     qsizetype number = 0;
     for_each_output_line(table, grouped, lines_per_page, shape.length,
                          [&](QStringView line, bool padding) {
@@ -456,7 +461,7 @@ PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grou
     }
     // Every unit of the table bounds those of the output without a walk over its lines; the
     // buffer's pages past what is written are never touched.
-    encoder.measure(shape.length, shape.units);
+    encoder.measure(shape.length, units_of_lines(table));
     encoder.start();
     PaginatedOutput output;
     qsizetype number = 0;

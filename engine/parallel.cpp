@@ -1,11 +1,13 @@
 #include "parallel.h"
 
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace lirovan {
 
@@ -46,6 +48,16 @@ void take_chunks(Run& run) {
 }
 
 } // namespace
+
+std::size_t parallel_chunks(qsizetype size, qsizetype min_chunk_size) {
+    if (size < 2 * min_chunk_size) {
+        return 1; // nearly every song: no need to ask the machine
+    }
+    // Asked once: the answer comes from reading a system file each time.
+    static const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
+    return std::clamp(std::size_t(size / min_chunk_size), std::size_t(1),
+                      std::min(threads, MAX_PARALLEL_CHUNKS));
+}
 
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task) {
     if (count == 0) {

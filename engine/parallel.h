@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QtGlobal>
-#include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <thread>
 
 namespace lirovan {
 
@@ -13,11 +11,7 @@ constexpr std::size_t MAX_PARALLEL_CHUNKS = 8;
 
 // How many chunks a job over size units is worth: one per min_chunk_size, no more than the
 // machine runs at once or MAX_PARALLEL_CHUNKS, and at least one.
-inline std::size_t parallel_chunks(qsizetype size, qsizetype min_chunk_size) {
-    const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
-    return std::clamp(std::size_t(size / min_chunk_size), std::size_t(1),
-                      std::min(threads, MAX_PARALLEL_CHUNKS));
-}
+std::size_t parallel_chunks(qsizetype size, qsizetype min_chunk_size);
 
 // Runs task(0) to task(count - 1), each once, on the threads of Qt's shared pool and on the
 // calling thread, and returns when all are done; the first thing a task threw is thrown

@@ -17,9 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #endif
 
 namespace lirovan::platform {
@@ -149,6 +153,8 @@ QString partial_name_prefix(const QString& file_name) {
 QStringList arguments(int, char*[]) {
     return QCoreApplication::arguments();
 }
+
+void keep_freed_memory() {} // the system allocator's own policy stands
 
 std::optional<FileIdentity> identity_of(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -392,6 +398,16 @@ ssize_t read_some(int handle, char* into, std::size_t size) {
 }
 
 } // namespace
+
+void keep_freed_memory() {
+#ifdef __GLIBC__
+    // Blocks up to glibc's largest threshold come from the heap, where a freed one is reused,
+    // rather than from a mapping of their own that is unmapped when freed; and the heap's top
+    // is not given back as it empties.
+    ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#endif
+}
 
 QStringList arguments(int argc, char* argv[]) {
     QStringList list;

@@ -16,6 +16,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
+#ifdef __GLIBC__
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#endif
 
 using namespace lirovan;
 using namespace lirovan::platform;
@@ -33,6 +38,7 @@ private slots:
     void commit_looks_again_before_the_rename_data();
     void commit_looks_again_before_the_rename();
     void replace_keeps_the_permission_bits();
+    void freed_memory_is_kept_for_the_next_allocation();
 };
 
 namespace {
@@ -213,6 +219,24 @@ void TestPlatform::replace_keeps_the_permission_bits() {
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
     QCOMPARE(int(status.st_mode & 07777), 0640);
     QCOMPARE(read_bytes(target), QByteArray("new"));
+#endif
+}
+
+// A long song's buffers are megabytes: each must come from the heap and stay there when
+// freed, or the next one is faulted in page by page again.
+void TestPlatform::freed_memory_is_kept_for_the_next_allocation() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("the setting is glibc's own allocator's");
+#else
+    keep_freed_memory();
+    constexpr std::size_t SIZE = 8 * 1024 * 1024;
+    const std::size_t mapped_before = ::mallinfo2().hblks;
+    void* const block = std::malloc(SIZE);
+    QVERIFY(block != nullptr);
+    std::memset(block, 1, SIZE);
+    QCOMPARE(::mallinfo2().hblks, mapped_before); // no mapping of its own
+    std::free(block);
+    QVERIFY(::mallinfo2().fordblks >= SIZE); // still held, free for the next block
 #endif
 }
 

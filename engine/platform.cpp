@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include "file_error.h"
+#include "parallel.h"
 
 #include <algorithm>
 
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -389,12 +391,61 @@ void sync_folder(const QString& folder) {
     }
 }
 
-ssize_t read_some(int handle, char* into, std::size_t size) {
+// Reading at an offset, so that chunks of one file can be read side by side.
+ssize_t read_some(int handle, char* into, std::size_t size, qint64 offset) {
     ssize_t got = 0;
     do {
-        got = ::read(handle, into, size);
+        got = ::pread(handle, into, size, off_t(offset));
     } while (got < 0 && errno == EINTR);
     return got;
+}
+
+// Up to size bytes at offset; fewer only at the end of the file. -1, with errno, on a fault.
+ssize_t read_fully(int handle, char* into, std::size_t size, qint64 offset) {
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t got =
+            read_some(handle, into + filled, size - filled, offset + qint64(filled));
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += std::size_t(got);
+    }
+    return ssize_t(filled);
+}
+
+// Below this a thread costs more than it saves.
+constexpr qsizetype MIN_READ_CHUNK_SIZE = 256 * 1024;
+
+// The first size bytes into into, in chunks side by side: the fresh memory of a long file's
+// buffer is faulted in by every thread at once, where one read faults it in page by page.
+// Returns how many bytes from the start were read without a gap (fewer than size when the
+// file shrank meanwhile), or -1 with error set on a fault.
+qsizetype read_start(int handle, char* into, qsizetype size, int& error) {
+    const std::size_t count = parallel_chunks(size, MIN_READ_CHUNK_SIZE);
+    const auto begin_of = [&](std::size_t k) { return size * qsizetype(k) / qsizetype(count); };
+    std::vector<ssize_t> got(count);
+    std::vector<int> errors(count);
+    run_in_parallel(count, [&](std::size_t k) {
+        const qsizetype begin = begin_of(k);
+        got[k] = read_fully(handle, into + begin, std::size_t(begin_of(k + 1) - begin), begin);
+        errors[k] = got[k] < 0 ? errno : 0;
+    });
+    qsizetype filled = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (got[k] < 0) {
+            error = errors[k];
+            return -1;
+        }
+        filled += got[k];
+        if (got[k] < begin_of(k + 1) - begin_of(k)) {
+            break; // what the later chunks read is no longer next to it
+        }
+    }
+    return filled;
 }
 
 } // namespace
@@ -454,10 +505,16 @@ FileBytes read_regular_file(const QString& path, qint64 limit) {
     }
     FileBytes read{QByteArray(), identity_from(opened)};
     read.bytes.resize(qsizetype(std::min<qint64>(opened.st_size, limit)) + 1);
-    qsizetype filled = 0;
+    int error = 0;
+    qsizetype filled = read_start(handle, read.bytes.data(), read.bytes.size() - 1, error);
+    if (filled < 0) {
+        ::close(handle);
+        fail_os(path, error);
+    }
+    // On to the byte past the size fstat gave, which is the end of the file unless it grew.
     while (filled < read.bytes.size()) {
-        const ssize_t got =
-            read_some(handle, read.bytes.data() + filled, std::size_t(read.bytes.size() - filled));
+        const ssize_t got = read_some(handle, read.bytes.data() + filled,
+                                      std::size_t(read.bytes.size() - filled), filled);
         if (got < 0) {
             const int error = errno;
             ::close(handle);

@@ -38,6 +38,8 @@ private slots:
     void commit_looks_again_before_the_rename_data();
     void commit_looks_again_before_the_rename();
     void replace_keeps_the_permission_bits();
+    void reads_a_file_whole_data();
+    void reads_a_file_whole();
     void freed_memory_is_kept_for_the_next_allocation();
 };
 
@@ -220,6 +222,28 @@ void TestPlatform::replace_keeps_the_permission_bits() {
     QCOMPARE(int(status.st_mode & 07777), 0640);
     QCOMPARE(read_bytes(target), QByteArray("new"));
 #endif
+}
+
+void TestPlatform::reads_a_file_whole_data() {
+    QTest::addColumn<qsizetype>("size");
+    QTest::newRow("empty") << qsizetype(0);
+    QTest::newRow("a song") << qsizetype(1'500);
+    QTest::newRow("a few chunks") << qsizetype(600'001);
+    QTest::newRow("a long song, in as many chunks as the machine takes") << qsizetype(3'000'007);
+}
+
+// A long file is read in chunks side by side: every byte must land where it belongs.
+void TestPlatform::reads_a_file_whole() {
+    QFETCH(qsizetype, size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) {
+        bytes[i] = char((i * 7 + i / 4096) % 251); // no chunk looks like another
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("song.txt"));
+    write_bytes(path, bytes);
+    QCOMPARE(read_regular_file(path, size).bytes, bytes);
+    QCOMPARE(read_regular_file(path, size + 1'000).bytes, bytes);
 }
 
 // A long song's buffers are megabytes: each must come from the heap and stay there when

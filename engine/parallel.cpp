@@ -1,23 +1,26 @@
 #include "parallel.h"
 
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace lirovan {
 
 namespace {
 
-// One call's chunks. A pool thread that starts after every chunk was taken finds nothing to
-// do and never touches the task, which lives only as long as the call.
+// One call's chunks. A worker that comes to a call after every chunk was taken finds nothing
+// to do and never touches the task, which lives only as long as the call.
 struct Run {
     Run(std::size_t chunks, const std::function<void(std::size_t)>& work)
         : count(chunks), task(&work) {}
+
+    bool taken() const { return next.load() >= count; }
 
     const std::size_t count;
     const std::function<void(std::size_t)>* const task;
@@ -47,16 +50,84 @@ void take_chunks(Run& run) {
     }
 }
 
+std::size_t machine_threads() {
+    // Asked once: the answer comes from reading a system file each time.
+    static const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
+    return threads;
+}
+
+// The threads that take chunks beside the callers. They live until the process ends: joining
+// them at exit would be the converter's last work, one thread after the other, on every run.
+// Each thread starts the next, so that the first caller starts only one.
+class Workers {
+public:
+    static Workers& instance() {
+        // Never destroyed: its threads wait on its members until the process ends.
+        static Workers* const workers = new Workers(parallel_workers());
+        return *workers;
+    }
+
+    void offer(const std::shared_ptr<Run>& run) {
+        if (count_ == 0) {
+            return; // a machine of one thread: the caller does every chunk
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            runs_.push_back(run);
+        }
+        wake_.notify_all();
+    }
+
+private:
+    explicit Workers(std::size_t count) : count_(count) { start(count); }
+
+    // A thread that cannot be started leaves fewer workers; the callers do the rest.
+    void start(std::size_t count) {
+        if (count == 0) {
+            return;
+        }
+        try {
+            std::thread([this, count] {
+                start(count - 1);
+                work();
+            }).detach();
+        } catch (const std::system_error&) {
+        }
+    }
+
+    // A run stays queued until a worker finds all its chunks taken.
+    void work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !runs_.empty(); });
+            const std::shared_ptr<Run> run = runs_.front();
+            if (run->taken()) {
+                runs_.pop_front();
+                continue;
+            }
+            lock.unlock();
+            take_chunks(*run);
+            lock.lock();
+        }
+    }
+
+    const std::size_t count_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<Run>> runs_; // guarded by mutex_
+};
+
 } // namespace
+
+std::size_t parallel_workers() {
+    return std::min(machine_threads(), MAX_PARALLEL_CHUNKS) - 1;
+}
 
 std::size_t parallel_chunks(qsizetype size, qsizetype min_chunk_size) {
     if (size < 2 * min_chunk_size) {
         return 1; // nearly every song: no need to ask the machine
     }
-    // Asked once: the answer comes from reading a system file each time.
-    static const std::size_t threads = std::max(1U, std::thread::hardware_concurrency());
-    return std::clamp(std::size_t(size / min_chunk_size), std::size_t(1),
-                      std::min(threads, MAX_PARALLEL_CHUNKS));
+    return std::clamp(std::size_t(size / min_chunk_size), std::size_t(1), parallel_workers() + 1);
 }
 
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task) {
@@ -64,9 +135,8 @@ void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& 
         return;
     }
     const auto run = std::make_shared<Run>(count, task);
-    QThreadPool* const pool = QThreadPool::globalInstance();
-    for (std::size_t k = 1; k < count; ++k) {
-        pool->start([run] { take_chunks(*run); });
+    if (count > 1) {
+        Workers::instance().offer(run);
     }
     take_chunks(*run);
     std::unique_lock lock(run->mutex);

@@ -13,10 +13,14 @@ constexpr std::size_t MAX_PARALLEL_CHUNKS = 8;
 // machine runs at once or MAX_PARALLEL_CHUNKS, and at least one.
 std::size_t parallel_chunks(qsizetype size, qsizetype min_chunk_size);
 
-// Runs task(0) to task(count - 1), each once, on the threads of Qt's shared pool and on the
+// How many threads take chunks beside the caller: one fewer than the chunks a job is split
+// into at most.
+std::size_t parallel_workers();
+
+// Runs task(0) to task(count - 1), each once, on the engine's worker threads and on the
 // calling thread, and returns when all are done; the first thing a task threw is thrown
-// here. The calling thread takes chunks too, so all are done even when the pool has no
-// thread to spare (a call from inside a chunk among them).
+// here. The calling thread takes chunks too, so all are done even when no worker is free
+// (a call from inside a chunk among them).
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task);
 
 } // namespace lirovan

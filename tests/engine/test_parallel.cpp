@@ -1,9 +1,11 @@
 #include "parallel.h"
 
 #include <QTest>
-#include <QThreadPool>
+#include <QThread>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -32,18 +34,13 @@ class TestParallel : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup();
     void runs_every_part_once_data();
     void runs_every_part_once();
     void throws_what_a_part_threw_once_all_are_done();
     void finishes_chunks_that_run_chunks_of_their_own();
-    void finishes_with_a_pool_of_one_thread();
+    void finishes_while_every_worker_is_held();
     void asks_for_chunks_by_size_and_within_bounds();
 };
-
-void TestParallel::cleanup() {
-    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
-}
 
 void TestParallel::runs_every_part_once_data() {
     QTest::addColumn<int>("count");
@@ -88,14 +85,37 @@ void TestParallel::finishes_chunks_that_run_chunks_of_their_own() {
     QCOMPARE(inner.load(), 64 * 64);
 }
 
-// With no thread to spare the calling thread does every chunk itself.
-void TestParallel::finishes_with_a_pool_of_one_thread() {
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
-    std::atomic<int> inner{0};
-    const std::vector<int> runs =
-        runs_of(8, [&](std::size_t) { run_in_parallel(8, [&](std::size_t) { ++inner; }); });
+// With every worker held by a chunk of another call, the calling thread does every chunk
+// itself.
+void TestParallel::finishes_while_every_worker_is_held() {
+    const std::size_t held_threads = parallel_workers() + 1; // the workers and one caller
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<std::size_t> holding{0};
+    std::thread holder([&] {
+        run_in_parallel(held_threads, [&](std::size_t) {
+            ++holding;
+            std::unique_lock lock(mutex);
+            released.wait(lock, [&] { return release; });
+        });
+    });
+    const auto let_go = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            release = true;
+        }
+        released.notify_all();
+        holder.join();
+    };
+    for (int waited = 0; holding.load() < held_threads && waited < 10'000; waited += 5) {
+        QThread::msleep(5);
+    }
+    const bool all_held = holding.load() == held_threads;
+    const std::vector<int> runs = all_held ? runs_of(8, [](std::size_t) {}) : std::vector<int>();
+    let_go();
+    QVERIFY2(all_held, "the workers never all took a chunk");
     QCOMPARE(runs, std::vector<int>(8, 1));
-    QCOMPARE(inner.load(), 64);
 }
 
 void TestParallel::asks_for_chunks_by_size_and_within_bounds() {

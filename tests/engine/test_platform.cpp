@@ -249,7 +249,7 @@ void TestPlatform::reads_a_file_whole() {
 // A long song's buffers are megabytes: each must come from the heap and stay there when
 // freed, or the next one is faulted in page by page again.
 void TestPlatform::freed_memory_is_kept_for_the_next_allocation() {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     QSKIP("the setting is glibc's own allocator's");
 #else
     keep_freed_memory();

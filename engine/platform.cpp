@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -452,11 +451,10 @@ qsizetype read_start(int handle, char* into, qsizetype size, int& error) {
 
 void keep_freed_memory() {
 #ifdef __GLIBC__
-    // Blocks up to glibc's largest threshold come from the heap, where a freed one is reused,
-    // rather than from a mapping of their own that is unmapped when freed; and the heap's top
-    // is not given back as it empties.
+    // Blocks up to glibc's largest threshold come from the heap, where the space of a freed
+    // one goes to the next, rather than from a mapping of their own that is unmapped when
+    // freed. The heap's free top is still given back, so a long file's peak stays as it was.
     ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 #endif
 }
 

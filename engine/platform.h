@@ -35,10 +35,10 @@ QByteArray display_bytes(const QString& text);
 // The program's arguments without the lossy decoding of QCoreApplication::arguments().
 QStringList arguments(int argc, char* argv[]);
 
-// For a program that runs once over its inputs and ends: memory it frees stays with it for
-// its next allocations, instead of going back to the system and being faulted in again
-// (which costs more than the work on a long song's large buffers). Not for the window,
-// which lives on.
+// For a program that runs once over its inputs and ends: the space of a large block it frees
+// goes to its next allocations, instead of going back to the system and being faulted in
+// again (which costs more than the work on a long song's large buffers). Not for the
+// window, whose songs are small.
 void keep_freed_memory();
 
 // The file a name reaches, links followed; nothing when there is none.

@@ -40,7 +40,7 @@ private slots:
     void replace_keeps_the_permission_bits();
     void reads_a_file_whole_data();
     void reads_a_file_whole();
-    void freed_memory_is_kept_for_the_next_allocation();
+    void large_blocks_come_from_the_heap();
 };
 
 namespace {
@@ -246,9 +246,10 @@ void TestPlatform::reads_a_file_whole() {
     QCOMPARE(read_regular_file(path, size + 1'000).bytes, bytes);
 }
 
-// A long song's buffers are megabytes: each must come from the heap and stay there when
-// freed, or the next one is faulted in page by page again.
-void TestPlatform::freed_memory_is_kept_for_the_next_allocation() {
+// A long song's buffers are megabytes: each must come from the heap, where the space of one
+// freed goes to the next, not from a mapping of its own, which is given back when freed and
+// faulted in page by page again for the next.
+void TestPlatform::large_blocks_come_from_the_heap() {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     QSKIP("the setting is glibc's own allocator's");
 #else
@@ -260,7 +261,6 @@ void TestPlatform::freed_memory_is_kept_for_the_next_allocation() {
     std::memset(block, 1, SIZE);
     QCOMPARE(::mallinfo2().hblks, mapped_before); // no mapping of its own
     std::free(block);
-    QVERIFY(::mallinfo2().fordblks >= SIZE); // still held, free for the next block
 #endif
 }
 

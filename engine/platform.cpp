@@ -503,11 +503,11 @@ FileBytes read_regular_file(const QString& path, qint64 limit) {
     }
     FileBytes read{QByteArray(), identity_from(opened)};
     read.bytes.resize(qsizetype(std::min<qint64>(opened.st_size, limit)) + 1);
-    int error = 0;
-    qsizetype filled = read_start(handle, read.bytes.data(), read.bytes.size() - 1, error);
+    int start_error = 0;
+    qsizetype filled = read_start(handle, read.bytes.data(), read.bytes.size() - 1, start_error);
     if (filled < 0) {
         ::close(handle);
-        fail_os(path, error);
+        fail_os(path, start_error);
     }
     // On to the byte past the size fstat gave, which is the end of the file unless it grew.
     while (filled < read.bytes.size()) {

@@ -16,8 +16,14 @@ constexpr qsizetype MIN_CHUNK_SIZE = 64 * 1024;
 // Room for every line the text can give, so that the table is not copied as it grows:
 // each copy of a large file's table touches fresh memory. A text whose lines end in
 // carriage returns alone lets the table grow as it must.
-void reserve_lines(LineTable& table, QStringView text) {
-    table.lines.reserve(std::size_t(blocks::count_unit(text.utf16(), text.size(), u'\n')) + 1);
+void reserve_lines(LineTable& table, QStringView text, std::size_t room = 1) {
+    table.lines.reserve(room *
+                        (std::size_t(blocks::count_unit(text.utf16(), text.size(), u'\n')) + 1));
+}
+
+// How many lines a table makes room for per line it holds.
+std::size_t room_factor(TableRoom room) {
+    return room == TableRoom::for_cut_lines ? 2 : 1;
 }
 
 // The chord stage, line by line, so that a chunk can do it on its own thread.
@@ -102,12 +108,12 @@ void carry_notices(std::vector<Chunk>& chunks, QStringView all, const LineRules&
 // The chunks' lines in order, with the blank line that one pass would have left out at a
 // seam (after a blank line, or at the start) left out. Each chunk is freed once it is in,
 // so that the chunks and the whole are never all held at once.
-void join(LineTable& table, std::vector<Chunk>& chunks) {
+void join(LineTable& table, std::vector<Chunk>& chunks, std::size_t room) {
     std::size_t total = 0;
     for (const Chunk& chunk : chunks) {
         total += chunk.table.lines.size();
     }
-    table.lines.reserve(total);
+    table.lines.reserve(room * total);
     bool last_blank = true;
     for (Chunk& chunk : chunks) {
         std::vector<Line>& lines = chunk.table.lines;
@@ -125,12 +131,12 @@ void join(LineTable& table, std::vector<Chunk>& chunks) {
 } // namespace
 
 LineTable cleaned_table(const QString& text, const LineRules& rules, bool normalize_smart,
-                        bool show_chords, std::size_t chunks) {
+                        bool show_chords, std::size_t chunks, TableRoom room) {
     LineTable table;
     table.rules = rules;
     const std::size_t count = chunks == 0 ? parallel_chunks(text.size(), MIN_CHUNK_SIZE) : chunks;
     if (count <= 1) {
-        reserve_lines(table, text);
+        reserve_lines(table, text, room_factor(room));
         clean_into(table, text, normalize_smart);
         if (!show_chords) {
             drop_chord_lines(table);
@@ -142,7 +148,7 @@ LineTable cleaned_table(const QString& text, const LineRules& rules, bool normal
     std::vector<Chunk> split = split_at_lines(cleaning, count);
     clean_chunks(split, cleaning, rules, show_chords);
     carry_notices(split, cleaning, rules, show_chords);
-    join(table, split);
+    join(table, split, room_factor(room));
     return table;
 }
 

@@ -12,7 +12,12 @@ namespace lirovan {
 // dropped or the chord class of every line judged. A long song is cleaned in chunks, each
 // on a thread of its own, and the chunks are joined into exactly the table one pass gives.
 // chunks 0 lets the song's size and the machine decide; more than one chunk is for tests.
+// With room for cut lines the table's storage has room for as many lines again, never
+// touched unless used: cutting long lines then writes its lines where the table's were,
+// into memory already touched, instead of into a larger table of fresh memory.
+enum class TableRoom { exact, for_cut_lines };
 LineTable cleaned_table(const QString& text, const LineRules& rules, bool normalize_smart,
-                        bool show_chords, std::size_t chunks = 0);
+                        bool show_chords, std::size_t chunks = 0,
+                        TableRoom room = TableRoom::exact);
 
 } // namespace lirovan

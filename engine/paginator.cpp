@@ -539,7 +539,8 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
 LineTable prepared_table(const QString& piece, const PaginationOptions& options,
                          const QString& song, int capo, qsizetype& moved_chords) {
     LineTable table = cleaned_table(piece, LineRules{options.chord_names}, options.normalize_smart,
-                                    options.show_chords);
+                                    options.show_chords, 0,
+                                    options.wrap ? TableRoom::for_cut_lines : TableRoom::exact);
     if (moves_chords(options, capo)) {
         return transposed(std::move(table), song, options, capo, moved_chords);
     }

@@ -34,15 +34,15 @@ class TestParallel : public QObject {
     Q_OBJECT
 
 private slots:
-    void runs_every_part_once_data();
-    void runs_every_part_once();
-    void throws_what_a_part_threw_once_all_are_done();
+    void runs_every_chunk_once_data();
+    void runs_every_chunk_once();
+    void throws_what_a_chunk_threw_once_all_are_done();
     void finishes_chunks_that_run_chunks_of_their_own();
     void finishes_while_every_worker_is_held();
     void asks_for_chunks_by_size_and_within_bounds();
 };
 
-void TestParallel::runs_every_part_once_data() {
+void TestParallel::runs_every_chunk_once_data() {
     QTest::addColumn<int>("count");
     QTest::newRow("none") << 0;
     QTest::newRow("one, on the calling thread") << 1;
@@ -51,7 +51,7 @@ void TestParallel::runs_every_part_once_data() {
     QTest::newRow("more than the pool has threads") << 1'000;
 }
 
-void TestParallel::runs_every_part_once() {
+void TestParallel::runs_every_chunk_once() {
     QFETCH(int, count);
     const std::vector<int> runs = runs_of(std::size_t(count), [](std::size_t) {});
     QCOMPARE(runs, std::vector<int>(std::size_t(count), 1));
@@ -59,7 +59,7 @@ void TestParallel::runs_every_part_once() {
 
 // The caller may free what the chunks work on as soon as the call returns: a chunk that
 // fails must not leave the others running.
-void TestParallel::throws_what_a_part_threw_once_all_are_done() {
+void TestParallel::throws_what_a_chunk_threw_once_all_are_done() {
     constexpr std::size_t COUNT = 16;
     std::atomic<int> finished{0};
     try {

@@ -157,6 +157,8 @@ QStringList arguments(int, char*[]) {
 
 void keep_freed_memory() {} // the system allocator's own policy stands
 
+void keep_memory_until_exit() {}
+
 std::optional<FileIdentity> identity_of(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty()) {
@@ -455,6 +457,14 @@ void keep_freed_memory() {
     // one goes to the next, rather than from a mapping of their own that is unmapped when
     // freed. The heap's free top is still given back, so a long file's peak stays as it was.
     ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+#endif
+}
+
+void keep_memory_until_exit() {
+#ifdef __GLIBC__
+    // Each trim of a heap is a system call that also flushes the other threads' address
+    // caches; the process's end frees everything without either.
+    ::mallopt(M_TRIM_THRESHOLD, -1);
 #endif
 }
 

@@ -41,6 +41,11 @@ QStringList arguments(int argc, char* argv[]);
 // window, whose songs are small.
 void keep_freed_memory();
 
+// For such a program once its last output is written: what it frees from then on stays
+// with it until it ends, which gives all of it back at once. Given back block by block, a
+// long song's buffers cost as long again as the write.
+void keep_memory_until_exit();
+
 // The file a name reaches, links followed; nothing when there is none.
 std::optional<FileIdentity> identity_of(const QString& path);
 

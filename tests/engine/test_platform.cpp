@@ -41,6 +41,7 @@ private slots:
     void reads_a_file_whole_data();
     void reads_a_file_whole();
     void large_blocks_come_from_the_heap();
+    void freed_memory_stays_until_exit();
 };
 
 namespace {
@@ -261,6 +262,23 @@ void TestPlatform::large_blocks_come_from_the_heap() {
     std::memset(block, 1, SIZE);
     QCOMPARE(::mallinfo2().hblks, mapped_before); // no mapping of its own
     std::free(block);
+#endif
+}
+
+// The block is freed at the heap's top, where glibc gives back to the system whatever passes
+// its trim threshold; afterwards the top keeps all of it.
+void TestPlatform::freed_memory_stays_until_exit() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the setting is glibc's own allocator's");
+#else
+    constexpr std::size_t SIZE = 8 * 1024 * 1024;
+    keep_freed_memory(); // so that the block comes from the heap
+    keep_memory_until_exit();
+    void* const block = std::malloc(SIZE);
+    QVERIFY(block != nullptr);
+    std::memset(block, 1, SIZE);
+    std::free(block);
+    QVERIFY(::mallinfo2().keepcost >= SIZE);
 #endif
 }
 

@@ -58,7 +58,8 @@ std::size_t machine_threads() {
 
 // The threads that take chunks beside the callers. They live until the process ends: joining
 // them at exit would be the converter's last work, one thread after the other, on every run.
-// Each thread starts the next, so that the first caller starts only one.
+// The first caller starts them all: a thread that started the next would wait to be run
+// first, and a chain of such waits left most workers missing from a long file's first stages.
 class Workers {
 public:
     static Workers& instance() {
@@ -79,18 +80,16 @@ public:
     }
 
 private:
-    explicit Workers(std::size_t count) : count_(count) { start(count); }
+    explicit Workers(std::size_t count) : count_(count) {
+        for (std::size_t k = 0; k < count; ++k) {
+            start();
+        }
+    }
 
     // A thread that cannot be started leaves fewer workers; the callers do the rest.
-    void start(std::size_t count) {
-        if (count == 0) {
-            return;
-        }
+    void start() {
         try {
-            std::thread([this, count] {
-                start(count - 1);
-                work();
-            }).detach();
+            std::thread([this] { work(); }).detach();
         } catch (const std::system_error&) {
         }
     }

@@ -62,8 +62,10 @@ void clean_chunk(Chunk& chunk, QStringView all, const LineRules& rules, bool not
     chunk.cleaned_any = !chunk.table.lines.empty();
     chunk.starts_blank = chunk.cleaned_any && chunk.table.lines.front().size == 0;
     chunk.ends_blank = chunk.cleaned_any && state.last_blank;
-    // Blank lines are never chord lines: the first and last stay where they are.
+    // Blank lines are never chord lines nor page labels: the first and last stay where they
+    // are.
     judge_chords(chunk.table, show_chords);
+    remove_page_labels(chunk.table);
 }
 
 // Chunks of about the same size, each ending at a line feed but the last.
@@ -110,9 +112,12 @@ void carry_notices(std::vector<Chunk>& chunks, QStringView all, const LineRules&
 // so that the chunks and the whole are never all held at once.
 void join(LineTable& table, std::vector<Chunk>& chunks, std::size_t room) {
     std::size_t total = 0;
+    qsizetype page_labels = 0;
     for (const Chunk& chunk : chunks) {
         total += chunk.table.lines.size();
+        page_labels += *chunk.table.removed_page_labels;
     }
+    table.removed_page_labels = page_labels;
     table.lines.reserve(room * total);
     bool last_blank = true;
     for (Chunk& chunk : chunks) {
@@ -141,6 +146,7 @@ LineTable cleaned_table(const QString& text, const LineRules& rules, bool normal
         if (!show_chords) {
             drop_chord_lines(table);
         }
+        remove_page_labels(table);
         return table;
     }
     const QString cleaning = cleaning_text(text, normalize_smart);

@@ -63,6 +63,8 @@ public:
     LineRules rules;
     // What the chord class found of each short chord name (or token) so far.
     TokenVerdicts verdicts;
+    // Set once the page labels are out of the lines: how many there were.
+    std::optional<qsizetype> removed_page_labels;
 
 private:
     bool classify(std::size_t index);
@@ -106,6 +108,9 @@ void clean_lines(LineTable& table, QStringView all, qsizetype begin, qsizetype e
 
 // remove_chord_lines's rules, in place.
 void drop_chord_lines(LineTable& table);
+
+// Takes the page labels out of the table, unless that was done before.
+void remove_page_labels(LineTable& table);
 
 // make_units's rules: page labels are removed from the table, the opening chord block is
 // merged in it, and the units are spans of what is left.

@@ -39,18 +39,6 @@ bool is_page_label(QStringView line) {
            _page_label_matches(text);
 }
 
-void remove_page_labels(LineTable& table, qsizetype& removed) {
-    std::size_t kept = 0;
-    for (const Line& line : table.lines) {
-        if (is_page_label(line.view())) {
-            ++removed;
-        } else {
-            table.lines[kept++] = line;
-        }
-    }
-    table.lines.resize(kept);
-}
-
 // Only the song's first run of chord lines becomes one line: an intro written over several
 // lines would otherwise pair its last line alone. The merged line is sized once.
 void merge_opening_chord_block(LineTable& table) {
@@ -290,12 +278,23 @@ LineTable table_of(const QStringList& lines, const LineRules& rules) {
 
 } // namespace
 
+void remove_page_labels(LineTable& table) {
+    if (table.removed_page_labels) {
+        return;
+    }
+    const auto labels = std::remove_if(table.lines.begin(), table.lines.end(),
+                                       [](const Line& line) { return is_page_label(line.view()); });
+    table.removed_page_labels = qsizetype(table.lines.end() - labels);
+    table.lines.erase(labels, table.lines.end());
+}
+
 GroupedLines group_lines(LineTable& table, bool with_parts) {
     GroupedLines grouped;
     if (with_parts) {
         grouped.parts.emplace();
     }
-    remove_page_labels(table, grouped.removed_page_labels);
+    remove_page_labels(table);
+    grouped.removed_page_labels = *table.removed_page_labels;
     merge_opening_chord_block(table);
     form_units(table, grouped);
     return grouped;
@@ -532,7 +531,10 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
     }
     TransposedSong moved = transpose_song(lines, transposition);
     moved_chords = moved.moved_chords;
-    return table_of(moved.lines, cleaned.rules);
+    LineTable table = table_of(moved.lines, cleaned.rules);
+    // No page label is a chord line: what was taken out would have stayed as it was.
+    table.removed_page_labels = cleaned.removed_page_labels;
+    return table;
 }
 
 // What the options make of the cleaned table before layout: transposed chords.

@@ -4,6 +4,7 @@
 #include "cleaned_table.h"
 #include "codec.h"
 #include "generated_songs.h"
+#include "paginator.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +22,13 @@ constexpr int CHORD = 2;
 struct Shape {
     QStringList texts;
     QList<int> classes;
+    std::optional<qsizetype> removed_page_labels;
     bool operator==(const Shape&) const = default;
 };
 
 Shape shape_of(LineTable table) {
     Shape shape;
+    shape.removed_page_labels = table.removed_page_labels;
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
         shape.texts.append(table.lines[i].view().toString());
         shape.classes.append((table.lines[i].section() ? SECTION : 0) |
@@ -65,6 +68,12 @@ QByteArray difference(const Shape& expected, const Shape& actual) {
                 .toUtf8();
         }
     }
+    if (expected.texts.size() == actual.texts.size()) {
+        return QStringLiteral("%1 page labels removed, %2 expected")
+            .arg(actual.removed_page_labels.value_or(-1))
+            .arg(expected.removed_page_labels.value_or(-1))
+            .toUtf8();
+    }
     return QStringLiteral("%1 lines expected, %2 given")
         .arg(expected.texts.size())
         .arg(actual.texts.size())
@@ -101,6 +110,8 @@ private slots:
     void the_corpus_in_chunks_is_cleaned_as_in_one_pass();
     void a_long_song_split_by_the_machine_is_cleaned_as_in_one_pass();
     void one_pass_gives_what_cleaning_and_dropping_give();
+    void grouping_a_table_in_chunks_removes_its_page_labels_data();
+    void grouping_a_table_in_chunks_removes_its_page_labels();
 };
 
 void TestCleanedTable::seams_carry_what_one_pass_carries_data() {
@@ -127,6 +138,8 @@ void TestCleanedTable::seams_carry_what_one_pass_carries_data() {
     QTest::newRow("chord lines alone before blanks") << u"Am\n\nG\n\nC\n\nwords\nD\n"_qs;
     QTest::newRow("dropped lines between blanks")
         << u"a\n\n[Verse]\n\nPage 1/2\n\nKey: G\n\n| Am - G |\n\nb\n\n"_qs;
+    QTest::newRow("page labels at every seam")
+        << u"Page 1/3\nAm G\nwords\npage 2/3\n\nSeite 3 / 3\nC\n  pagina 1/1  \nlast\n"_qs;
     QTest::newRow("smart characters") << u"\u201Cquote\u201D \u2013 dash\u2026\nAm\u00A0G\n"_qs;
     QTest::newRow("headers of other notations")
         << u"Refrein\nAm G\nwoorden hier\nStrophe 2\nH7 E\nWorte\nCoro:\nLa Sol\n"_qs;
@@ -185,8 +198,10 @@ void TestCleanedTable::a_long_song_split_by_the_machine_is_cleaned_as_in_one_pas
     }
 }
 
-// The one-pass table is the stages the public functions give, one after the other.
+// The one-pass table is the stages the public functions give, one after the other, and then
+// the page labels out, as the expression tells them.
 void TestCleanedTable::one_pass_gives_what_cleaning_and_dropping_give() {
+    qsizetype labels_seen = 0;
     for (int song = 0; song < 500; ++song) {
         const QString text = test::generated_song(0xC1EA4ull + quint64(song));
         for (const Cleaning& how : CLEANINGS) {
@@ -194,7 +209,44 @@ void TestCleanedTable::one_pass_gives_what_cleaning_and_dropping_give() {
             if (!how.show_chords) {
                 expected = remove_chord_lines(expected, how.rules);
             }
-            QCOMPARE(cleaned(text, how, 1).texts, expected);
+            const qsizetype labels = expected.removeIf(
+                [](const QString& line) { return PAGE_LABEL_RE().match(line).hasMatch(); });
+            labels_seen += labels;
+            const Shape shape = cleaned(text, how, 1);
+            QCOMPARE(shape.texts, expected);
+            QCOMPARE(shape.removed_page_labels, std::optional<qsizetype>(labels));
+        }
+    }
+    QVERIFY(labels_seen > 0); // the songs hold some
+}
+
+void TestCleanedTable::grouping_a_table_in_chunks_removes_its_page_labels_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("labels");
+    QTest::newRow("none") << u"Am G\nwords\n\nC\nmore words\n[Chorus]\nla la\n"_qs << qsizetype(0);
+    QTest::newRow("one in each chunk")
+        << u"Page 1/3\nAm G\nwords\n\npage 2/3\nC\nmore\n\nSeite 3/3\nend\n"_qs << qsizetype(3);
+    QTest::newRow("only labels") << u"Page 1/2\nPage 2/2\n"_qs << qsizetype(2);
+}
+
+// Grouping finds the labels gone from a cleaned table, in one pass or in chunks, and says how
+// many there were; it groups the rest as it groups a table that still holds them.
+void TestCleanedTable::grouping_a_table_in_chunks_removes_its_page_labels() {
+    QFETCH(QString, text);
+    QFETCH(qsizetype, labels);
+    for (const Cleaning& how : CLEANINGS) {
+        for (const std::size_t chunks : {1, 2, 3}) {
+            LineTable table = cleaned_table(text, how.rules, how.smart, how.show_chords, chunks);
+            const GroupedLines grouped = group_lines(table);
+            QCOMPARE(grouped.removed_page_labels, labels);
+            // The same lines cleaned by the public stages, labels and all, grouped from a list.
+            QStringList kept = normalize_text(text, how.smart, how.rules);
+            if (!how.show_chords) {
+                kept = remove_chord_lines(kept, how.rules);
+            }
+            const Units expected = make_units(kept, how.rules);
+            QCOMPARE(expected.removed_page_labels, labels);
+            QCOMPARE(units_of(table, grouped).units, expected.units);
         }
     }
 }

@@ -64,6 +64,7 @@ private slots:
     void page_labels_data();
     void page_labels();
     void label_between_blank_lines_leaves_two();
+    void labels_are_counted_when_chords_move();
 
     void units_data();
     void units();
@@ -196,6 +197,16 @@ void TestPaginator::page_labels() {
 void TestPaginator::label_between_blank_lines_leaves_two() {
     const PaginationResult result = paginate_text(u"a\n\n\nPage 1 / 2\n\n\nb"_qs, 6);
     QCOMPARE(result.lines, (QStringList{u"a"_qs, u""_qs, u""_qs, u"b"_qs}));
+    QCOMPARE(result.removed_page_labels, 1);
+}
+
+// Transposing makes a table of its own after the labels went: their count goes with it.
+void TestPaginator::labels_are_counted_when_chords_move() {
+    PaginationOptions options;
+    options.lines_per_page = 6;
+    options.transpose = 2;
+    const PaginationResult result = paginate_text(u"Am G\nwords\nPage 1/2\nC\nmore\n"_qs, options);
+    QCOMPARE(result.lines, (QStringList{u"Bm A"_qs, u"words"_qs, u"D"_qs, u"more"_qs}));
     QCOMPARE(result.removed_page_labels, 1);
 }
 

@@ -143,10 +143,23 @@ bool is_section_line(QStringView line) {
 
 namespace {
 
+// Whether c is an ASCII letter that no filler starts with ("nc", "repeat", "x2", ...).
+bool starts_no_filler(char16_t c) {
+    const auto lower = char16_t(c | 0x20);
+    return char16_t(lower - u'a') < 26 && lower != u'n' && lower != u'r' && lower != u'x';
+}
+
 // _token_is_chord for a token without whitespace, as a line's split gives them; the chord
 // name itself is judged by matches_name.
 template <typename MatchesName>
 bool split_token_is_chord(QStringView token, MatchesName matches_name) {
+    // Most tokens are words or chord names. After such a letter, edge marks and decoration
+    // can go from the token's end only, so the letter decides unless it is a root.
+    if (!token.isEmpty() && starts_no_filler(token[0].unicode())) {
+        const char16_t first = token[0].unicode();
+        return first >= u'A' && first <= u'G' &&
+               matches_name(strip_trailing_decoration(strip_edges(token)));
+    }
     // Most tokens have no edge mark; only those that do are stripped.
     const bool edged =
         !token.isEmpty() && (is_token_edge(token.front()) || is_token_edge(token.back()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "matchers.h"
+#include "text_blocks.h"
 #include "token_verdicts.h"
 #include "unicode_text.h"
 
@@ -111,6 +112,7 @@ template <typename IsChord> bool chord_tokens_dominate(QStringView line, IsChord
     qsizetype chords = 0;
     qsizetype at = 0;
     while (at < size) {
+        at = blocks::skip_space_run(data, at, size);
         while (at < size && is_space(data[at])) {
             ++at;
         }

@@ -28,15 +28,23 @@ void check_lines_per_page(int lines_per_page) {
     }
 }
 
-// A label starts, after whitespace, with "p" or "s" in either case (or the long s).
+// A label starts, after whitespace, with "p" or "s" in either case (or the long s). Every
+// line asks, so the first letter is looked at before the line is trimmed.
 bool is_page_label(QStringView line) {
-    const QStringView text = trimmed(line);
-    if (text.size() < 8) {
+    if (line.size() < 8) {
         return false; // "page 1/2" is the shortest
     }
-    const char16_t first = text[0].unicode() | 0x20;
-    return (first == u'p' || first == u's' || text[0].unicode() == 0x017F) &&
-           _page_label_matches(text);
+    const qsizetype start = skip_spaces(line, 0);
+    if (start == line.size()) {
+        return false;
+    }
+    const char16_t letter = line[start].unicode();
+    const char16_t first = letter | 0x20;
+    if (first != u'p' && first != u's' && letter != 0x017F) {
+        return false;
+    }
+    const QStringView text = trimmed(line);
+    return text.size() >= 8 && _page_label_matches(text);
 }
 
 // Only the song's first run of chord lines becomes one line: an intro written over several

@@ -229,6 +229,20 @@ inline qsizetype find_line_feed(const char16_t* data, qsizetype from, qsizetype 
     return size;
 }
 
+// Past the run of U+0020 that starts at data[from], four units a step: chord lines put long
+// runs between their chords.
+inline qsizetype skip_space_run(const char16_t* data, qsizetype from, qsizetype size) {
+    constexpr std::uint64_t FOUR_SPACES = UNIT_LANES * u' ';
+    qsizetype at = from;
+    while (at + 4 <= size && load_four(data + at) == FOUR_SPACES) {
+        at += 4;
+    }
+    while (at < size && data[at] == u' ') {
+        ++at;
+    }
+    return at;
+}
+
 // Whether unit is one of what the cleaning rules look for inside a line: the first letters
 // of "please note", "chord" and "riff" in either case, '|' and '-'.
 inline bool is_rule_mark(char16_t unit) {
@@ -589,6 +603,7 @@ void for_each_rule_mark(const char16_t* data, qsizetype size, Visit visit) {
 
 } // namespace sse2
 
+using portable::skip_space_run; // a run is shorter than a block
 using sse2::count_unit;
 using sse2::count_utf16_units;
 using sse2::find_at_least;
@@ -615,6 +630,7 @@ using portable::find_line_feed;
 using portable::for_each_line_start;
 using portable::for_each_rule_mark;
 using portable::narrow_ascii;
+using portable::skip_space_run;
 using portable::widen_ascii;
 
 #endif

@@ -184,12 +184,33 @@ private slots:
     void finds_the_first_line_feed_and_the_tabs_before_it();
     void visits_every_rule_mark_data();
     void visits_every_rule_mark();
+    void skips_a_run_of_spaces();
 
 private:
     static void add_forms();
 };
 
 Q_DECLARE_METATYPE(Forms)
+
+// Every run length from every start, ended by units a bit away from a space, by a tab
+// (whitespace, but no U+0020) or by the end of the text (no unit).
+void TestTextBlocks::skips_a_run_of_spaces() {
+    const std::u16string ends[] = {u"",       u"!",     u"\t", std::u16string(1, u'\0'),
+                                   u"\u2020", u"\u0120"};
+    for (const std::u16string& end : ends) {
+        for (qsizetype from = 0; from < 6; ++from) {
+            for (qsizetype run = 0; from + run <= LONGEST; ++run) {
+                std::u16string text(std::size_t(from), u'x');
+                text.append(std::size_t(run), u' ');
+                if (!end.empty()) {
+                    text += end + u"    ";
+                }
+                const qsizetype size = qsizetype(text.size());
+                QCOMPARE(blocks::skip_space_run(text.data(), from, size), from + run);
+            }
+        }
+    }
+}
 
 void TestTextBlocks::add_forms() {
     QTest::addColumn<Forms>("forms");

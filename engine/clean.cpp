@@ -466,6 +466,13 @@ std::optional<QString> _title_part(QStringView line) {
 }
 
 QString cleaning_text(const QString& text, bool normalize_smart) {
+    // One look for where either rewrite would start: a line end to unify, or a unit that may
+    // be a smart character. Most texts hold neither.
+    if (normalize_smart &&
+        blocks::find_either_or_at_least(QStringView(text).utf16(), 0, text.size(), u'\r', u'\f',
+                                        0xA0) == text.size()) {
+        return text;
+    }
     QString unified = unify_line_ends(text);
     if (normalize_smart) {
         replace_smart_characters(unified);

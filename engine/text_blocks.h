@@ -206,6 +206,17 @@ inline qsizetype find_either(const char16_t* data, qsizetype from, qsizetype siz
     return at;
 }
 
+// Index of the first unit that is a or b (each at most 0x7FFF), or at or above bound, in
+// data[from..size), or size: two searches in one look.
+inline qsizetype find_either_or_at_least(const char16_t* data, qsizetype from, qsizetype size,
+                                         char16_t a, char16_t b, char16_t bound) {
+    qsizetype at = from;
+    while (at < size && data[at] != a && data[at] != b && data[at] < bound) {
+        ++at;
+    }
+    return at;
+}
+
 // Index of the first line feed in data[from..size), or size; has_tab is set when a tab comes
 // before it. Only a group of four holding a unit below U+000B, as both are, is looked at
 // one by one.
@@ -540,6 +551,27 @@ inline qsizetype find_either(const char16_t* data, qsizetype from, qsizetype siz
     return portable::find_either(data, at, size, a, b);
 }
 
+inline qsizetype find_either_or_at_least(const char16_t* data, qsizetype from, qsizetype size,
+                                         char16_t a, char16_t b, char16_t bound) {
+    const __m128i first = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i second = _mm_set1_epi16(static_cast<short>(b));
+    // As in find_at_least: below bound exactly when, less bound - 1 and saturated, zero.
+    const __m128i highest = _mm_set1_epi16(static_cast<short>(bound - 1));
+    const __m128i zero = _mm_setzero_si128();
+    qsizetype at = from;
+    for (; at + 8 <= size; at += 8) {
+        const __m128i units = load(data + at);
+        const __m128i either =
+            _mm_or_si128(_mm_cmpeq_epi16(units, first), _mm_cmpeq_epi16(units, second));
+        const __m128i high = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_subs_epu16(units, highest), zero),
+                                              _mm_set1_epi16(-1));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(either, high)); mask != 0) {
+            return at + qCountTrailingZeroBits(static_cast<quint32>(mask)) / 2;
+        }
+    }
+    return portable::find_either_or_at_least(data, at, size, a, b, bound);
+}
+
 inline qsizetype find_line_feed(const char16_t* data, qsizetype from, qsizetype size,
                                 bool& has_tab) {
     const __m128i line_feed = _mm_set1_epi16(u'\n');
@@ -611,6 +643,7 @@ using sse2::find_bracket_or_brace;
 using sse2::find_chord_free_mark;
 using sse2::find_control;
 using sse2::find_either;
+using sse2::find_either_or_at_least;
 using sse2::find_line_feed;
 using sse2::for_each_line_start;
 using sse2::for_each_rule_mark;
@@ -626,6 +659,7 @@ using portable::find_bracket_or_brace;
 using portable::find_chord_free_mark;
 using portable::find_control;
 using portable::find_either;
+using portable::find_either_or_at_least;
 using portable::find_line_feed;
 using portable::for_each_line_start;
 using portable::for_each_rule_mark;

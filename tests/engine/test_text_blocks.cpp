@@ -24,6 +24,8 @@ using Starts = std::function<std::vector<qsizetype>(const char16_t*, qsizetype, 
 using FindAtLeast = std::function<qsizetype(const char16_t*, qsizetype, qsizetype, char16_t)>;
 using FindEither =
     std::function<qsizetype(const char16_t*, qsizetype, qsizetype, char16_t, char16_t)>;
+using FindEitherOrAtLeast =
+    std::function<qsizetype(const char16_t*, qsizetype, qsizetype, char16_t, char16_t, char16_t)>;
 using FindLineFeed = std::function<qsizetype(const char16_t*, qsizetype, qsizetype, bool&)>;
 // The places for_each_rule_mark visits.
 using Marks = std::function<std::vector<qsizetype>(const char16_t*, qsizetype)>;
@@ -57,6 +59,7 @@ struct Forms {
     Starts line_starts;
     FindAtLeast at_least;
     FindEither either;
+    FindEitherOrAtLeast either_or_at_least;
     Find chord_free_mark;
     FindLineFeed line_feed;
     Marks rule_marks;
@@ -74,6 +77,7 @@ Forms portable_forms() {
             }),
             blocks::portable::find_at_least,
             blocks::portable::find_either,
+            blocks::portable::find_either_or_at_least,
             blocks::portable::find_chord_free_mark,
             blocks::portable::find_line_feed,
             marks_of([](const char16_t* data, qsizetype size, auto visit) {
@@ -93,6 +97,7 @@ Forms chosen_forms() {
             }),
             blocks::find_at_least,
             blocks::find_either,
+            blocks::find_either_or_at_least,
             blocks::find_chord_free_mark,
             blocks::find_line_feed,
             marks_of([](const char16_t* data, qsizetype size, auto visit) {
@@ -176,6 +181,8 @@ private slots:
     void finds_the_first_unit_at_least();
     void finds_the_first_of_two_units_data();
     void finds_the_first_of_two_units();
+    void finds_the_first_of_two_units_or_one_at_least_data();
+    void finds_the_first_of_two_units_or_one_at_least();
     void finds_the_first_chord_free_mark_data();
     void finds_the_first_chord_free_mark();
     void finds_two_spaces_in_a_row_data();
@@ -408,6 +415,23 @@ void TestTextBlocks::finds_the_first_unit_at_least() {
             return forms.at_least(data, from, size, bound);
         },
         [](char16_t unit) { return unit >= bound; });
+}
+
+void TestTextBlocks::finds_the_first_of_two_units_or_one_at_least_data() {
+    add_forms();
+}
+
+// The line ends cleaning unifies and the lowest smart character, and units next to them.
+void TestTextBlocks::finds_the_first_of_two_units_or_one_at_least() {
+    QFETCH(Forms, forms);
+    constexpr char16_t bound = 0xA0;
+    check_first_found(
+        {u'\r', u'\f', u'\n', u'\x0E', char16_t(0x9F), char16_t(0xA0), char16_t(0x2026),
+         char16_t(0x8000), char16_t(0xFFFF), u'\0'},
+        [&forms](const char16_t* data, qsizetype from, qsizetype size) {
+            return forms.either_or_at_least(data, from, size, u'\r', u'\f', bound);
+        },
+        [](char16_t unit) { return unit == u'\r' || unit == u'\f' || unit >= bound; });
 }
 
 void TestTextBlocks::finds_the_first_of_two_units_data() {

@@ -199,6 +199,26 @@ qsizetype units_of_lines(const LineTable& table) {
     return units;
 }
 
+// The lines of a unit with text up to its last line with text.
+std::uint32_t lines_to_last_text(const LineTable& table, const UnitSpan& unit) {
+    std::uint32_t size = unit.size;
+    while (!has_text(table.lines[unit.start + size - 1].view())) {
+        --size;
+    }
+    return size;
+}
+
+// The last unit with text, looked for from the end, where it nearly always is.
+std::optional<std::size_t> last_unit_with_text(const LineTable& table,
+                                               const GroupedLines& grouped) {
+    for (std::size_t u = grouped.units.size(); u > 0; --u) {
+        if (has_text(table, grouped.units[u - 1])) {
+            return u - 1;
+        }
+    }
+    return std::nullopt;
+}
+
 OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int lines_per_page) {
     PagePlacement placement(lines_per_page);
     // Locals rather than the result's fields, so that they stay in registers.
@@ -219,11 +239,7 @@ OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int li
     OutputShape shape;
     shape.padding_lines = padding_lines;
     if (last != nullptr) {
-        std::uint32_t size = last->size;
-        while (!has_text(table.lines[last->start + size - 1].view())) {
-            --size;
-        }
-        shape.length = last_start + size;
+        shape.length = last_start + lines_to_last_text(table, *last);
     }
     return shape;
 }
@@ -375,36 +391,43 @@ struct EncodingRun {
     QList<qsizetype> long_line_numbers;
 };
 
-// count runs of about as many units each, from one walk over the placed units; total is
-// set to the most bytes all of them can take.
-std::vector<EncodingRun> encoding_runs(const LineTable& table, const GroupedLines& grouped,
-                                       int lines_per_page, std::size_t count,
-                                       const OutputEncoder& encoder, qsizetype& total) {
+// The runs of an output, each of about as many units, from one walk over the placed units.
+struct EncodingPlan {
     std::vector<EncodingRun> runs;
+    qsizetype total = 0;  // the most bytes all the runs can take
+    qsizetype length = 0; // output lines up to the last with text
+};
+
+// last_text is the last unit with text, where the output ends.
+EncodingPlan encoding_plan(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
+                           std::size_t count, const OutputEncoder& encoder, std::size_t last_text) {
+    EncodingPlan plan;
     PagePlacement placement(lines_per_page);
     qsizetype line = 0;
-    qsizetype offset = 0;
     const std::size_t units = grouped.units.size();
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t first = units * k / count;
         const std::size_t end = units * (k + 1) / count;
-        EncodingRun& run = runs.emplace_back(WalkStart{first, placement, line});
+        EncodingRun& run = plan.runs.emplace_back(WalkStart{first, placement, line});
         run.end_unit = end;
-        run.offset = offset;
+        run.offset = plan.total;
         qsizetype run_lines = 0;
         qsizetype run_units = 0;
         for (std::size_t u = first; u < end; ++u) {
             const UnitSpan& unit = grouped.units[u];
-            run_lines += placement.place(unit.size) + unit.size;
+            const qsizetype padding = placement.place(unit.size);
+            if (u == last_text) {
+                plan.length = line + run_lines + padding + lines_to_last_text(table, unit);
+            }
+            run_lines += padding + unit.size;
             for (std::uint32_t i = 0; i < unit.size; ++i) {
                 run_units += table.lines[unit.start + i].size;
             }
         }
         line += run_lines;
-        offset += encoder.bound(run_lines, run_units);
+        plan.total += encoder.bound(run_lines, run_units);
     }
-    total = offset;
-    return runs;
+    return plan;
 }
 
 void encode_run(const LineTable& table, const GroupedLines& grouped, qsizetype length,
@@ -448,24 +471,26 @@ PaginatedOutput joined_runs(QByteArray bytes, std::vector<EncodingRun>& runs) {
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
                                 int lines_per_page, int max_characters, const QString& encoding,
                                 std::size_t chunks) {
-    const OutputShape shape = shape_of(table, grouped, lines_per_page);
     OutputEncoder encoder(encoding);
     const std::size_t count =
         chunks == 0 ? parallel_chunks(qsizetype(grouped.units.size()), MIN_ENCODE_CHUNK_UNITS)
                     : chunks;
-    if (count > 1 && shape.length > 0) {
-        qsizetype total = 0;
-        std::vector<EncodingRun> runs =
-            encoding_runs(table, grouped, lines_per_page, count, encoder, total);
+    const std::optional<std::size_t> last_text =
+        count > 1 ? last_unit_with_text(table, grouped) : std::nullopt;
+    if (last_text) {
+        // The walk that plans the runs also finds where the output ends.
+        EncodingPlan plan =
+            encoding_plan(table, grouped, lines_per_page, count, encoder, *last_text);
         // Each run touches only the pages it writes.
-        QByteArray bytes(total, Qt::Uninitialized);
+        QByteArray bytes(plan.total, Qt::Uninitialized);
         char* const buffer = bytes.data();
-        run_in_parallel(runs.size(), [&](std::size_t k) {
-            encode_run(table, grouped, shape.length, max_characters, encoder.utf8(), buffer,
-                       runs[k]);
+        run_in_parallel(plan.runs.size(), [&](std::size_t k) {
+            encode_run(table, grouped, plan.length, max_characters, encoder.utf8(), buffer,
+                       plan.runs[k]);
         });
-        return joined_runs(std::move(bytes), runs);
+        return joined_runs(std::move(bytes), plan.runs);
     }
+    const OutputShape shape = shape_of(table, grouped, lines_per_page);
     // Every unit of the table bounds those of the output without a walk over its lines; the
     // buffer's pages past what is written are never touched.
     encoder.measure(shape.length, units_of_lines(table));

@@ -76,6 +76,8 @@ private slots:
 
     void encoding_in_runs_gives_the_bytes_of_one_pass_data();
     void encoding_in_runs_gives_the_bytes_of_one_pass();
+    void encoding_in_runs_ends_where_the_last_text_does_data();
+    void encoding_in_runs_ends_where_the_last_text_does();
 };
 
 void TestPaginator::worked_cases_data() {
@@ -383,6 +385,28 @@ void TestPaginator::encoding_in_runs_gives_the_bytes_of_one_pass() {
                      context);
             QVERIFY2(actual.long_line_numbers == expected.long_line_numbers, context);
         }
+    }
+}
+
+void TestPaginator::encoding_in_runs_ends_where_the_last_text_does_data() {
+    QTest::addColumn<QString>("text");
+    // A removed label leaves the blank line before it, which the header's unit then holds.
+    QTest::newRow("a header's blank line at the end")
+        << u"Am G\nwords\nC\nmore\n[Outro]\n\nPage 2/2\n"_qs;
+    QTest::newRow("a header alone at the end") << u"Am G\nwords\nC\nmore\n[Outro]\n"_qs;
+    QTest::newRow("text in the first unit only") << u"words\n\nPage 1/3\n\nPage 2/3\n"_qs;
+    QTest::newRow("no text at all") << u"Page 1/2\n\nPage 2/2\n"_qs;
+}
+
+// The runs' walk finds where the output ends, as the single pass's shape does.
+void TestPaginator::encoding_in_runs_ends_where_the_last_text_does() {
+    QFETCH(QString, text);
+    LineTable table = cleaned_table(text, LineRules{}, true, true, 1);
+    const GroupedLines grouped = group_lines(table);
+    const PaginatedOutput expected = encode_laid_out(table, grouped, 6, 55, u"cp1252"_qs, 1);
+    for (const std::size_t chunks : {2, 3}) {
+        const PaginatedOutput actual = encode_laid_out(table, grouped, 6, 55, u"cp1252"_qs, chunks);
+        QCOMPARE(actual.encoded.bytes, expected.encoded.bytes);
     }
 }
 

@@ -48,7 +48,7 @@ void TestParallel::runs_every_chunk_once_data() {
     QTest::newRow("one, on the calling thread") << 1;
     QTest::newRow("two") << 2;
     QTest::newRow("as many as the largest split") << int(MAX_PARALLEL_CHUNKS);
-    QTest::newRow("more than the pool has threads") << 1'000;
+    QTest::newRow("more than there are workers") << 1'000;
 }
 
 void TestParallel::runs_every_chunk_once() {

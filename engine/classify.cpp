@@ -204,13 +204,16 @@ bool _chord_tokens_dominate(QStringView line) {
                                  [](QStringView token) { return split_token_is_chord(token); });
 }
 
-// Only chord names are remembered: every other token is told at its first characters.
+// Only tokens that start with a root are remembered, whole: any other letter settles a token
+// at once, and marks and the letters fillers start with are rare.
 bool _chord_tokens_dominate(QStringView line, TokenVerdicts& verdicts) {
-    const auto remembered_name = [&verdicts](QStringView name) {
-        return verdicts.judged(name, _chord_name_matches);
-    };
-    return chord_tokens_dominate(line, [&remembered_name](QStringView token) {
-        return split_token_is_chord(token, remembered_name);
+    const auto judge = [](QStringView token) { return split_token_is_chord(token); };
+    return chord_tokens_dominate(line, [&verdicts, &judge](QStringView token) {
+        const char16_t first = token[0].unicode();
+        if (starts_no_filler(first)) {
+            return first >= u'A' && first <= u'G' && verdicts.judged(token, judge);
+        }
+        return judge(token);
     });
 }
 

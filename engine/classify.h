@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringView>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <optional>
 
 namespace lirovan {
 
@@ -103,9 +106,9 @@ inline QStringView strip_trailing_decoration(QStringView token) {
     return token.first(end);
 }
 
-// The count behind _chord_tokens_dominate, for any rule that tells a chord token: the line
-// split at whitespace, tokens made of edge marks alone not counted.
-template <typename IsChord> bool chord_tokens_dominate(QStringView line, IsChord is_chord) {
+// The count behind _chord_tokens_dominate, for any rule that tells a chord token and any
+// line: the line split at whitespace, tokens made of edge marks alone not counted.
+template <typename IsChord> bool any_chord_tokens_dominate(QStringView line, IsChord is_chord) {
     const char16_t* const data = line.utf16();
     const qsizetype size = line.size();
     qsizetype counted = 0;
@@ -135,6 +138,50 @@ template <typename IsChord> bool chord_tokens_dominate(QStringView line, IsChord
     }
     // 0.8 as a ratio of integers, so that exactly four in five counts.
     return chords >= 1 && 5 * chords >= 4 * counted;
+}
+
+// The same count for an ASCII line that fits a whitespace mask, as nearly every line does:
+// the tokens are read off the mask, and their number bounds what the rest of the line can
+// add. Empty for any other line.
+template <typename IsChord>
+std::optional<bool> ascii_chord_tokens_dominate(QStringView line, IsChord is_chord) {
+    const qsizetype size = line.size();
+    std::uint64_t spaces = 0;
+    if (size > blocks::SPACE_MASK_UNITS || !blocks::ascii_space_mask(line.utf16(), size, spaces)) {
+        return std::nullopt;
+    }
+    constexpr std::uint64_t ALL = ~std::uint64_t(0);
+    std::uint64_t words = ~spaces & (size == blocks::SPACE_MASK_UNITS ? ALL : ~(ALL << size));
+    auto left = qsizetype(std::popcount(words & ~(words << 1))); // tokens not looked at yet
+    qsizetype chords = 0;
+    qsizetype balance = 0; // 5 × chords − 4 × tokens counted: four in five at 0
+    while (words != 0) {
+        const int start = std::countr_zero(words);
+        const std::uint64_t after = ~words & (ALL << start);
+        const int end = after == 0 ? int(blocks::SPACE_MASK_UNITS) : std::countr_zero(after);
+        words = after == 0 ? 0 : words & (ALL << end);
+        --left;
+        const QStringView token = line.sliced(start, end - start);
+        if (std::all_of(token.begin(), token.end(), is_token_edge)) {
+            continue;
+        }
+        const bool chord = is_chord(token);
+        chords += chord ? 1 : 0;
+        balance += chord ? 1 : -4;
+        // Not even a chord in every token left would make up for those that are none.
+        if (balance + left < 0) {
+            return false;
+        }
+    }
+    return chords >= 1 && balance >= 0;
+}
+
+// The count behind _chord_tokens_dominate, for any rule that tells a chord token.
+template <typename IsChord> bool chord_tokens_dominate(QStringView line, IsChord is_chord) {
+    if (const std::optional<bool> settled = ascii_chord_tokens_dominate(line, is_chord)) {
+        return *settled;
+    }
+    return any_chord_tokens_dominate(line, is_chord);
 }
 
 // Judges one whitespace-free token; only is_chord_line needs it.

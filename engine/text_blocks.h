@@ -19,6 +19,9 @@
 
 namespace lirovan::blocks {
 
+// The most units ascii_space_mask takes: one bit each in a 64-bit word.
+constexpr qsizetype SPACE_MASK_UNITS = 64;
+
 namespace portable {
 
 constexpr std::uint64_t UNIT_LANES = 0x0001000100010001;
@@ -280,6 +283,24 @@ void for_each_rule_mark(const char16_t* data, qsizetype size, Visit visit) {
             visit(at);
         }
     }
+}
+
+// For data[0..size), size at most SPACE_MASK_UNITS: false when a unit is not ASCII;
+// otherwise true, with bit i of spaces set exactly when unit i is ASCII whitespace (U+0020,
+// U+0009 to U+000D).
+inline bool ascii_space_mask(const char16_t* data, qsizetype size, std::uint64_t& spaces) {
+    std::uint64_t mask = 0;
+    for (qsizetype at = 0; at < size; ++at) {
+        const char16_t unit = data[at];
+        if (unit >= 0x80) {
+            return false;
+        }
+        if (unit == u' ' || (unit >= u'\t' && unit <= u'\r')) {
+            mask |= std::uint64_t(1) << at;
+        }
+    }
+    spaces = mask;
+    return true;
 }
 
 } // namespace portable
@@ -633,9 +654,46 @@ void for_each_rule_mark(const char16_t* data, qsizetype size, Visit visit) {
     }
 }
 
+// One bit for each of the eight units from data that is ASCII whitespace; a unit at or above
+// U+0080 reads as negative or above U+000D, so it never sets one.
+inline std::uint64_t space_bits(__m128i units) {
+    const auto lanes = [](char16_t unit) { return _mm_set1_epi16(static_cast<short>(unit)); };
+    const __m128i controls = _mm_and_si128(_mm_cmpgt_epi16(units, lanes(u'\t' - 1)),
+                                           _mm_cmplt_epi16(units, lanes(u'\r' + 1)));
+    const __m128i spaces = _mm_or_si128(_mm_cmpeq_epi16(units, lanes(u' ')), controls);
+    return std::uint64_t(_mm_movemask_epi8(_mm_packs_epi16(spaces, spaces)) & 0xFF);
+}
+
+inline bool ascii_space_mask(const char16_t* data, qsizetype size, std::uint64_t& spaces) {
+    if (size < 8) {
+        return portable::ascii_space_mask(data, size, spaces);
+    }
+    std::uint64_t mask = 0;
+    __m128i seen = _mm_setzero_si128();
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        const __m128i units = load(data + at);
+        seen = _mm_or_si128(seen, units);
+        mask |= space_bits(units) << at;
+    }
+    if (at < size) {
+        // The last eight units as one block: those already seen give the same bits again.
+        const qsizetype block = size - 8;
+        const __m128i units = load(data + block);
+        seen = _mm_or_si128(seen, units);
+        mask |= space_bits(units) << block;
+    }
+    if (not_ascii_mask(seen) != 0) {
+        return false;
+    }
+    spaces = mask;
+    return true;
+}
+
 } // namespace sse2
 
 using portable::skip_space_run; // a run is shorter than a block
+using sse2::ascii_space_mask;
 using sse2::count_unit;
 using sse2::count_utf16_units;
 using sse2::find_at_least;
@@ -652,6 +710,7 @@ using sse2::widen_ascii;
 
 #else
 
+using portable::ascii_space_mask;
 using portable::count_unit;
 using portable::count_utf16_units;
 using portable::find_at_least;

@@ -276,6 +276,7 @@ private slots:
     void title_agrees_with_expression_on_generated_lines();
     void section_patterns_accept_what_backtracking_forms_accept();
     void chord_line_splits_into_header_test_and_token_count();
+    void chord_tokens_count_the_same_however_they_are_read();
     void lowercase_search_cases_data();
     void lowercase_search_cases();
     void lowercase_search_agrees_with_lowercasing_for_every_character();
@@ -441,6 +442,64 @@ void TestMatchers::chord_line_splits_into_header_test_and_token_count() {
     for_each_sequence(pieces, 5, std::ref(compare));
     QVERIFY2(!compare.first_difference, qPrintable(shown(compare.first_difference.value_or(""))));
     QVERIFY(compare.positive > 10'000);
+}
+
+// Whitespace of every kind (ASCII, outside it, and a control that is none), marks, chords,
+// words, a letter outside ASCII, and pieces long enough to make lines on each side of the
+// 64 units a whitespace mask holds.
+const QStringList TOKEN_PIECES = {
+    QStringLiteral(" "),
+    QStringLiteral("\t"),
+    QStringLiteral("\r"),
+    QStringLiteral("\u000B"),
+    QStringLiteral("\u001C"),
+    QStringLiteral("\u00A0"),
+    QStringLiteral("\u2003"),
+    QStringLiteral("Am"),
+    QStringLiteral("G"),
+    QStringLiteral("|"),
+    QStringLiteral(":"),
+    QStringLiteral("word"),
+    QStringLiteral("x2"),
+    QStringLiteral("Em7."),
+    QStringLiteral("\u00E9"),
+    QStringLiteral("Cmaj7     "),
+    QStringLiteral("D/F#            "),
+};
+
+// Mostly chords, so that many long lines are chord lines, and a few pieces that can undo one.
+const QStringList CHORD_LINE_PIECES = {
+    QStringLiteral(" "),      QStringLiteral("   "),        QStringLiteral("\t"),
+    QStringLiteral("Am"),     QStringLiteral("G7"),         QStringLiteral("D/F#"),
+    QStringLiteral("|"),      QStringLiteral("x2"),         QStringLiteral("word"),
+    QStringLiteral("\u00A0"), QStringLiteral("Cmaj7     "),
+};
+
+// Where a line is ASCII and short enough its tokens are read off a whitespace mask, and a
+// song's chords are remembered from line to line: both must count as the plain split does.
+void TestMatchers::chord_tokens_count_the_same_however_they_are_read() {
+    const auto judge = [](QStringView token) { return _token_is_chord(token); };
+    TokenVerdicts verdicts; // one for all lines, so that most tokens are met again
+    Comparison<bool> masked{
+        [&judge](const QString& line) { return any_chord_tokens_dominate(line, judge); },
+        [&judge](const QString& line) { return chord_tokens_dominate(line, judge); }};
+    Comparison<bool> remembered{
+        [](const QString& line) { return _chord_tokens_dominate(line); },
+        [&verdicts](const QString& line) { return _chord_tokens_dominate(line, verdicts); }};
+    qsizetype long_chord_lines = 0;
+    const auto both = [&](const QString& line) {
+        masked(line);
+        remembered(line);
+        long_chord_lines += line.size() > 64 && _chord_tokens_dominate(line) ? 1 : 0;
+    };
+    for_each_sequence(TOKEN_PIECES, 4, both);
+    for_each_generated(TOKEN_PIECES, 12, 200'000, both);
+    for_each_generated(CHORD_LINE_PIECES, 40, 200'000, both);
+    QVERIFY2(!masked.first_difference, qPrintable(shown(masked.first_difference.value_or(""))));
+    QVERIFY2(!remembered.first_difference,
+             qPrintable(shown(remembered.first_difference.value_or(""))));
+    QVERIFY(masked.positive > 10'000);
+    QVERIFY(long_chord_lines > 1'000);
 }
 
 void TestMatchers::lowercase_search_cases_data() {

@@ -1,4 +1,5 @@
 #include "text_blocks.h"
+#include "unicode_text.h"
 
 #include <QTest>
 #include <algorithm>
@@ -29,6 +30,7 @@ using FindEitherOrAtLeast =
 using FindLineFeed = std::function<qsizetype(const char16_t*, qsizetype, qsizetype, bool&)>;
 // The places for_each_rule_mark visits.
 using Marks = std::function<std::vector<qsizetype>(const char16_t*, qsizetype)>;
+using SpaceMask = std::function<bool(const char16_t*, qsizetype, std::uint64_t&)>;
 
 template <typename ForEach> Marks marks_of(ForEach for_each) {
     return [for_each](const char16_t* data, qsizetype size) {
@@ -63,6 +65,7 @@ struct Forms {
     Find chord_free_mark;
     FindLineFeed line_feed;
     Marks rule_marks;
+    SpaceMask space_mask;
 };
 
 Forms portable_forms() {
@@ -82,7 +85,8 @@ Forms portable_forms() {
             blocks::portable::find_line_feed,
             marks_of([](const char16_t* data, qsizetype size, auto visit) {
                 blocks::portable::for_each_rule_mark(data, size, visit);
-            })};
+            }),
+            blocks::portable::ascii_space_mask};
 }
 
 Forms chosen_forms() {
@@ -102,7 +106,8 @@ Forms chosen_forms() {
             blocks::find_line_feed,
             marks_of([](const char16_t* data, qsizetype size, auto visit) {
                 blocks::for_each_rule_mark(data, size, visit);
-            })};
+            }),
+            blocks::ascii_space_mask};
 }
 
 // Texts of every length up to LONGEST: plain letters, with one odd unit at each position.
@@ -192,6 +197,8 @@ private slots:
     void visits_every_rule_mark_data();
     void visits_every_rule_mark();
     void skips_a_run_of_spaces();
+    void masks_the_whitespace_of_an_ascii_text_data();
+    void masks_the_whitespace_of_an_ascii_text();
 
 private:
     static void add_forms();
@@ -214,6 +221,37 @@ void TestTextBlocks::skips_a_run_of_spaces() {
                 }
                 const qsizetype size = qsizetype(text.size());
                 QCOMPARE(blocks::skip_space_run(text.data(), from, size), from + run);
+            }
+        }
+    }
+}
+
+void TestTextBlocks::masks_the_whitespace_of_an_ascii_text_data() {
+    add_forms();
+}
+
+// Every length the mask holds, with each kind of whitespace, the controls beside it and units
+// outside ASCII at every place: the bits must be where is_space holds, and a text that is not
+// all ASCII must be refused.
+void TestTextBlocks::masks_the_whitespace_of_an_ascii_text() {
+    QFETCH(Forms, forms);
+    std::vector<char16_t> odds = {u' ', u'\t', u'\n', 0x0B, u'\f', u'\r', 0x08, 0x0E, 0x1F, u'!'};
+    odds.insert(odds.end(), NOT_ASCII.begin(), NOT_ASCII.end());
+    for (const char16_t odd : odds) {
+        for (const std::u16string& text : texts_with(odd)) {
+            const qsizetype size = qsizetype(text.size());
+            if (size > blocks::SPACE_MASK_UNITS) {
+                continue;
+            }
+            std::uint64_t expected = 0;
+            for (qsizetype at = 0; at < size; ++at) {
+                expected |= is_space(QChar(text[std::size_t(at)])) ? std::uint64_t(1) << at : 0;
+            }
+            std::uint64_t spaces = ~std::uint64_t(0);
+            const bool ascii = forms.space_mask(text.data(), size, spaces);
+            QCOMPARE(ascii, ascii_prefix(text) == size);
+            if (ascii) {
+                QCOMPARE(spaces, expected);
             }
         }
     }

@@ -3,12 +3,14 @@
 #include "classify.h"
 #include "clean.h"
 #include "codec.h"
+#include "parallel.h"
 #include "text_blocks.h"
 #include "unicode_text.h"
 
 #include <QList>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace lirovan {
 
@@ -458,6 +460,9 @@ void Converter::drop(const Directive& directive) {
 
 // Outcome of looking only at the lines that hold a bracket or a brace, which are the only
 // lines that can be directives or carry inline chords.
+// Past this size a text's marked lines are looked at in chunks side by side.
+constexpr qsizetype MIN_MARKED_CHUNK_SIZE = 64 * 1024;
+
 struct MarkedLines {
     bool title_or_section = false;
     bool chorded = false;
@@ -535,15 +540,52 @@ MarkedLines marked_lines(QStringView text) {
     return marked;
 }
 
+// Pieces of text of about the same size, each but the last ending just after a line end.
+std::vector<QStringView> line_pieces(QStringView text, std::size_t count) {
+    std::vector<QStringView> pieces;
+    qsizetype begin = 0;
+    for (std::size_t k = 1; k < count; ++k) {
+        const qsizetype target =
+            std::max(begin, qsizetype(text.size() * qsizetype(k) / qsizetype(count)));
+        const qsizetype end = blocks::find_line_end(text.utf16(), target, text.size());
+        if (end == text.size()) {
+            break;
+        }
+        pieces.push_back(text.sliced(begin, end + 1 - begin));
+        begin = end + 1;
+    }
+    pieces.push_back(text.sliced(begin));
+    return pieces;
+}
+
+// A marked line is judged by itself, so the pieces of a long text are looked at side by side
+// and what any of them found holds for the whole.
+MarkedLines marked_lines(QStringView text, std::size_t chunks) {
+    const std::size_t count =
+        chunks == 0 ? parallel_chunks(text.size(), MIN_MARKED_CHUNK_SIZE) : chunks;
+    if (count <= 1) {
+        return marked_lines(text);
+    }
+    const std::vector<QStringView> pieces = line_pieces(text, count);
+    std::vector<MarkedLines> found(pieces.size());
+    run_in_parallel(pieces.size(), [&](std::size_t k) { found[k] = marked_lines(pieces[k]); });
+    MarkedLines marked;
+    for (const MarkedLines& piece : found) {
+        marked.title_or_section = marked.title_or_section || piece.title_or_section;
+        marked.chorded = marked.chorded || piece.chorded;
+    }
+    return marked;
+}
+
 } // namespace
 
-bool is_chordpro(const QString& path, const QString& text) {
+bool is_chordpro(const QString& path, const QString& text, std::size_t chunks) {
     if (has_chordpro_extension(path)) {
         return true;
     }
     // Most plain songs are settled by their marked lines alone; the count over every line
     // below only matters when some line carries an inline chord.
-    const MarkedLines marked = marked_lines(text);
+    const MarkedLines marked = marked_lines(text, chunks);
     if (marked.title_or_section || !marked.chorded) {
         return marked.title_or_section;
     }

@@ -160,6 +160,8 @@ void TestChordPro::recognised_data() {
         << u"song.txt"_qs << u"la la\f  {soc}\nla\n"_qs << true;
     QTest::newRow("title directive far down, no line end")
         << u"song.txt"_qs << plain.repeated(40) + u"{t:Road}"_qs << true;
+    QTest::newRow("inline chords only far down")
+        << u"song.txt"_qs << plain.repeated(10) + inline_song.repeated(60) << true;
     QTest::newRow("a brace before inline chords on one line")
         << u"song.txt"_qs << u"la {x} [G]la [D]lo\n"_qs << true;
     QTest::newRow("braces and brackets that make nothing")
@@ -173,6 +175,10 @@ void TestChordPro::recognised() {
     QFETCH(QString, text);
     QFETCH(bool, chordpro);
     QCOMPARE(is_chordpro(path, text), chordpro);
+    // A long text is looked at in pieces, cut after line ends of every kind.
+    for (const std::size_t chunks : {2, 3, 7}) {
+        QVERIFY2(is_chordpro(path, text, chunks) == chordpro, qPrintable(QString::number(chunks)));
+    }
     QCOMPARE(read_song_text(path, text).format,
              chordpro ? SourceFormat::chordpro : SourceFormat::text);
 }

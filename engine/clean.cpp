@@ -465,19 +465,24 @@ std::optional<QString> _title_part(QStringView line) {
     return std::nullopt;
 }
 
-QString cleaning_text(const QString& text, bool normalize_smart) {
-    // One look for where either rewrite would start: a line end to unify, or a unit that may
-    // be a smart character. Most texts hold neither.
-    if (normalize_smart &&
-        blocks::find_either_or_at_least(QStringView(text).utf16(), 0, text.size(), u'\r', u'\f',
-                                        0xA0) == text.size()) {
-        return text;
-    }
+bool needs_cleaning_rewrite(QStringView text, qsizetype from, qsizetype to, bool normalize_smart) {
+    // One look for where either rewrite would start; most texts hold neither.
+    return !normalize_smart ||
+           blocks::find_either_or_at_least(text.utf16(), from, to, u'\r', u'\f', 0xA0) < to;
+}
+
+QString rewritten_for_cleaning(const QString& text, bool normalize_smart) {
     QString unified = unify_line_ends(text);
     if (normalize_smart) {
         replace_smart_characters(unified);
     }
     return unified;
+}
+
+QString cleaning_text(const QString& text, bool normalize_smart) {
+    return needs_cleaning_rewrite(text, 0, text.size(), normalize_smart)
+               ? rewritten_for_cleaning(text, normalize_smart)
+               : text;
 }
 
 void clean_lines(LineTable& table, QStringView all, qsizetype begin, qsizetype end,

@@ -68,6 +68,18 @@ void clean_chunk(Chunk& chunk, QStringView all, const LineRules& rules, bool not
     remove_page_labels(chunk.table);
 }
 
+// needs_cleaning_rewrite over the whole text, as stretches of it side by side.
+bool needs_rewrite_in_chunks(const QString& text, std::size_t count, bool normalize_smart) {
+    std::vector<char> found(count, 0); // one flag per chunk, so that none writes another's
+    run_in_parallel(count, [&](std::size_t k) {
+        const auto bound = [&](std::size_t at) {
+            return qsizetype(text.size() * qsizetype(at) / qsizetype(count));
+        };
+        found[k] = needs_cleaning_rewrite(text, bound(k), bound(k + 1), normalize_smart) ? 1 : 0;
+    });
+    return std::find(found.begin(), found.end(), 1) != found.end();
+}
+
 // Chunks of about the same size, each ending at a line feed but the last.
 std::vector<Chunk> split_at_lines(QStringView all, std::size_t count) {
     std::vector<Chunk> chunks;
@@ -149,7 +161,9 @@ LineTable cleaned_table(const QString& text, const LineRules& rules, bool normal
         remove_page_labels(table);
         return table;
     }
-    const QString cleaning = cleaning_text(text, normalize_smart);
+    const QString cleaning = needs_rewrite_in_chunks(text, count, normalize_smart)
+                                 ? rewritten_for_cleaning(text, normalize_smart)
+                                 : text;
     table.keep(cleaning);
     std::vector<Chunk> split = split_at_lines(cleaning, count);
     clean_chunks(split, cleaning, rules, show_chords);

@@ -100,6 +100,13 @@ struct CleaningState {
 // characters replaced when asked.
 QString cleaning_text(const QString& text, bool normalize_smart);
 
+// Whether cleaning_text would differ from text, by a look at text[from..to) only: a line end
+// to unify, or a unit that may be a smart character to replace.
+bool needs_cleaning_rewrite(QStringView text, qsizetype from, qsizetype to, bool normalize_smart);
+
+// cleaning_text of a text that needs_cleaning_rewrite.
+QString rewritten_for_cleaning(const QString& text, bool normalize_smart);
+
 // clean_into's rules for the lines of all from begin to end, where end is a line feed or
 // the end of all; the lines are views into all, which the caller keeps alive. A trailing
 // blank line stays: only the end of the whole text removes it.

@@ -140,6 +140,10 @@ void TestCleanedTable::seams_carry_what_one_pass_carries_data() {
         << u"a\n\n[Verse]\n\nPage 1/2\n\nKey: G\n\n| Am - G |\n\nb\n\n"_qs;
     QTest::newRow("page labels at every seam")
         << u"Page 1/3\nAm G\nwords\npage 2/3\n\nSeite 3 / 3\nC\n  pagina 1/1  \nlast\n"_qs;
+    QTest::newRow("a lone carriage return only near the end")
+        << u"a\nb\nc\nd\ne\nf\ng\nh\ni\nj\rk\n"_qs;
+    QTest::newRow("a smart quote only on the last line")
+        << u"a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk \u2019l\u2019"_qs;
     QTest::newRow("smart characters") << u"\u201Cquote\u201D \u2013 dash\u2026\nAm\u00A0G\n"_qs;
     QTest::newRow("headers of other notations")
         << u"Refrein\nAm G\nwoorden hier\nStrophe 2\nH7 E\nWorte\nCoro:\nLa Sol\n"_qs;

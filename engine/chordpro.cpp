@@ -544,17 +544,13 @@ MarkedLines marked_lines(QStringView text) {
 std::vector<QStringView> line_pieces(QStringView text, std::size_t count) {
     std::vector<QStringView> pieces;
     qsizetype begin = 0;
-    for (std::size_t k = 1; k < count; ++k) {
-        const qsizetype target =
-            std::max(begin, qsizetype(text.size() * qsizetype(k) / qsizetype(count)));
-        const qsizetype end = blocks::find_line_end(text.utf16(), target, text.size());
-        if (end == text.size()) {
-            break;
-        }
-        pieces.push_back(text.sliced(begin, end + 1 - begin));
-        begin = end + 1;
+    for (const qsizetype end : piece_ends(text.size(), count, [text](qsizetype from) {
+             return blocks::find_line_end(text.utf16(), from, text.size());
+         })) {
+        const qsizetype stop = std::min(end + 1, text.size());
+        pieces.push_back(text.sliced(begin, stop - begin));
+        begin = stop;
     }
-    pieces.push_back(text.sliced(begin));
     return pieces;
 }
 

@@ -84,19 +84,13 @@ bool needs_rewrite_in_chunks(const QString& text, std::size_t count, bool normal
 std::vector<Chunk> split_at_lines(QStringView all, std::size_t count) {
     std::vector<Chunk> chunks;
     qsizetype begin = 0;
-    for (std::size_t k = 1; k < count; ++k) {
-        const qsizetype target =
-            std::max(begin, qsizetype(all.size() * qsizetype(k) / qsizetype(count)));
-        const qsizetype end = blocks::find_unit(all.utf16(), target, all.size(), u'\n');
-        if (end == all.size()) {
-            break;
-        }
+    for (const qsizetype end : piece_ends(all.size(), count, [all](qsizetype from) {
+             return blocks::find_unit(all.utf16(), from, all.size(), u'\n');
+         })) {
         chunks.emplace_back().begin = begin;
         chunks.back().end = end;
         begin = end + 1;
     }
-    chunks.emplace_back().begin = begin;
-    chunks.back().end = all.size();
     return chunks;
 }
 

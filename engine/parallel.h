@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace lirovan {
 
@@ -22,5 +24,26 @@ std::size_t parallel_workers();
 // here. The calling thread takes chunks too, so all are done even when no worker is free
 // (a call from inside a chunk among them).
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task);
+
+// Where up to count pieces of about the same size of a text of size units end, for chunks that
+// must hold whole lines: each piece but the last ends at the line end end_at(from) finds first
+// at or after its share (size when there is none), the last at size. Fewer pieces when the
+// line ends run out.
+template <typename EndAt>
+std::vector<qsizetype> piece_ends(qsizetype size, std::size_t count, EndAt end_at) {
+    std::vector<qsizetype> ends;
+    qsizetype begin = 0;
+    for (std::size_t k = 1; k < count; ++k) {
+        const qsizetype share = std::max(begin, qsizetype(size * qsizetype(k) / qsizetype(count)));
+        const qsizetype end = end_at(share);
+        if (end == size) {
+            break;
+        }
+        ends.push_back(end);
+        begin = end + 1;
+    }
+    ends.push_back(size);
+    return ends;
+}
 
 } // namespace lirovan

@@ -458,11 +458,11 @@ void Converter::drop(const Directive& directive) {
     }
 }
 
-// Outcome of looking only at the lines that hold a bracket or a brace, which are the only
-// lines that can be directives or carry inline chords.
 // Past this size a text's marked lines are looked at in chunks side by side.
 constexpr qsizetype MIN_MARKED_CHUNK_SIZE = 64 * 1024;
 
+// Outcome of looking only at the lines that hold a bracket or a brace, which are the only
+// lines that can be directives or carry inline chords.
 struct MarkedLines {
     bool title_or_section = false;
     bool chorded = false;

@@ -149,16 +149,18 @@ bool starts_no_filler(char16_t c) {
     return char16_t(lower - u'a') < 26 && lower != u'n' && lower != u'r' && lower != u'x';
 }
 
-// _token_is_chord for a token without whitespace, as a line's split gives them; the chord
-// name itself is judged by matches_name.
-template <typename MatchesName>
-bool split_token_is_chord(QStringView token, MatchesName matches_name) {
+// Whether c is a chord's root letter.
+bool is_root(char16_t c) {
+    return c >= u'A' && c <= u'G';
+}
+
+// _token_is_chord for a token without whitespace, as a line's split gives them.
+bool split_token_is_chord(QStringView token) {
     // Most tokens are words or chord names. After such a letter, edge marks and decoration
     // can go from the token's end only, so the letter decides unless it is a root.
     if (!token.isEmpty() && starts_no_filler(token[0].unicode())) {
-        const char16_t first = token[0].unicode();
-        return first >= u'A' && first <= u'G' &&
-               matches_name(strip_trailing_decoration(strip_edges(token)));
+        return is_root(token[0].unicode()) &&
+               _chord_name_matches(strip_trailing_decoration(strip_edges(token)));
     }
     // Most tokens have no edge mark; only those that do are stripped.
     const bool edged =
@@ -181,11 +183,7 @@ bool split_token_is_chord(QStringView token, MatchesName matches_name) {
         return false;
     }
     // Only an uppercase root can start a match now; most words stop here, unmatched.
-    return bare[0] >= u'A' && bare[0] <= u'G' && matches_name(bare);
-}
-
-bool split_token_is_chord(QStringView token) {
-    return split_token_is_chord(token, _chord_name_matches);
+    return is_root(bare[0].unicode()) && _chord_name_matches(bare);
 }
 
 } // namespace
@@ -204,16 +202,15 @@ bool _chord_tokens_dominate(QStringView line) {
                                  [](QStringView token) { return split_token_is_chord(token); });
 }
 
-// Only tokens that start with a root are remembered, whole: any other letter settles a token
-// at once, and marks and the letters fillers start with are rare.
+// A word is settled by its first letter unless that is a root; every other token is
+// remembered whole, so that a song's chords are each judged once.
 bool _chord_tokens_dominate(QStringView line, TokenVerdicts& verdicts) {
-    const auto judge = [](QStringView token) { return split_token_is_chord(token); };
-    return chord_tokens_dominate(line, [&verdicts, &judge](QStringView token) {
+    return chord_tokens_dominate(line, [&verdicts](QStringView token) {
         const char16_t first = token[0].unicode();
-        if (starts_no_filler(first)) {
-            return first >= u'A' && first <= u'G' && verdicts.judged(token, judge);
+        if (starts_no_filler(first) && !is_root(first)) {
+            return false;
         }
-        return judge(token);
+        return verdicts.judged(token, split_token_is_chord);
     });
 }
 

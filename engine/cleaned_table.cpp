@@ -70,6 +70,9 @@ void clean_chunk(Chunk& chunk, QStringView all, const LineRules& rules, bool not
 
 // needs_cleaning_rewrite over the whole text, as stretches of it side by side.
 bool needs_rewrite_in_chunks(const QString& text, std::size_t count, bool normalize_smart) {
+    if (!normalize_smart) {
+        return true; // as needs_cleaning_rewrite says of any stretch: nothing to look for
+    }
     std::vector<char> found(count, 0); // one flag per chunk, so that none writes another's
     run_in_parallel(count, [&](std::size_t k) {
         const auto bound = [&](std::size_t at) {

@@ -101,7 +101,8 @@ struct CleaningState {
 QString cleaning_text(const QString& text, bool normalize_smart);
 
 // Whether cleaning_text would differ from text, by a look at text[from..to) only: a line end
-// to unify, or a unit that may be a smart character to replace.
+// to unify, or a unit that may be a smart character to replace. Always true without smart
+// characters to replace: the line ends are then unified without a look.
 bool needs_cleaning_rewrite(QStringView text, qsizetype from, qsizetype to, bool normalize_smart);
 
 // cleaning_text of a text that needs_cleaning_rewrite.

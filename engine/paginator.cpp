@@ -43,7 +43,7 @@ bool is_page_label(QStringView line) {
     if (first != u'p' && first != u's' && letter != 0x017F) {
         return false;
     }
-    const QStringView text = trimmed(line);
+    const QStringView text = right_trimmed(line.sliced(start));
     return text.size() >= 8 && _page_label_matches(text);
 }
 

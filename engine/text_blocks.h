@@ -654,7 +654,7 @@ void for_each_rule_mark(const char16_t* data, qsizetype size, Visit visit) {
     }
 }
 
-// One bit for each of the eight units from data that is ASCII whitespace; a unit at or above
+// One bit for each of the eight units that is ASCII whitespace; a unit at or above
 // U+0080 reads as negative or above U+000D, so it never sets one.
 inline std::uint64_t space_bits(__m128i units) {
     const auto lanes = [](char16_t unit) { return _mm_set1_epi16(static_cast<short>(unit)); };

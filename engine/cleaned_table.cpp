@@ -1,6 +1,7 @@
 #include "cleaned_table.h"
 
 #include "parallel.h"
+#include "platform.h"
 #include "text_blocks.h"
 
 #include <algorithm>
@@ -128,6 +129,8 @@ void join(LineTable& table, std::vector<Chunk>& chunks, std::size_t room) {
     }
     table.removed_page_labels = page_labels;
     table.lines.reserve(room * total);
+    // Fresh memory on every call for a long song, filled in one go: see lay_out's list.
+    platform::prefer_large_pages(table.lines.data(), table.lines.capacity() * sizeof(Line));
     bool last_blank = true;
     for (Chunk& chunk : chunks) {
         std::vector<Line>& lines = chunk.table.lines;

@@ -5,6 +5,7 @@
 #include "matchers.h"
 #include "page_breaks.h"
 #include "parallel.h"
+#include "platform.h"
 #include "shared_lines.h"
 #include "transpose.h"
 #include "unicode_text.h"
@@ -349,6 +350,10 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
     const OutputShape shape = shape_of(table, grouped, lines_per_page);
     // Sized at once, padding lines staying the null strings they start as; each line is then
     // moved into its place, which costs less than appending. The lines' text is in shared blocks.
+    // At a million lines the list alone is tens of megabytes of fresh memory on every call,
+    // and its first touches cost more in 4 KiB pages than the rest of laying out does.
+    result.lines.reserve(shape.length);
+    platform::prefer_large_pages(result.lines.data(), std::size_t(shape.length) * sizeof(QString));
     result.lines.resize(shape.length);
     QString* const lines = result.lines.data();
     // A NUL after each line.

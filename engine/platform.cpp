@@ -15,10 +15,12 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -156,6 +158,9 @@ QStringList arguments(int, char*[]) {
 }
 
 void keep_freed_memory() {} // the system allocator's own policy stands
+
+// Large pages need a privilege on Windows that a user's program does not have.
+void prefer_large_pages(void*, std::size_t) {}
 
 void keep_memory_until_exit() {}
 
@@ -465,6 +470,25 @@ void keep_memory_until_exit() {
     // Each trim of a heap is a system call that also flushes the other threads' address
     // caches; the process's end frees everything without either.
     ::mallopt(M_TRIM_THRESHOLD, -1);
+#endif
+}
+
+void prefer_large_pages(void* begin, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t LARGE_PAGE = 2 * 1024 * 1024;
+    if (size < 2 * LARGE_PAGE) {
+        return; // a smaller buffer is not worth the system call
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(begin);
+    const std::uintptr_t first = (start + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+    const std::uintptr_t end = (start + size) & ~(LARGE_PAGE - 1);
+    if (end > first) {
+        // Only a hint: when it fails the pages stay small, and the buffer works as before.
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+#else
+    (void)begin;
+    (void)size;
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -45,6 +46,12 @@ void keep_freed_memory();
 // with it until it ends, which gives all of it back at once. Given back block by block, a
 // long song's buffers cost as long again as the write.
 void keep_memory_until_exit();
+
+// For a buffer of megabytes about to be filled: asks the system to back the whole large
+// pages inside it with large pages, so that filling it takes one fault per 2 MiB rather than
+// one per 4 KiB. Below two large pages it does nothing, and nothing outside the buffer is
+// ever touched. A hint: where the system has no such pages, nothing changes.
+void prefer_large_pages(void* begin, std::size_t size);
 
 // The file a name reaches, links followed; nothing when there is none.
 std::optional<FileIdentity> identity_of(const QString& path);

@@ -9,9 +9,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +46,8 @@ private slots:
     void reads_a_file_whole();
     void large_blocks_come_from_the_heap();
     void freed_memory_stays_until_exit();
+    void large_pages_are_asked_for_inside_the_buffer_data();
+    void large_pages_are_asked_for_inside_the_buffer();
 };
 
 namespace {
@@ -66,6 +72,44 @@ QString carried(const QString& before, std::initializer_list<int> bytes,
     }
     return text + after;
 }
+
+constexpr std::uintptr_t LARGE_PAGE = 2 * 1024 * 1024;
+constexpr std::uintptr_t SMALL_PAGE = 4096;
+
+#ifdef Q_OS_LINUX
+struct AddressRange {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+};
+
+// The address ranges of this process that asked for large pages ("hg" in their flags),
+// within [from, to), merged where they meet.
+std::vector<AddressRange> ranges_with_large_pages(std::uintptr_t from, std::uintptr_t to) {
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {};
+    }
+    std::vector<AddressRange> found;
+    AddressRange current;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        if (dash > 0 && space > dash && line[space - 1] != ':') { // "begin-end perms ..."
+            current = {line.left(dash).toULongLong(nullptr, 16),
+                       line.mid(dash + 1, space - dash - 1).toULongLong(nullptr, 16)};
+        } else if (line.startsWith("VmFlags:") && line.split(' ').contains("hg") &&
+                   current.end > from && current.begin < to) {
+            const AddressRange clipped{std::max(current.begin, from), std::min(current.end, to)};
+            if (!found.empty() && found.back().end == clipped.begin) {
+                found.back().end = clipped.end;
+            } else {
+                found.push_back(clipped);
+            }
+        }
+    }
+    return found;
+}
+#endif
 
 } // namespace
 
@@ -279,6 +323,58 @@ void TestPlatform::freed_memory_stays_until_exit() {
     std::memset(block, 1, SIZE);
     std::free(block);
     QVERIFY(::mallinfo2().keepcost >= SIZE);
+#endif
+}
+
+// Offsets are from a large page's start; the advised range is what must ask for large pages,
+// and nothing around it may: a rounding outwards would change memory that is not the buffer's.
+void TestPlatform::large_pages_are_asked_for_inside_the_buffer_data() {
+    QTest::addColumn<quintptr>("offset");
+    QTest::addColumn<quintptr>("size");
+    QTest::addColumn<quintptr>("advised_begin");
+    QTest::addColumn<quintptr>("advised_end");
+    constexpr quintptr P = LARGE_PAGE;
+    constexpr quintptr S = SMALL_PAGE;
+    QTest::newRow("two whole large pages") << quintptr(0) << 2 * P << quintptr(0) << 2 * P;
+    QTest::newRow("starting a page late") << S << 3 * P << P << 3 * P;
+    QTest::newRow("ending a page short") << quintptr(0) << 3 * P - S << quintptr(0) << 2 * P;
+    QTest::newRow("neither end on a large page") << 5 * S << 3 * P << P << 3 * P;
+    QTest::newRow("odd bytes at both ends") << quintptr(24) << 4 * P << P << 4 * P;
+    QTest::newRow("a page short of two large pages")
+        << quintptr(0) << 2 * P - S << quintptr(0) << quintptr(0);
+    QTest::newRow("empty") << quintptr(0) << quintptr(0) << quintptr(0) << quintptr(0);
+}
+
+void TestPlatform::large_pages_are_asked_for_inside_the_buffer() {
+#if !defined(Q_OS_LINUX)
+    QSKIP("large pages are asked for on Linux only");
+#else
+    if (!QFileInfo::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage"))) {
+        QSKIP("this kernel has no large pages for ordinary memory");
+    }
+    QFETCH(quintptr, offset);
+    QFETCH(quintptr, size);
+    QFETCH(quintptr, advised_begin);
+    QFETCH(quintptr, advised_end);
+    // A mapping of our own, a large page more than the rows need, so that one starts inside.
+    constexpr std::size_t MAPPED = 6 * LARGE_PAGE;
+    void* const mapping =
+        ::mmap(nullptr, MAPPED, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    QVERIFY(mapping != MAP_FAILED);
+    const auto mapped = reinterpret_cast<std::uintptr_t>(mapping);
+    const std::uintptr_t base = (mapped + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+
+    prefer_large_pages(reinterpret_cast<void*>(base + offset), size);
+    const std::vector<AddressRange> advised = ranges_with_large_pages(mapped, mapped + MAPPED);
+    ::munmap(mapping, MAPPED);
+
+    if (advised_end == 0) {
+        QCOMPARE(advised.size(), std::size_t(0));
+    } else {
+        QCOMPARE(advised.size(), std::size_t(1));
+        QCOMPARE(advised.front().begin - base, advised_begin);
+        QCOMPARE(advised.front().end - base, advised_end);
+    }
 #endif
 }
 

@@ -38,6 +38,7 @@ private slots:
     void the_last_line_left_grows_alone_data();
     void the_last_line_left_grows_alone();
     void lines_outlive_the_store();
+    void many_lines_fill_block_after_block_data();
     void many_lines_fill_block_after_block();
     void a_short_guess_still_gives_every_line();
 };
@@ -126,11 +127,25 @@ void TestSharedLines::lines_outlive_the_store() {
     QCOMPARE(chorus, u"chorus"_qs);
 }
 
-// Far more text than one block holds: every line stays itself across the blocks' seams.
+// Far more text than one block holds: every line stays itself across the blocks' seams. A
+// text of megabytes takes blocks of megabytes, so that two lines far apart still share one.
+void TestSharedLines::many_lines_fill_block_after_block_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("far");
+    QTest::addColumn<bool>("far_shares");
+    QTest::newRow("small blocks") << 20'000 << 10 << 5'000 << false;
+    QTest::newRow("a long text's large blocks") << 100'000 << 90 << 40'000 << true;
+}
+
 void TestSharedLines::many_lines_fill_block_after_block() {
+    QFETCH(int, count);
+    QFETCH(int, width);
+    QFETCH(int, far);
+    QFETCH(bool, far_shares);
     QStringList lines;
-    for (int i = 0; i < 20'000; ++i) {
-        lines.append(QStringLiteral("line %1").arg(i));
+    for (int i = 0; i < count; ++i) {
+        lines.append(QStringLiteral("line %1").arg(i).leftJustified(width, u'.'));
     }
     lines.append(QString(40'000, u'='));
     lines.append(u"after the long one"_qs);
@@ -140,6 +155,7 @@ void TestSharedLines::many_lines_fill_block_after_block() {
         QCOMPARE(made[std::size_t(i)].utf16()[lines[i].size()], u'\0');
     }
     QVERIFY(made[0].isSharedWith(made[1]));
+    QCOMPARE(made[0].isSharedWith(made[std::size_t(far)]), far_shares);
     QVERIFY(!made.front().isSharedWith(made.back()));
 }
 

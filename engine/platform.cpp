@@ -462,6 +462,12 @@ void keep_freed_memory() {
     // one goes to the next, rather than from a mapping of their own that is unmapped when
     // freed. The heap's free top is still given back, so a long file's peak stays as it was.
     ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    // One heap for every thread: a long song's chunks make few, large allocations, and a heap
+    // of a thread's own costs a 64 MiB reservation and a system call at each growth, which
+    // holds up the other threads' page faults meanwhile (about a millisecond of a 100,000-line
+    // song). What one stage frees then serves the next on any thread. Only before the first
+    // thread allocates: glibc settles the number of heaps then.
+    ::mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

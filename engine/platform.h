@@ -36,10 +36,10 @@ QByteArray display_bytes(const QString& text);
 // The program's arguments without the lossy decoding of QCoreApplication::arguments().
 QStringList arguments(int argc, char* argv[]);
 
-// For a program that runs once over its inputs and ends: the space of a large block it frees
-// goes to its next allocations, instead of going back to the system and being faulted in
-// again (which costs more than the work on a long song's large buffers). Not for the
-// window, whose songs are small.
+// For a program that runs once over its inputs and ends, called before it starts a thread:
+// the space of a large block it frees goes to its next allocations, on whichever thread,
+// instead of going back to the system and being faulted in again (which costs more than the
+// work on a long song's large buffers). Not for the window, whose songs are small.
 void keep_freed_memory();
 
 // For such a program once its last output is written: what it frees from then on stays

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -36,6 +37,8 @@ private slots:
     // rather than over the test framework's crash handler.
     void partial_file_is_removed_by_a_signal_data();
     void partial_file_is_removed_by_a_signal();
+    // Next, before any thread of the process has allocated: glibc settles its heaps then.
+    void threads_allocate_from_the_one_heap();
     void names_round_trip_data();
     void names_round_trip();
     void partial_file_is_hidden_and_ours();
@@ -289,6 +292,28 @@ void TestPlatform::reads_a_file_whole() {
     write_bytes(path, bytes);
     QCOMPARE(read_regular_file(path, size).bytes, bytes);
     QCOMPARE(read_regular_file(path, size + 1'000).bytes, bytes);
+}
+
+// What one thread frees must serve the next stage's allocations on another, and no thread may
+// reserve a heap of its own: a worker's block comes from the one heap, below the break.
+void TestPlatform::threads_allocate_from_the_one_heap() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the setting is glibc's own allocator's");
+#else
+    keep_freed_memory();
+    constexpr std::size_t SIZE = 64 * 1024;
+    void* block = nullptr;
+    std::thread([&block] {
+        block = std::malloc(SIZE);
+        if (block != nullptr) {
+            std::memset(block, 1, SIZE);
+        }
+    }).join();
+    QVERIFY(block != nullptr);
+    const bool in_the_heap = static_cast<char*>(block) < static_cast<char*>(::sbrk(0));
+    std::free(block);
+    QVERIFY(in_the_heap);
+#endif
 }
 
 // A long song's buffers are megabytes: each must come from the heap, where the space of one

@@ -149,8 +149,8 @@ std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin,
     return std::nullopt;
 }
 
-// Below this many bytes a thread costs more than it saves.
-constexpr qsizetype MIN_DECODE_CHUNK_SIZE = 256 * 1024;
+// Below this many bytes a chunk of its own costs more than it saves.
+constexpr qsizetype MIN_DECODE_CHUNK_SIZE = 64 * 1024;
 
 // Strict UTF-8 of a large text decoded in chunks, each on its own thread, into one text sized
 // exactly: the chunks start where a sequence starts, so that none is cut. Nothing when any

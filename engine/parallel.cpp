@@ -119,14 +119,19 @@ private:
 } // namespace
 
 std::size_t parallel_workers() {
-    return std::min(machine_threads(), MAX_PARALLEL_CHUNKS) - 1;
+    return std::min(machine_threads(), MAX_PARALLEL_THREADS) - 1;
 }
 
 std::size_t parallel_chunks(qsizetype size, qsizetype min_chunk_size) {
     if (size < 2 * min_chunk_size) {
         return 1; // nearly every song: no need to ask the machine
     }
-    return std::clamp(std::size_t(size / min_chunk_size), std::size_t(1), parallel_workers() + 1);
+    const std::size_t workers = parallel_workers();
+    if (workers == 0) {
+        return 1;
+    }
+    return std::clamp(std::size_t(size / min_chunk_size), std::size_t(1),
+                      CHUNKS_PER_THREAD * (workers + 1));
 }
 
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task) {

@@ -8,15 +8,20 @@
 
 namespace lirovan {
 
-// Past eight chunks, what the caller does alone after them is most of what is left.
-constexpr std::size_t MAX_PARALLEL_CHUNKS = 8;
+// Past eight threads, what the caller does alone after them is most of what is left.
+constexpr std::size_t MAX_PARALLEL_THREADS = 8;
 
-// How many chunks a job over size units is worth: one per min_chunk_size, no more than the
-// machine runs at once or MAX_PARALLEL_CHUNKS, and at least one.
+// A job is split into more chunks than there are threads: a thread that starts late, or that
+// the system sets aside for a while (a woken worker may take the caller's own core), then
+// leaves a few small chunks to the others instead of one large one they all wait for.
+constexpr std::size_t CHUNKS_PER_THREAD = 3;
+
+// How many chunks a job over size units is worth: one per min_chunk_size, no more than
+// CHUNKS_PER_THREAD for each thread the machine runs at once (up to MAX_PARALLEL_THREADS),
+// and at least one; one on a machine of one thread.
 std::size_t parallel_chunks(qsizetype size, qsizetype min_chunk_size);
 
-// How many threads take chunks beside the caller: one fewer than the chunks a job is split
-// into at most.
+// How many threads take chunks beside the caller.
 std::size_t parallel_workers();
 
 // Runs task(0) to task(count - 1), each once, on the engine's worker threads and on the

@@ -423,8 +423,8 @@ ssize_t read_fully(int handle, char* into, std::size_t size, qint64 offset) {
     return ssize_t(filled);
 }
 
-// Below this a thread costs more than it saves.
-constexpr qsizetype MIN_READ_CHUNK_SIZE = 256 * 1024;
+// Below this a chunk of its own costs more than it saves.
+constexpr qsizetype MIN_READ_CHUNK_SIZE = 64 * 1024;
 
 // The first size bytes into into, in chunks side by side: the fresh memory of a long file's
 // buffer is faulted in by every thread at once, where one read faults it in page by page.

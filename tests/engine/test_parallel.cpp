@@ -47,7 +47,7 @@ void TestParallel::runs_every_chunk_once_data() {
     QTest::newRow("none") << 0;
     QTest::newRow("one, on the calling thread") << 1;
     QTest::newRow("two") << 2;
-    QTest::newRow("as many as the largest split") << int(MAX_PARALLEL_CHUNKS);
+    QTest::newRow("as many as the largest split") << int(CHUNKS_PER_THREAD * MAX_PARALLEL_THREADS);
     QTest::newRow("more than there are workers") << 1'000;
 }
 
@@ -121,9 +121,11 @@ void TestParallel::finishes_while_every_worker_is_held() {
 void TestParallel::asks_for_chunks_by_size_and_within_bounds() {
     QCOMPARE(parallel_chunks(0, 100), std::size_t(1));
     QCOMPARE(parallel_chunks(99, 100), std::size_t(1));
-    const std::size_t most = std::min<std::size_t>(
-        MAX_PARALLEL_CHUNKS, std::max(1U, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::min<std::size_t>(
+        MAX_PARALLEL_THREADS, std::max(1U, std::thread::hardware_concurrency()));
+    const std::size_t most = threads == 1 ? 1 : CHUNKS_PER_THREAD * threads;
     QCOMPARE(parallel_chunks(100 * 1'000, 100), most);
+    QCOMPARE(parallel_chunks(qsizetype(most) * 100 - 1, 100), std::max<std::size_t>(1, most - 1));
     QVERIFY(parallel_chunks(250, 100) <= 2);
 }
 

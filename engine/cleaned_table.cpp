@@ -42,6 +42,7 @@ void judge_chords(LineTable& table, bool show_chords) {
 struct Chunk {
     qsizetype begin = 0;
     qsizetype end = 0;
+    std::size_t line_feeds = 0;
     LineTable table;
     bool notice_at_start = false;
     bool notice_at_end = false;
@@ -54,7 +55,7 @@ void clean_chunk(Chunk& chunk, QStringView all, const LineRules& rules, bool not
                  bool show_chords) {
     chunk.table = LineTable{};
     chunk.table.rules = rules;
-    reserve_lines(chunk.table, all.sliced(chunk.begin, chunk.end - chunk.begin));
+    chunk.table.lines.reserve(chunk.line_feeds + 1);
     // A chunk keeps a blank line that opens it; joining removes it after a blank line.
     CleaningState state{notice, false};
     clean_lines(chunk.table, all, chunk.begin, chunk.end, state);
@@ -98,6 +99,25 @@ std::vector<Chunk> split_at_lines(QStringView all, std::size_t count) {
     return chunks;
 }
 
+// Each chunk's line feeds, counted side by side, and room for all of their lines in the joined
+// table: taken before the chunks allocate, while the memory the file was read into is free and
+// already in memory, so that the join copies into that rather than into fresh pages.
+void make_room(LineTable& table, std::vector<Chunk>& chunks, QStringView all, std::size_t room) {
+    run_in_parallel(chunks.size(), [&](std::size_t k) {
+        Chunk& chunk = chunks[k];
+        chunk.line_feeds = std::size_t(
+            blocks::count_unit(all.utf16() + chunk.begin, chunk.end - chunk.begin, u'\n'));
+    });
+    std::size_t lines = 0;
+    for (const Chunk& chunk : chunks) {
+        lines += chunk.line_feeds + 1;
+    }
+    table.lines.reserve(room * lines);
+    // Where that memory is fresh (a long song on every call), filled in one go: see lay_out's
+    // list.
+    platform::prefer_large_pages(table.lines.data(), table.lines.capacity() * sizeof(Line));
+}
+
 void clean_chunks(std::vector<Chunk>& chunks, QStringView all, const LineRules& rules,
                   bool show_chords) {
     run_in_parallel(chunks.size(),
@@ -118,19 +138,14 @@ void carry_notices(std::vector<Chunk>& chunks, QStringView all, const LineRules&
 }
 
 // The chunks' lines in order, with the blank line that one pass would have left out at a
-// seam (after a blank line, or at the start) left out. Each chunk is freed once it is in,
-// so that the chunks and the whole are never all held at once.
-void join(LineTable& table, std::vector<Chunk>& chunks, std::size_t room) {
-    std::size_t total = 0;
+// seam (after a blank line, or at the start) left out, into the room make_room took. Each
+// chunk is freed once it is in, so that the chunks and the whole are never all held at once.
+void join(LineTable& table, std::vector<Chunk>& chunks) {
     qsizetype page_labels = 0;
     for (const Chunk& chunk : chunks) {
-        total += chunk.table.lines.size();
         page_labels += *chunk.table.removed_page_labels;
     }
     table.removed_page_labels = page_labels;
-    table.lines.reserve(room * total);
-    // Fresh memory on every call for a long song, filled in one go: see lay_out's list.
-    platform::prefer_large_pages(table.lines.data(), table.lines.capacity() * sizeof(Line));
     bool last_blank = true;
     for (Chunk& chunk : chunks) {
         std::vector<Line>& lines = chunk.table.lines;
@@ -166,9 +181,10 @@ LineTable cleaned_table(const QString& text, const LineRules& rules, bool normal
                                  : text;
     table.keep(cleaning);
     std::vector<Chunk> split = split_at_lines(cleaning, count);
+    make_room(table, split, cleaning, room_factor(room));
     clean_chunks(split, cleaning, rules, show_chords);
     carry_notices(split, cleaning, rules, show_chords);
-    join(table, split, room_factor(room));
+    join(table, split);
     return table;
 }
 

@@ -14,12 +14,16 @@ namespace {
 // Below some hundred kilobytes of text a thread costs more than it saves.
 constexpr qsizetype MIN_CHUNK_SIZE = 64 * 1024;
 
+// The most lines a text can give: one after each line feed, and one more.
+std::size_t most_lines(QStringView text) {
+    return std::size_t(blocks::count_unit(text.utf16(), text.size(), u'\n')) + 1;
+}
+
 // Room for every line the text can give, so that the table is not copied as it grows:
 // each copy of a large file's table touches fresh memory. A text whose lines end in
 // carriage returns alone lets the table grow as it must.
 void reserve_lines(LineTable& table, QStringView text, std::size_t room = 1) {
-    table.lines.reserve(room *
-                        (std::size_t(blocks::count_unit(text.utf16(), text.size(), u'\n')) + 1));
+    table.lines.reserve(room * most_lines(text));
 }
 
 // How many lines a table makes room for per line it holds.
@@ -42,7 +46,7 @@ void judge_chords(LineTable& table, bool show_chords) {
 struct Chunk {
     qsizetype begin = 0;
     qsizetype end = 0;
-    std::size_t line_feeds = 0;
+    std::size_t line_bound = 0; // most_lines of its text
     LineTable table;
     bool notice_at_start = false;
     bool notice_at_end = false;
@@ -55,7 +59,7 @@ void clean_chunk(Chunk& chunk, QStringView all, const LineRules& rules, bool not
                  bool show_chords) {
     chunk.table = LineTable{};
     chunk.table.rules = rules;
-    chunk.table.lines.reserve(chunk.line_feeds + 1);
+    chunk.table.lines.reserve(chunk.line_bound);
     // A chunk keeps a blank line that opens it; joining removes it after a blank line.
     CleaningState state{notice, false};
     clean_lines(chunk.table, all, chunk.begin, chunk.end, state);
@@ -99,18 +103,17 @@ std::vector<Chunk> split_at_lines(QStringView all, std::size_t count) {
     return chunks;
 }
 
-// Each chunk's line feeds, counted side by side, and room for all of their lines in the joined
+// Each chunk's most lines, counted side by side, and room for all of them in the joined
 // table: taken before the chunks allocate, while the memory the file was read into is free and
 // already in memory, so that the join copies into that rather than into fresh pages.
 void make_room(LineTable& table, std::vector<Chunk>& chunks, QStringView all, std::size_t room) {
     run_in_parallel(chunks.size(), [&](std::size_t k) {
         Chunk& chunk = chunks[k];
-        chunk.line_feeds = std::size_t(
-            blocks::count_unit(all.utf16() + chunk.begin, chunk.end - chunk.begin, u'\n'));
+        chunk.line_bound = most_lines(all.sliced(chunk.begin, chunk.end - chunk.begin));
     });
     std::size_t lines = 0;
     for (const Chunk& chunk : chunks) {
-        lines += chunk.line_feeds + 1;
+        lines += chunk.line_bound;
     }
     table.lines.reserve(room * lines);
     // Where that memory is fresh (a long song on every call), filled in one go: see lay_out's

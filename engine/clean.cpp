@@ -504,7 +504,7 @@ void clean_lines(LineTable& table, QStringView all, qsizetype begin, qsizetype e
             continue;
         }
         if (verdict == Verdict::Title) {
-            const QStringView part = copied ? table.own(title.toString()) : title;
+            const QStringView part = copied ? table.own_copy(title) : title;
             table.append(part, is_section_line(part, table.rules) ? Line::SECTION : 0);
             state.last_blank = false;
             continue;
@@ -517,7 +517,7 @@ void clean_lines(LineTable& table, QStringView all, qsizetype begin, qsizetype e
         }
         state.last_blank = blank;
         const std::uint8_t flags = verdict == Verdict::KeepHeader ? Line::SECTION : 0;
-        table.append(copied ? table.own(kept.toString()) : kept, flags);
+        table.append(copied ? table.own_copy(kept) : kept, flags);
     }
 }
 
@@ -561,8 +561,7 @@ void drop_chord_lines(LineTable& table) {
         if (!rewritten.isEmpty() && !section && is_chord(rewritten)) {
             continue;
         }
-        // Handed over, not copied; the next rewrite gets a new buffer.
-        const QStringView cleaned = table.own(std::exchange(rewritten, QString()));
+        const QStringView cleaned = table.own_copy(rewritten);
         table.lines[kept++] = Line{cleaned.data(), std::int32_t(cleaned.size()),
                                    std::uint8_t(Line::CLASSIFIED | (section ? Line::SECTION : 0))};
     }

@@ -15,6 +15,7 @@
 #include <QStringView>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     void keep_lines(const QStringList& lines) { kept_lists_.push_back(lines); }
     // A line that exists nowhere else (a title, tabs as spaces, a merged chord block).
     QStringView own(QString text);
+    // The same for a line written in a buffer the caller reuses: its characters are copied
+    // into blocks the table keeps, so that a table of many such lines makes few allocations
+    // (the threads that clean a long song's chunks share one heap).
+    QStringView own_copy(QStringView text);
 
     void append(QStringView text, std::uint8_t flags) {
         lines.push_back(Line{text.data(), static_cast<std::int32_t>(text.size()), flags});
@@ -71,6 +76,10 @@ private:
 
     std::vector<QString> kept_; // moving a QString never moves its characters
     std::vector<QStringList> kept_lists_;
+    // own_copy's blocks, the last one filled up to copied_; a table is moved, never copied.
+    std::vector<std::unique_ptr<QChar[]>> copies_;
+    qsizetype copied_ = 0;
+    qsizetype copy_room_ = 0;
 };
 
 // A run of lines of a table that pagination keeps together.

@@ -182,5 +182,5 @@ BENCHMARK(encode_output_stage)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    return lirovan::bench::run_benchmarks(argc, argv);
+    return lirovan::bench::run_engine_benchmarks(argc, argv);
 }

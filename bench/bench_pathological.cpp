@@ -108,5 +108,5 @@ void register_all() {
 
 int main(int argc, char** argv) {
     register_all();
-    return lirovan::bench::run_benchmarks(argc, argv);
+    return lirovan::bench::run_engine_benchmarks(argc, argv);
 }

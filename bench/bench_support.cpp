@@ -1,5 +1,6 @@
 #include "bench_support.h"
 
+#include "platform.h"
 #include "song_generator.h"
 
 #include <QFile>
@@ -130,6 +131,13 @@ int run_benchmarks(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+int run_engine_benchmarks(int argc, char** argv) {
+    // Before the engine starts its workers: the number of heaps is settled then.
+    platform::keep_freed_memory();
+    platform::keep_memory_until_exit();
+    return run_benchmarks(argc, argv);
 }
 
 } // namespace lirovan::bench

@@ -44,6 +44,12 @@ public:
         lines.push_back(Line{nullptr, std::int32_t(indent_.size() + line.text.size()), 0});
     }
 
+    // For about this many lines cut, each into a piece that starts it and a continuation.
+    void reserve(std::size_t lines) {
+        placed_.reserve(lines);
+        continuations_.reserve(lines * (indent_.size() + CONTINUATION_UNITS));
+    }
+
     void finish(std::vector<Line>& lines) {
         if (placed_.empty()) {
             return;
@@ -57,6 +63,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t CONTINUATION_UNITS = 24;
+
     LineTable& store_;
     std::u16string indent_;
     std::u16string continuations_; // grows without a text's bookkeeping on every piece
@@ -74,10 +82,24 @@ struct CutChunk {
     qsizetype wrapped_lines = 0;
 };
 
+// Room for what the chunk's units become when most of them are cut, taken before the threads
+// fill their chunks side by side: each growth of a vector would be an allocation from the
+// heap they share, and a copy into fresh memory.
+void make_room(const GroupedLines& grouped, CutChunk& chunk, CutLines& cut_lines) {
+    std::size_t lines = 0;
+    for (std::size_t u = chunk.first_unit; u < chunk.end_unit; ++u) {
+        lines += grouped.units[u].size;
+    }
+    chunk.lines.reserve(2 * lines);
+    chunk.units.reserve(2 * (chunk.end_unit - chunk.first_unit));
+    cut_lines.reserve(lines);
+}
+
 void cut_chunk(const LineTable& table, const GroupedLines& grouped,
                const PaginationOptions& options, CutChunk& chunk) {
     const QList<LinePart>& line_parts = *grouped.parts;
     CutLines cut_lines(chunk.store, options.wrap_indent);
+    make_room(grouped, chunk, cut_lines);
     CutUnit cut;
     QVarLengthArray<QStringView, 16> views;
     for (std::size_t u = chunk.first_unit; u < chunk.end_unit; ++u) {

@@ -18,11 +18,12 @@ namespace {
 // to do and never touches the task, which lives only as long as the call.
 struct Run {
     Run(std::size_t chunks, const std::function<void(std::size_t)>& work)
-        : count(chunks), task(&work) {}
+        : count(chunks), threads(parallel_workers() + 1), task(&work) {}
 
     bool taken() const { return next.load() >= count; }
 
     const std::size_t count;
+    const std::size_t threads;
     const std::function<void(std::size_t)>* const task;
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
@@ -36,7 +37,7 @@ void take_chunks(Run& run) {
     for (std::size_t k = run.next++; k < run.count; k = run.next++) {
         std::exception_ptr failure;
         try {
-            (*run.task)(k);
+            (*run.task)(chunk_taken(k, run.count, run.threads));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -132,6 +133,24 @@ std::size_t parallel_chunks(qsizetype size, qsizetype min_chunk_size) {
     }
     return std::clamp(std::size_t(size / min_chunk_size), std::size_t(1),
                       CHUNKS_PER_THREAD * (workers + 1));
+}
+
+std::size_t chunk_taken(std::size_t k, std::size_t count, std::size_t threads) {
+    threads = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1));
+    const auto start = [&](std::size_t part) { return part * count / threads; };
+    // Every part holds at least `whole` chunks: the first rounds take one of each part.
+    const std::size_t whole = count / threads;
+    if (k < whole * threads) {
+        return start(k % threads) + k / threads;
+    }
+    // The last round: the last chunk of each part that holds one more.
+    std::size_t left = k - whole * threads;
+    for (std::size_t part = 0; part < threads; ++part) {
+        if (start(part + 1) - start(part) > whole && left-- == 0) {
+            return start(part + 1) - 1;
+        }
+    }
+    return k; // past the last chunk
 }
 
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task) {

@@ -24,10 +24,20 @@ std::size_t parallel_chunks(qsizetype size, qsizetype min_chunk_size);
 // How many threads take chunks beside the caller.
 std::size_t parallel_workers();
 
+// Which chunk is taken k-th of count by threads taking them one after another. The chunks
+// are cut into as many parts as there are threads, in order; the threads take the first
+// chunk of each part, then the second of each, and so on. Each chunk once, and the first
+// that threads take at once are spread evenly over the job.
+std::size_t chunk_taken(std::size_t k, std::size_t count, std::size_t threads);
+
 // Runs task(0) to task(count - 1), each once, on the engine's worker threads and on the
 // calling thread, and returns when all are done; the first thing a task threw is thrown
 // here. The calling thread takes chunks too, so all are done even when no worker is free
-// (a call from inside a chunk among them).
+// (a call from inside a chunk among them). The chunks are taken in chunk_taken's order: the
+// chunks of a job are cut one after another along the buffers they fill, and threads that
+// started on the first few at once would fault in fresh pages that share one page table,
+// each waiting on its lock for the others (half the time of decoding a long song). Spread
+// out, the threads start as far apart as the chunks allow.
 void run_in_parallel(std::size_t count, const std::function<void(std::size_t)>& task);
 
 // Where up to count pieces of about the same size of a text of size units end, for chunks that

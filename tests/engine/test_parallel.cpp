@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -40,6 +41,8 @@ private slots:
     void finishes_chunks_that_run_chunks_of_their_own();
     void finishes_while_every_worker_is_held();
     void asks_for_chunks_by_size_and_within_bounds();
+    void takes_each_chunk_once_threads_first_spread_out_data();
+    void takes_each_chunk_once_threads_first_spread_out();
 };
 
 void TestParallel::runs_every_chunk_once_data() {
@@ -127,6 +130,47 @@ void TestParallel::asks_for_chunks_by_size_and_within_bounds() {
     QCOMPARE(parallel_chunks(100 * 1'000, 100), most);
     QCOMPARE(parallel_chunks(qsizetype(most) * 100 - 1, 100), std::max<std::size_t>(1, most - 1));
     QVERIFY(parallel_chunks(250, 100) <= 2);
+}
+
+void TestParallel::takes_each_chunk_once_threads_first_spread_out_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("fewer chunks than threads") << 5 << 8;
+    QTest::newRow("as many as threads") << 8 << 8;
+    QTest::newRow("one more than threads") << 9 << 8;
+    QTest::newRow("three a thread") << 24 << 8;
+    QTest::newRow("one short of three a thread") << 23 << 8;
+    QTest::newRow("one past three a thread") << 25 << 8;
+    QTest::newRow("one thread") << 10 << 1;
+    QTest::newRow("many, threads not dividing them") << 1'000 << 7;
+}
+
+void TestParallel::takes_each_chunk_once_threads_first_spread_out() {
+    QFETCH(int, count);
+    QFETCH(int, threads);
+    const auto n = std::size_t(count);
+    const auto t = std::size_t(threads);
+    std::vector<int> taken(n, 0);
+    std::vector<std::size_t> first;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t chunk = chunk_taken(k, n, t);
+        QVERIFY2(chunk < n, qPrintable(QString::number(chunk)));
+        ++taken[chunk];
+        if (k < t) {
+            first.push_back(chunk);
+        }
+    }
+    QCOMPARE(taken, std::vector<int>(n, 1));
+    // The chunks the threads start on split the job into runs that differ by one at most,
+    // the run before the first of them included (none).
+    std::sort(first.begin(), first.end());
+    QCOMPARE(first.front(), std::size_t(0));
+    first.push_back(n);
+    for (std::size_t i = 1; i < first.size(); ++i) {
+        const std::size_t gap = first[i] - first[i - 1];
+        QVERIFY2(gap >= n / std::min(n, t) && gap <= (n + t - 1) / t,
+                 qPrintable(QStringLiteral("chunks %1 and %2").arg(first[i - 1]).arg(first[i])));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestParallel)

@@ -468,6 +468,11 @@ void keep_freed_memory() {
     // song). What one stage frees then serves the next on any thread. Only before the first
     // thread allocates: glibc settles the number of heaps then.
     ::mallopt(M_ARENA_MAX, 1);
+    // The heap grows by 64 MiB more than a request needs, so that it seldom grows while the
+    // threads work: each growth holds up the page faults of every thread in the heap until
+    // the system call returns (a third of the time of cutting a long song's lines for
+    // --wrap). The margin is address space; only the pages written count as memory.
+    ::mallopt(M_TOP_PAD, int(HEAP_GROWTH_MARGIN));
 #endif
 }
 

@@ -42,6 +42,9 @@ QStringList arguments(int argc, char* argv[]);
 // work on a long song's large buffers). Not for the window, whose songs are small.
 void keep_freed_memory();
 
+// How much more than it needs the heap grows by, once keep_freed_memory has been called.
+constexpr std::size_t HEAP_GROWTH_MARGIN = 64 * 1024 * 1024;
+
 // For such a program once its last output is written: what it frees from then on stays
 // with it until it ends, which gives all of it back at once. Given back block by block, a
 // long song's buffers cost as long again as the write.

@@ -47,6 +47,7 @@ private slots:
     void replace_keeps_the_permission_bits();
     void reads_a_file_whole_data();
     void reads_a_file_whole();
+    void the_heap_grows_ahead_of_what_is_asked();
     void large_blocks_come_from_the_heap();
     void freed_memory_stays_until_exit();
     void large_pages_are_asked_for_inside_the_buffer_data();
@@ -313,6 +314,30 @@ void TestPlatform::threads_allocate_from_the_one_heap() {
     const bool in_the_heap = static_cast<char*>(block) < static_cast<char*>(::sbrk(0));
     std::free(block);
     QVERIFY(in_the_heap);
+#endif
+}
+
+// The heap grows seldom: once a block no longer fits, by the margin beyond it.
+void TestPlatform::the_heap_grows_ahead_of_what_is_asked() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("the setting is glibc's own allocator's");
+#else
+    keep_freed_memory();
+    constexpr std::size_t SIZE = 256 * 1024;
+    std::vector<void*> blocks;
+    const char* const start = static_cast<char*>(::sbrk(0));
+    const char* grown_to = start;
+    // Whatever free top earlier tests left is used up first; never touched, it costs nothing.
+    while (grown_to == start && blocks.size() < 4 * HEAP_GROWTH_MARGIN / SIZE) {
+        blocks.push_back(std::malloc(SIZE));
+        grown_to = static_cast<char*>(::sbrk(0));
+    }
+    for (void* block : blocks) {
+        std::free(block);
+    }
+    QVERIFY2(grown_to != start, "the heap never grew");
+    QVERIFY2(std::size_t(grown_to - start) >= HEAP_GROWTH_MARGIN,
+             qPrintable(QStringLiteral("grew by %1 bytes").arg(grown_to - start)));
 #endif
 }
 

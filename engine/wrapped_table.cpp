@@ -63,6 +63,8 @@ public:
     }
 
 private:
+    // About what a continuation holds at the widths lines are cut to; a longer one only
+    // grows the buffer once more.
     static constexpr std::size_t CONTINUATION_UNITS = 24;
 
     LineTable& store_;

@@ -42,7 +42,8 @@ QStringList arguments(int argc, char* argv[]);
 // work on a long song's large buffers). Not for the window, whose songs are small.
 void keep_freed_memory();
 
-// How much more than it needs the heap grows by, once keep_freed_memory has been called.
+// How much more than it needs glibc's heap grows by, once keep_freed_memory has been called
+// (elsewhere the system allocator's own policy stands).
 constexpr std::size_t HEAP_GROWTH_MARGIN = 64 * 1024 * 1024;
 
 // For such a program once its last output is written: what it frees from then on stays

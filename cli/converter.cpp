@@ -167,10 +167,6 @@ void Conversion::convert_or_throw(const QString& file) {
     if (target != STANDARD_STREAM) {
         print_line(console_.out, native(target));
     }
-    if (index_ + 1 == options_.files.size()) {
-        // Nothing of this run is left to do: its buffers go back with the process.
-        platform::keep_memory_until_exit();
-    }
 }
 
 // Never more than one byte past the size limit, so that an endless stream cannot fill memory.

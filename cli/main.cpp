@@ -12,7 +12,6 @@
 #endif
 
 int main(int argc, char* argv[]) {
-    lirovan::platform::keep_freed_memory();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lirovan-paginate"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LIROVAN_VERSION));

@@ -3,7 +3,6 @@
 #include "classify.h"
 #include "clean.h"
 #include "codec.h"
-#include "parallel.h"
 #include "text_blocks.h"
 #include "unicode_text.h"
 
@@ -458,9 +457,6 @@ void Converter::drop(const Directive& directive) {
     }
 }
 
-// Past this size a text's marked lines are looked at in chunks side by side.
-constexpr qsizetype MIN_MARKED_CHUNK_SIZE = 64 * 1024;
-
 // Outcome of looking only at the lines that hold a bracket or a brace, which are the only
 // lines that can be directives or carry inline chords.
 struct MarkedLines {
@@ -540,48 +536,15 @@ MarkedLines marked_lines(QStringView text) {
     return marked;
 }
 
-// Pieces of text of about the same size, each but the last ending just after a line end.
-std::vector<QStringView> line_pieces(QStringView text, std::size_t count) {
-    std::vector<QStringView> pieces;
-    qsizetype begin = 0;
-    for (const qsizetype end : piece_ends(text.size(), count, [text](qsizetype from) {
-             return blocks::find_line_end(text.utf16(), from, text.size());
-         })) {
-        const qsizetype stop = std::min(end + 1, text.size());
-        pieces.push_back(text.sliced(begin, stop - begin));
-        begin = stop;
-    }
-    return pieces;
-}
-
-// A marked line is judged by itself, so the pieces of a long text are looked at side by side
-// and what any of them found holds for the whole.
-MarkedLines marked_lines(QStringView text, std::size_t chunks) {
-    const std::size_t count =
-        chunks == 0 ? parallel_chunks(text.size(), MIN_MARKED_CHUNK_SIZE) : chunks;
-    if (count <= 1) {
-        return marked_lines(text);
-    }
-    const std::vector<QStringView> pieces = line_pieces(text, count);
-    std::vector<MarkedLines> found(pieces.size());
-    run_in_parallel(pieces.size(), [&](std::size_t k) { found[k] = marked_lines(pieces[k]); });
-    MarkedLines marked;
-    for (const MarkedLines& piece : found) {
-        marked.title_or_section = marked.title_or_section || piece.title_or_section;
-        marked.chorded = marked.chorded || piece.chorded;
-    }
-    return marked;
-}
-
 } // namespace
 
-bool is_chordpro(const QString& path, const QString& text, std::size_t chunks) {
+bool is_chordpro(const QString& path, const QString& text) {
     if (has_chordpro_extension(path)) {
         return true;
     }
     // Most plain songs are settled by their marked lines alone; the count over every line
     // below only matters when some line carries an inline chord.
-    const MarkedLines marked = marked_lines(text, chunks);
+    const MarkedLines marked = marked_lines(text);
     if (marked.title_or_section || !marked.chorded) {
         return marked.title_or_section;
     }

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <cstddef>
 
 namespace lirovan {
 
@@ -32,9 +31,8 @@ struct SongText {
 
 // By the name's extension (.cho, .chopro, .chordpro, .pro), else by the text: a title or
 // section-start directive, or inline chords on more than half of the lines that are not
-// headers. A long text is looked at in chunks side by side; chunks 0 lets its size and the
-// machine decide, more than one chunk for a short text is for tests.
-bool is_chordpro(const QString& path, const QString& text, std::size_t chunks = 0);
+// headers.
+bool is_chordpro(const QString& path, const QString& text);
 
 ChordProSong chordpro_to_text(const QString& text);
 

@@ -68,12 +68,6 @@ bool is_separator_line(QStringView trimmed_line) {
     }
 }
 
-constexpr std::array<std::u16string_view, 13> PREFIXES = {
-    u"difficulty:",  u"tuning:",   u"capo:",         u"tempo:",    u"key:",
-    u"artist:",      u"album:",    u"written by",    u"tabbed by", u"transcribed by",
-    u"submitted by", u"strumming", u"fingerpicking",
-};
-
 // The prefixes' first letters as the lowercase form has them; the Kelvin sign is a "k".
 bool may_start_prefix(QChar c) {
     switch (c.unicode() | 0x20) {
@@ -91,6 +85,14 @@ bool may_start_prefix(QChar c) {
     }
 }
 
+constexpr bool starts_as_listed(std::u16string_view prefix) {
+    constexpr std::u16string_view letters = u"acdfkstw";
+    return letters.find(prefix[0]) != std::u16string_view::npos;
+}
+
+// may_start_prefix must know the first letter of every prefix.
+static_assert(std::all_of(REMOVE_PREFIXES.begin(), REMOVE_PREFIXES.end(), starts_as_listed));
+
 // Every prefix has four characters at least; the first two are compared before the rest.
 bool has_remove_prefix(QStringView text) {
     if (text.size() < 4 || !may_start_prefix(text[0])) {
@@ -98,10 +100,11 @@ bool has_remove_prefix(QStringView text) {
     }
     const char16_t first = lowercase_ascii(text[0].unicode());
     const char16_t second = lowercase_ascii(text[1].unicode());
-    return std::any_of(PREFIXES.begin(), PREFIXES.end(), [&](std::u16string_view prefix) {
-        return prefix[0] == first && prefix[1] == second &&
-               lowercase_starts_with(text, QStringView(prefix.data(), prefix.size()));
-    });
+    return std::any_of(
+        REMOVE_PREFIXES.begin(), REMOVE_PREFIXES.end(), [&](std::u16string_view prefix) {
+            return prefix[0] == first && prefix[1] == second &&
+                   lowercase_starts_with(text, QStringView(prefix.data(), prefix.size()));
+        });
 }
 
 bool is_tablature_string_line(QStringView trimmed_line) {
@@ -430,19 +433,6 @@ const QList<std::pair<QChar, QString>>& SMART_REPLACEMENTS() {
     return table;
 }
 
-const QStringList& REMOVE_PREFIXES() {
-    static const QStringList prefixes = {
-        QStringLiteral("difficulty:"),   QStringLiteral("tuning:"),
-        QStringLiteral("capo:"),         QStringLiteral("tempo:"),
-        QStringLiteral("key:"),          QStringLiteral("artist:"),
-        QStringLiteral("album:"),        QStringLiteral("written by"),
-        QStringLiteral("tabbed by"),     QStringLiteral("transcribed by"),
-        QStringLiteral("submitted by"),  QStringLiteral("strumming"),
-        QStringLiteral("fingerpicking"),
-    };
-    return prefixes;
-}
-
 // The title rule as an expression. Its lazy part retries every split of a long whitespace
 // run, so the engine asks _title_part, which gives the same answers in one pass.
 const QRegularExpression& TITLE_RE() {
@@ -465,13 +455,17 @@ std::optional<QString> _title_part(QStringView line) {
     return std::nullopt;
 }
 
-bool needs_cleaning_rewrite(QStringView text, qsizetype from, qsizetype to, bool normalize_smart) {
-    // One look for where either rewrite would start; most texts hold neither.
-    return !normalize_smart ||
-           blocks::find_either_or_at_least(text.utf16(), from, to, u'\r', u'\f', 0xA0) < to;
-}
+namespace {
 
-QString rewritten_for_cleaning(const QString& text, bool normalize_smart) {
+// The text the lines are read from: every line end a line feed, and the smart characters
+// replaced when asked. One look for where either rewrite would start; most texts hold
+// neither and are read as they are.
+QString cleaning_text(const QString& text, bool normalize_smart) {
+    const qsizetype size = text.size();
+    if (normalize_smart && blocks::find_either_or_at_least(QStringView(text).utf16(), 0, size,
+                                                           u'\r', u'\f', 0xA0) == size) {
+        return text;
+    }
     QString unified = unify_line_ends(text);
     if (normalize_smart) {
         replace_smart_characters(unified);
@@ -479,16 +473,15 @@ QString rewritten_for_cleaning(const QString& text, bool normalize_smart) {
     return unified;
 }
 
-QString cleaning_text(const QString& text, bool normalize_smart) {
-    return needs_cleaning_rewrite(text, 0, text.size(), normalize_smart)
-               ? rewritten_for_cleaning(text, normalize_smart)
-               : text;
-}
-
-void clean_lines(LineTable& table, QStringView all, qsizetype begin, qsizetype end,
-                 CleaningState& state) {
+// The cleaning rules over every line of text, whose lines end in line feeds; the lines are
+// views into text, which the table keeps alive. Blank lines are compacted as they come: one
+// between blocks, none at either end.
+void clean_lines(LineTable& table, QStringView all) {
     QString scratch;
-    for (qsizetype start = begin; start <= end;) {
+    bool inside_notice = false; // in a "please note" block, which ends at "##" or a rule
+    bool last_blank = true;     // the last kept line was blank (true: none opens the list)
+    const qsizetype end = all.size();
+    for (qsizetype start = 0; start <= end;) {
         bool has_tab = false;
         const qsizetype line_end = blocks::find_line_feed(all.utf16(), start, end, has_tab);
         const QStringView raw = all.sliced(start, line_end - start);
@@ -499,37 +492,37 @@ void clean_lines(LineTable& table, QStringView all, qsizetype begin, qsizetype e
         const bool copied = kept.data() == scratch.constData();
         const QStringView text = trimmed(kept);
         QStringView title;
-        const Verdict verdict = judge_line(text, state.inside_notice, title, table.rules);
+        const Verdict verdict = judge_line(text, inside_notice, title, table.rules);
         if (verdict == Verdict::Drop) {
             continue;
         }
         if (verdict == Verdict::Title) {
             const QStringView part = copied ? table.own_copy(title) : title;
             table.append(part, is_section_line(part, table.rules) ? Line::SECTION : 0);
-            state.last_blank = false;
+            last_blank = false;
             continue;
         }
         // A kept line is blank exactly when its trimmed form is empty: right-trimming
         // leaves nothing of it.
         const bool blank = text.isEmpty();
-        if (blank && state.last_blank) {
+        if (blank && last_blank) {
             continue;
         }
-        state.last_blank = blank;
+        last_blank = blank;
         const std::uint8_t flags = verdict == Verdict::KeepHeader ? Line::SECTION : 0;
         table.append(copied ? table.own_copy(kept) : kept, flags);
     }
+    if (!table.lines.empty() && last_blank) {
+        table.lines.pop_back();
+    }
 }
 
-// Blank lines are compacted as they come: one between blocks, none at either end.
+} // namespace
+
 void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
     const QString cleaning = cleaning_text(text, normalize_smart);
     table.keep(cleaning);
-    CleaningState state; // no blank line opens the list
-    clean_lines(table, cleaning, 0, cleaning.size(), state);
-    if (!table.lines.empty() && state.last_blank) {
-        table.lines.pop_back();
-    }
+    clean_lines(table, cleaning);
 }
 
 // A kept line has been judged a header or not and no chord line, once. Most rewritten lines

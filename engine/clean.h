@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <array>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace lirovan {
@@ -17,7 +19,11 @@ namespace lirovan {
 const QList<std::pair<QChar, QString>>& SMART_REPLACEMENTS();
 
 // Lowercase beginnings of metadata lines that are dropped.
-const QStringList& REMOVE_PREFIXES();
+inline constexpr std::array<std::u16string_view, 13> REMOVE_PREFIXES = {
+    u"difficulty:",  u"tuning:",   u"capo:",         u"tempo:",    u"key:",
+    u"artist:",      u"album:",    u"written by",    u"tabbed by", u"transcribed by",
+    u"submitted by", u"strumming", u"fingerpicking",
+};
 
 const QRegularExpression& TITLE_RE();
 const QRegularExpression& SEPARATOR_RE();

@@ -1,6 +1,5 @@
 #include "codec.h"
 
-#include "parallel.h"
 #include "text_blocks.h"
 
 #include <algorithm>
@@ -149,55 +148,6 @@ std::optional<DecodeFault> decode_utf8(const QByteArray& bytes, qsizetype begin,
     return std::nullopt;
 }
 
-// Below this many bytes a chunk of its own costs more than it saves.
-constexpr qsizetype MIN_DECODE_CHUNK_SIZE = 64 * 1024;
-
-// Strict UTF-8 of a large text decoded in chunks, each on its own thread, into one text sized
-// exactly: the chunks start where a sequence starts, so that none is cut. Nothing when any
-// chunk is not UTF-8; the caller then decodes the whole in one pass, which names the fault.
-// A chunk never writes more units than were counted for it, valid or not, so it stays in
-// its own place.
-std::optional<QString> decode_utf8_in_chunks(const QByteArray& bytes, qsizetype begin,
-                                             std::size_t chunks) {
-    const auto* const data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    const std::size_t count =
-        chunks == 0 ? parallel_chunks(size - begin, MIN_DECODE_CHUNK_SIZE) : chunks;
-    if (count < 2 || size == begin) {
-        return std::nullopt;
-    }
-    std::vector<qsizetype> starts{begin};
-    for (std::size_t k = 1; k < count; ++k) {
-        qsizetype at =
-            std::max(starts.back(), begin + (size - begin) * qsizetype(k) / qsizetype(count));
-        // A sequence has at most three continuation bytes; a chunk that starts with a fourth
-        // is no UTF-8, which its decoding finds.
-        for (int i = 0; i < 3 && at < size && is_continuation(data[at]); ++i) {
-            ++at;
-        }
-        starts.push_back(at);
-    }
-    starts.push_back(size);
-    std::vector<qsizetype> offsets{0};
-    for (std::size_t k = 0; k < count; ++k) {
-        offsets.push_back(offsets.back() +
-                          blocks::count_utf16_units(data + starts[k], starts[k + 1] - starts[k]));
-    }
-    QString text(offsets.back(), Qt::Uninitialized);
-    char16_t* const first = reinterpret_cast<char16_t*>(text.data());
-    std::vector<char> valid(count, 0);
-    run_in_parallel(count, [&](std::size_t k) {
-        char16_t* out = first + offsets[k];
-        qsizetype first_high = -1;
-        valid[k] = !decode_utf8_range(data, starts[k], starts[k + 1], out, first_high) &&
-                   out == first + offsets[k + 1];
-    });
-    if (std::find(valid.begin(), valid.end(), 0) != valid.end()) {
-        return std::nullopt;
-    }
-    return text;
-}
-
 char16_t utf16_unit(const QByteArray& bytes, qsizetype at, bool big_endian) {
     const auto first = static_cast<unsigned char>(bytes[at]);
     const auto second = static_cast<unsigned char>(bytes[at + 1]);
@@ -262,12 +212,8 @@ void decode_cp1252(const QByteArray& bytes, QString& text) {
 }
 
 // A byte-order mark is a promise: bytes that break it fail rather than fall back.
-DecodedText decode_utf8_after_mark(const QByteArray& bytes, std::size_t chunks) {
+DecodedText decode_utf8_after_mark(const QByteArray& bytes) {
     DecodedText result{QString(), QStringLiteral("UTF-8 met BOM")};
-    if (std::optional<QString> text = decode_utf8_in_chunks(bytes, 3, chunks)) {
-        result.text = std::move(*text);
-        return result;
-    }
     if (const auto fault = decode_utf8(bytes, 3, result.text)) {
         fail(QStringLiteral("invalid UTF-8 after the byte-order mark"), *fault);
     }
@@ -349,12 +295,8 @@ qsizetype name_start(const QString& path) {
 } // namespace
 
 DecodedText decode_text(const QByteArray& bytes) {
-    return decode_text(bytes, 0);
-}
-
-DecodedText decode_text(const QByteArray& bytes, std::size_t chunks) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        return decode_utf8_after_mark(bytes, chunks);
+        return decode_utf8_after_mark(bytes);
     }
     if (bytes.startsWith("\xFF\xFE")) {
         return decode_utf16_after_mark(bytes, false);
@@ -363,10 +305,6 @@ DecodedText decode_text(const QByteArray& bytes, std::size_t chunks) {
         return decode_utf16_after_mark(bytes, true);
     }
     DecodedText result{QString(), QStringLiteral("UTF-8")};
-    if (std::optional<QString> text = decode_utf8_in_chunks(bytes, 0, chunks)) {
-        result.text = std::move(*text);
-        return result;
-    }
     if (!decode_utf8(bytes, 0, result.text)) {
         return result;
     }

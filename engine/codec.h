@@ -38,13 +38,10 @@ struct EncodedOutput {
 };
 
 DecodedText decode_text(const QByteArray& bytes);
-// The same, with UTF-8 decoded in chunks side by side: 0 lets the size and the machine
-// decide; more than one chunk for a short text is for tests.
-DecodedText decode_text(const QByteArray& bytes, std::size_t chunks);
 
 // Writes lines, each followed by CR LF, from a place in a buffer sized for them (see
 // OutputEncoder::measure), counting what Windows-1252 could not hold. Lines are numbered
-// from first_number + 1, so that several writers can each take a run of one output.
+// from first_number + 1.
 class LineWriter {
 public:
     LineWriter(bool utf8, char* out, qsizetype first_number = 0)

@@ -4,7 +4,6 @@
 #include "classify.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace lirovan {
 
@@ -25,26 +24,6 @@ QStringView LineTable::own_copy(QStringView text) {
     std::copy(text.begin(), text.end(), at);
     copied_ += text.size();
     return QStringView(at, text.size());
-}
-
-void LineTable::classify_all() {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        is_chord(i);
-    }
-}
-
-void LineTable::take_texts(LineTable& other) {
-    std::move(other.kept_.begin(), other.kept_.end(), std::back_inserter(kept_));
-    std::move(other.kept_lists_.begin(), other.kept_lists_.end(), std::back_inserter(kept_lists_));
-    // The other table's blocks come first, so that this table's last block, the one with
-    // room, stays last.
-    std::move(other.copies_.begin(), other.copies_.end(),
-              std::inserter(copies_, copies_.end() - (copies_.empty() ? 0 : 1)));
-    other.kept_.clear();
-    other.kept_lists_.clear();
-    other.copies_.clear();
-    other.copied_ = 0;
-    other.copy_room_ = 0;
 }
 
 bool LineTable::classify(std::size_t index) {

@@ -45,8 +45,7 @@ public:
     // A line that exists nowhere else (a title, tabs as spaces, a merged chord block).
     QStringView own(QString text);
     // The same for a line written in a buffer the caller reuses: its characters are copied
-    // into blocks the table keeps, so that a table of many such lines makes few allocations
-    // (the threads that clean a long song's chunks share one heap).
+    // into blocks the table keeps, so that a table of many such lines makes few allocations.
     QStringView own_copy(QStringView text);
 
     void append(QStringView text, std::uint8_t flags) {
@@ -58,10 +57,6 @@ public:
         return (line.flags & Line::CLASSIFIED) != 0 ? (line.flags & Line::CHORD) != 0
                                                     : classify(index);
     }
-    // Judges every line that is not judged yet.
-    void classify_all();
-    // Keeps alive what another table keeps, so that its lines can move here.
-    void take_texts(LineTable& other);
 
     std::vector<Line> lines;
     // The notation and section words the classes are judged by.
@@ -99,30 +94,6 @@ struct GroupedLines {
 // normalize_text's rules, the lines with their header class.
 void clean_into(LineTable& table, const QString& text, bool normalize_smart);
 
-// What clean_into carries from line to line.
-struct CleaningState {
-    bool inside_notice = false; // in a "please note" block, which ends at "##" or a rule
-    bool last_blank = true;     // the last kept line was blank (true: none opens the list)
-};
-
-// The text clean_into reads its lines from: every line end a line feed, and the smart
-// characters replaced when asked.
-QString cleaning_text(const QString& text, bool normalize_smart);
-
-// Whether cleaning_text would differ from text, by a look at text[from..to) only: a line end
-// to unify, or a unit that may be a smart character to replace. Always true without smart
-// characters to replace: the line ends are then unified without a look.
-bool needs_cleaning_rewrite(QStringView text, qsizetype from, qsizetype to, bool normalize_smart);
-
-// cleaning_text of a text that needs_cleaning_rewrite.
-QString rewritten_for_cleaning(const QString& text, bool normalize_smart);
-
-// clean_into's rules for the lines of all from begin to end, where end is a line feed or
-// the end of all; the lines are views into all, which the caller keeps alive. A trailing
-// blank line stays: only the end of the whole text removes it.
-void clean_lines(LineTable& table, QStringView all, qsizetype begin, qsizetype end,
-                 CleaningState& state);
-
 // remove_chord_lines's rules, in place.
 void drop_chord_lines(LineTable& table);
 
@@ -141,10 +112,7 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
                          int max_characters);
 
 // The bytes of the laid-out lines as encode_output_checked gives them, without a line list.
-// A long output is encoded in runs side by side; chunks 0 lets its size and the machine
-// decide, more than one chunk for a short output is for tests.
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
-                                int lines_per_page, int max_characters, const QString& encoding,
-                                std::size_t chunks = 0);
+                                int lines_per_page, int max_characters, const QString& encoding);
 
 } // namespace lirovan

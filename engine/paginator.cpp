@@ -4,8 +4,6 @@
 #include "line_table.h"
 #include "matchers.h"
 #include "page_breaks.h"
-#include "parallel.h"
-#include "platform.h"
 #include "shared_lines.h"
 #include "transpose.h"
 #include "unicode_text.h"
@@ -209,17 +207,6 @@ std::uint32_t lines_to_last_text(const LineTable& table, const UnitSpan& unit) {
     return size;
 }
 
-// The last unit with text, looked for from the end, where it nearly always is.
-std::optional<std::size_t> last_unit_with_text(const LineTable& table,
-                                               const GroupedLines& grouped) {
-    for (std::size_t u = grouped.units.size(); u > 0; --u) {
-        if (has_text(table, grouped.units[u - 1])) {
-            return u - 1;
-        }
-    }
-    return std::nullopt;
-}
-
 OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int lines_per_page) {
     PagePlacement placement(lines_per_page);
     // Locals rather than the result's fields, so that they stay in registers.
@@ -245,23 +232,16 @@ OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int li
     return shape;
 }
 
-// Where a walk over the placed units starts: at a unit, with the page position before it
-// and the output lines before it.
-struct WalkStart {
-    std::size_t unit;
-    PagePlacement placement;
-    qsizetype line;
-};
-
-// Calls visit(view, padding) for each output line of the units from start.unit to
-// end_unit, padding as an empty view, up to line length of the output.
+// Calls visit(view, padding) for each output line, padding as an empty view, up to line
+// length of the output.
 template <typename Visit>
-void for_each_output_line(const LineTable& table, const GroupedLines& grouped, WalkStart start,
-                          std::size_t end_unit, qsizetype length, Visit visit) {
-    qsizetype left = length - start.line;
-    for (std::size_t u = start.unit; u < end_unit && left > 0; ++u) {
+void for_each_output_line(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
+                          qsizetype length, Visit visit) {
+    PagePlacement placement(lines_per_page);
+    qsizetype left = length;
+    for (std::size_t u = 0; u < grouped.units.size() && left > 0; ++u) {
         const UnitSpan& unit = grouped.units[u];
-        const qsizetype padding = std::min(start.placement.place(unit.size), left);
+        const qsizetype padding = std::min(placement.place(unit.size), left);
         for (qsizetype i = 0; i < padding; ++i) {
             visit(QStringView(), true);
         }
@@ -273,14 +253,6 @@ void for_each_output_line(const LineTable& table, const GroupedLines& grouped, W
         }
         left -= size;
     }
-}
-
-// The same over the whole output.
-template <typename Visit>
-void for_each_output_line(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
-                          qsizetype length, Visit visit) {
-    for_each_output_line(table, grouped, WalkStart{0, PagePlacement(lines_per_page), 0},
-                         grouped.units.size(), length, visit);
 }
 
 void cut_into_pages(PaginationResult& result, int lines_per_page) {
@@ -350,10 +322,6 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
     const OutputShape shape = shape_of(table, grouped, lines_per_page);
     // Sized at once, padding lines staying the null strings they start as; each line is then
     // moved into its place, which costs less than appending. The lines' text is in shared blocks.
-    // At a million lines the list alone is tens of megabytes of fresh memory on every call,
-    // and its first touches cost more in 4 KiB pages than the rest of laying out does.
-    result.lines.reserve(shape.length);
-    platform::prefer_large_pages(result.lines.data(), std::size_t(shape.length) * sizeof(QString));
     result.lines.resize(shape.length);
     QString* const lines = result.lines.data();
     // A NUL after each line.
@@ -377,124 +345,9 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
     return result;
 }
 
-namespace {
-
-// Below some thousands of units a thread costs more than it saves.
-constexpr qsizetype MIN_ENCODE_CHUNK_UNITS = 8192;
-
-// A run of units encoded on a thread of its own, into its own place in the output buffer:
-// after the most bytes the runs before it can take. The runs are then moved together.
-struct EncodingRun {
-    explicit EncodingRun(WalkStart from) : start(from) {}
-
-    WalkStart start;
-    std::size_t end_unit = 0;
-    qsizetype offset = 0;
-    char* end = nullptr;
-    qsizetype replaced = 0;
-    qsizetype first_replaced_line = 0;
-    QList<qsizetype> long_line_numbers;
-};
-
-// The runs of an output, each of about as many units, from one walk over the placed units.
-struct EncodingPlan {
-    std::vector<EncodingRun> runs;
-    qsizetype total = 0;  // the most bytes all the runs can take
-    qsizetype length = 0; // output lines up to the last with text
-};
-
-// last_text is the last unit with text, where the output ends.
-EncodingPlan encoding_plan(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
-                           std::size_t count, const OutputEncoder& encoder, std::size_t last_text) {
-    EncodingPlan plan;
-    PagePlacement placement(lines_per_page);
-    qsizetype line = 0;
-    const std::size_t units = grouped.units.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t first = units * k / count;
-        const std::size_t end = units * (k + 1) / count;
-        EncodingRun& run = plan.runs.emplace_back(WalkStart{first, placement, line});
-        run.end_unit = end;
-        run.offset = plan.total;
-        qsizetype run_lines = 0;
-        qsizetype run_units = 0;
-        for (std::size_t u = first; u < end; ++u) {
-            const UnitSpan& unit = grouped.units[u];
-            const qsizetype padding = placement.place(unit.size);
-            if (u == last_text) {
-                plan.length = line + run_lines + padding + lines_to_last_text(table, unit);
-            }
-            run_lines += padding + unit.size;
-            for (std::uint32_t i = 0; i < unit.size; ++i) {
-                run_units += table.lines[unit.start + i].size;
-            }
-        }
-        line += run_lines;
-        plan.total += encoder.bound(run_lines, run_units);
-    }
-    return plan;
-}
-
-void encode_run(const LineTable& table, const GroupedLines& grouped, qsizetype length,
-                int max_characters, bool utf8, char* buffer, EncodingRun& run) {
-    LineWriter writer(utf8, buffer + run.offset, run.start.line);
-    qsizetype number = run.start.line;
-    for_each_output_line(table, grouped, run.start, run.end_unit, length,
-                         [&](QStringView line, bool) {
-                             writer.write(line);
-                             ++number;
-                             if (is_long_line(line, max_characters)) {
-                                 run.long_line_numbers.append(number);
-                             }
-                         });
-    run.end = writer.end();
-    run.replaced = writer.replaced();
-    run.first_replaced_line = writer.first_replaced_line();
-}
-
-// The runs' bytes moved together in order, and what they counted.
-PaginatedOutput joined_runs(QByteArray bytes, std::vector<EncodingRun>& runs) {
-    PaginatedOutput output;
-    char* out = bytes.data();
-    for (EncodingRun& run : runs) {
-        const char* const begin = bytes.constData() + run.offset;
-        std::memmove(out, begin, std::size_t(run.end - begin));
-        out += run.end - begin;
-        if (output.encoded.replaced == 0) {
-            output.encoded.first_replaced_line = run.first_replaced_line;
-        }
-        output.encoded.replaced += run.replaced;
-        output.long_line_numbers.append(run.long_line_numbers);
-    }
-    bytes.truncate(out - bytes.constData());
-    output.encoded.bytes = std::move(bytes);
-    return output;
-}
-
-} // namespace
-
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
-                                int lines_per_page, int max_characters, const QString& encoding,
-                                std::size_t chunks) {
+                                int lines_per_page, int max_characters, const QString& encoding) {
     OutputEncoder encoder(encoding);
-    const std::size_t count =
-        chunks == 0 ? parallel_chunks(qsizetype(grouped.units.size()), MIN_ENCODE_CHUNK_UNITS)
-                    : chunks;
-    const std::optional<std::size_t> last_text =
-        count > 1 ? last_unit_with_text(table, grouped) : std::nullopt;
-    if (last_text) {
-        // The walk that plans the runs also finds where the output ends.
-        EncodingPlan plan =
-            encoding_plan(table, grouped, lines_per_page, count, encoder, *last_text);
-        // Each run touches only the pages it writes.
-        QByteArray bytes(plan.total, Qt::Uninitialized);
-        char* const buffer = bytes.data();
-        run_in_parallel(plan.runs.size(), [&](std::size_t k) {
-            encode_run(table, grouped, plan.length, max_characters, encoder.utf8(), buffer,
-                       plan.runs[k]);
-        });
-        return joined_runs(std::move(bytes), plan.runs);
-    }
     const OutputShape shape = shape_of(table, grouped, lines_per_page);
     // Every unit of the table bounds those of the output without a walk over its lines; the
     // buffer's pages past what is written are never touched.
@@ -579,7 +432,7 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
 LineTable prepared_table(const QString& piece, const PaginationOptions& options,
                          const QString& song, int capo, qsizetype& moved_chords) {
     LineTable table = cleaned_table(piece, LineRules{options.chord_names}, options.normalize_smart,
-                                    options.show_chords, 0,
+                                    options.show_chords,
                                     options.wrap ? TableRoom::for_cut_lines : TableRoom::exact);
     if (moves_chords(options, capo)) {
         return transposed(std::move(table), song, options, capo, moved_chords);

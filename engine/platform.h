@@ -36,27 +36,6 @@ QByteArray display_bytes(const QString& text);
 // The program's arguments without the lossy decoding of QCoreApplication::arguments().
 QStringList arguments(int argc, char* argv[]);
 
-// For a program that runs once over its inputs and ends, called before it starts a thread:
-// the space of a large block it frees goes to its next allocations, on whichever thread,
-// instead of going back to the system and being faulted in again (which costs more than the
-// work on a long song's large buffers). Not for the window, whose songs are small.
-void keep_freed_memory();
-
-// How much more than it needs glibc's heap grows by, once keep_freed_memory has been called
-// (elsewhere the system allocator's own policy stands).
-constexpr std::size_t HEAP_GROWTH_MARGIN = 64 * 1024 * 1024;
-
-// For such a program once its last output is written: what it frees from then on stays
-// with it until it ends, which gives all of it back at once. Given back block by block, a
-// long song's buffers cost as long again as the write.
-void keep_memory_until_exit();
-
-// For a buffer of megabytes about to be filled: asks the system to back the whole large
-// pages inside it with large pages, so that filling it takes one fault per 2 MiB rather than
-// one per 4 KiB. Below two large pages it does nothing, and nothing outside the buffer is
-// ever touched. A hint: where the system has no such pages, nothing changes.
-void prefer_large_pages(void* begin, std::size_t size);
-
 // The file a name reaches, links followed; nothing when there is none.
 std::optional<FileIdentity> identity_of(const QString& path);
 

@@ -1,7 +1,5 @@
 #include "shared_lines.h"
 
-#include "platform.h"
-
 #include <algorithm>
 
 namespace lirovan {
@@ -12,24 +10,14 @@ namespace {
 // million lines in one buffer would be mapped, and faulted in, afresh on every call.
 constexpr qsizetype BLOCK_UNITS = 16 * 1024;
 
-// Past some megabytes of text the allocator gives even small blocks back to the system
-// between calls, once the heap's free top passes its trim threshold, and they are faulted in
-// again page by page. Such a text takes 8 MiB blocks, backed by large pages where the
-// system has them, which fault in at a fraction of the cost.
-constexpr qsizetype LARGE_TEXT_UNITS = 8 * 1024 * 1024;
-constexpr qsizetype LARGE_BLOCK_UNITS = 4 * 1024 * 1024;
-
 } // namespace
 
-SharedLines::SharedLines(qsizetype expected_units)
-    : expected_(expected_units),
-      block_units_(expected_units >= LARGE_TEXT_UNITS ? LARGE_BLOCK_UNITS : BLOCK_UNITS) {}
+SharedLines::SharedLines(qsizetype expected_units) : expected_(expected_units) {}
 
 void SharedLines::start_block(qsizetype units) {
     block_ = QString(units, Qt::Uninitialized); // our hold on the last block goes
     next_ = reinterpret_cast<char16_t*>(block_.data());
     room_ = units;
-    platform::prefer_large_pages(next_, std::size_t(units) * sizeof(char16_t));
 }
 
 QString SharedLines::add(QStringView line) {
@@ -39,7 +27,7 @@ QString SharedLines::add(QStringView line) {
     const qsizetype needed = line.size() + 1;
     if (needed > room_) {
         // A line longer than a block has one of its own.
-        start_block(std::max(needed, std::min(expected_, block_units_)));
+        start_block(std::max(needed, std::min(expected_, BLOCK_UNITS)));
     }
     char16_t* const start = next_;
     std::copy_n(line.utf16(), line.size(), start);

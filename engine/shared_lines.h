@@ -26,7 +26,6 @@ private:
     char16_t* next_ = nullptr;
     qsizetype room_ = 0;     // units left in the block, NULs included
     qsizetype expected_ = 0; // units still to come, NULs included
-    qsizetype block_units_;  // 32 KiB, or megabytes for a long text
 };
 
 } // namespace lirovan

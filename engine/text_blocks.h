@@ -122,29 +122,6 @@ inline qsizetype count_unit(const char16_t* data, qsizetype size, char16_t value
     return count;
 }
 
-// The UTF-16 units that data[0..size) gives if it is UTF-8: one for each byte that is no
-// continuation byte (10xxxxxx), one more for each that leads four bytes (0xF0 and above).
-inline qsizetype count_utf16_units(const unsigned char* data, qsizetype size) {
-    constexpr std::uint64_t BYTE_LANES = 0x0101010101010101;
-    qsizetype count = 0;
-    qsizetype at = 0;
-    for (; at + 8 <= size; at += 8) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, data + at, sizeof eight);
-        // Bit 0 of each byte: its bit 7 clear or its bit 6 set; all four high bits set.
-        const std::uint64_t leads = ((~eight >> 7) | (eight >> 6)) & BYTE_LANES;
-        const std::uint64_t fours =
-            (eight >> 7) & (eight >> 6) & (eight >> 5) & (eight >> 4) & BYTE_LANES;
-        // At most two a byte: the sum of the eight lanes fits the top byte.
-        count += qsizetype(((leads + fours) * BYTE_LANES) >> 56);
-    }
-    for (; at < size; ++at) {
-        count += (data[at] & 0xC0) != 0x80 ? 1 : 0;
-        count += data[at] >= 0xF0 ? 1 : 0;
-    }
-    return count;
-}
-
 inline bool is_line_end(char16_t unit) {
     return unit == u'\n' || unit == u'\r' || unit == u'\f';
 }
@@ -454,28 +431,6 @@ inline qsizetype count_unit(const char16_t* data, qsizetype size, char16_t value
     return count + portable::count_unit(data + at, size - at, value);
 }
 
-inline qsizetype count_utf16_units(const unsigned char* data, qsizetype size) {
-    // Signed, continuation bytes are -128 to -65 and bytes from 0xF0 on -16 to -1.
-    const __m128i last_continuation = _mm_set1_epi8(-65);
-    const __m128i below_four = _mm_set1_epi8(-17);
-    const __m128i zero = _mm_setzero_si128();
-    qsizetype count = 0;
-    qsizetype at = 0;
-    while (at + 16 <= size) {
-        // At most two a lane a step: 127 steps cannot overflow a lane.
-        __m128i lanes = zero;
-        for (int step = 0; step < 127 && at + 16 <= size; ++step, at += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-            const __m128i leads = _mm_cmpgt_epi8(bytes, last_continuation);
-            const __m128i fours =
-                _mm_and_si128(_mm_cmpgt_epi8(bytes, below_four), _mm_cmplt_epi8(bytes, zero));
-            lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, leads), fours);
-        }
-        count += sum_of_lanes(lanes);
-    }
-    return count + portable::count_utf16_units(data + at, size - at);
-}
-
 // Calls visit(start) as the portable form does, taking the line ends from a mask of sixteen
 // units at a time: packed to bytes (every unit above U+00FF becomes 0x00 or 0xFF, no line
 // end), one bit for each.
@@ -695,7 +650,6 @@ inline bool ascii_space_mask(const char16_t* data, qsizetype size, std::uint64_t
 using portable::skip_space_run; // a run is shorter than a block
 using sse2::ascii_space_mask;
 using sse2::count_unit;
-using sse2::count_utf16_units;
 using sse2::find_at_least;
 using sse2::find_bracket_or_brace;
 using sse2::find_chord_free_mark;
@@ -712,7 +666,6 @@ using sse2::widen_ascii;
 
 using portable::ascii_space_mask;
 using portable::count_unit;
-using portable::count_utf16_units;
 using portable::find_at_least;
 using portable::find_bracket_or_brace;
 using portable::find_chord_free_mark;

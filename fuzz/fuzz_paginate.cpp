@@ -7,6 +7,7 @@
 
 #include "check.h"
 #include "chordpro_check.h"
+#include "clean.h"
 #include "cleaned_table.h"
 #include "codec.h"
 #include "layout_check.h"
@@ -145,27 +146,19 @@ void check_encodings(const QStringList& lines) {
     check(checked.first_replaced_line <= lines.size(), "first replaced line beyond the lines");
 }
 
-// What decode_text makes of bytes, a fault included.
-QString decoding(const QByteArray& bytes, std::size_t chunks) {
-    try {
-        const DecodedText decoded = decode_text(bytes, chunks);
-        return decoded.encoding + u'|' + decoded.text;
-    } catch (const DecodeError& error) {
-        return QString::number(error.offset()) + u'|' + QString::fromUtf8(error.what());
-    }
-}
-
-// A text cleaned in chunks, each on its own thread, gives the very table of one pass.
-void check_chunks(const QString& text, const Options& o, std::size_t chunks) {
+// The table pagination starts from holds what the public stages give one after the other:
+// cleaning, the chord lines dropped when hidden, and the page labels out.
+void check_table(const QString& text, const Options& o) {
     const LineRules rules{o.chord_names};
-    LineTable whole = cleaned_table(text, rules, o.normalize_smart, o.show_chords, 1);
-    LineTable split = cleaned_table(text, rules, o.normalize_smart, o.show_chords, chunks);
-    check(whole.lines.size() == split.lines.size(), "cleaning in chunks gives other lines");
-    for (std::size_t i = 0; i < whole.lines.size(); ++i) {
-        check(whole.lines[i].view() == split.lines[i].view() &&
-                  whole.lines[i].section() == split.lines[i].section() &&
-                  whole.is_chord(i) == split.is_chord(i),
-              "cleaning in chunks gives another line or class");
+    LineTable table = cleaned_table(text, rules, o.normalize_smart, o.show_chords);
+    QStringList staged = normalize_text(text, o.normalize_smart, rules);
+    if (!o.show_chords) {
+        staged = remove_chord_lines(staged, rules);
+    }
+    staged.removeIf([](const QString& line) { return PAGE_LABEL_RE().match(line).hasMatch(); });
+    check(qsizetype(table.lines.size()) == staged.size(), "the table holds other lines");
+    for (std::size_t i = 0; i < table.lines.size(); ++i) {
+        check(table.lines[i].view() == staged[qsizetype(i)], "the table holds another line");
     }
 }
 
@@ -175,13 +168,11 @@ void run(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data) + skip,
                            static_cast<qsizetype>(size - skip));
 
-    check(decoding(bytes, 2 + size % 7) == decoding(bytes, 1),
-          "decoding in chunks gives another text or fault");
     DecodedText decoded;
     if (!decode(bytes, decoded)) {
         return;
     }
-    check_chunks(decoded.text, options, 2 + size % 6);
+    check_table(decoded.text, options);
     PaginationResult result;
     if (!paginate(decoded.text, options, result)) {
         return;

@@ -175,10 +175,6 @@ void TestChordPro::recognised() {
     QFETCH(QString, text);
     QFETCH(bool, chordpro);
     QCOMPARE(is_chordpro(path, text), chordpro);
-    // A long text is looked at in pieces, cut after line ends of every kind.
-    for (const std::size_t chunks : {2, 3, 7}) {
-        QVERIFY2(is_chordpro(path, text, chunks) == chordpro, qPrintable(QString::number(chunks)));
-    }
     QCOMPARE(read_song_text(path, text).format,
              chordpro ? SourceFormat::chordpro : SourceFormat::text);
 }

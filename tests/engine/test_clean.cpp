@@ -35,6 +35,8 @@ class TestClean : public QObject {
     Q_OBJECT
 private slots:
     void tables_hold_their_entries();
+    void every_listed_prefix_drops_its_line_data();
+    void every_listed_prefix_drops_its_line();
     void replacements_equal_replacing_one_after_another();
 
     void line_ends_tabs_and_blank_lines_data();
@@ -60,9 +62,24 @@ private slots:
 
 void TestClean::tables_hold_their_entries() {
     QCOMPARE(SMART_REPLACEMENTS().size(), 10);
-    QCOMPARE(REMOVE_PREFIXES().size(), 13);
     QVERIFY(TITLE_RE().isValid());
     QVERIFY(SEPARATOR_RE().isValid());
+}
+
+void TestClean::every_listed_prefix_drops_its_line_data() {
+    QTest::addColumn<QString>("line");
+    for (const std::u16string_view prefix : REMOVE_PREFIXES) {
+        const QString word = QString::fromUtf16(prefix.data(), qsizetype(prefix.size()));
+        QTest::newRow(qPrintable(word + u" as listed"_qs)) << word + u" something"_qs;
+        QTest::newRow(qPrintable(word + u" in capitals"_qs)) << word.toUpper() + u" SOMETHING"_qs;
+    }
+}
+
+// The list is the one cleaning reads: a prefix added to it drops its lines.
+void TestClean::every_listed_prefix_drops_its_line() {
+    QFETCH(QString, line);
+    QCOMPARE(normalize_text(u"kept\n"_qs + line + u"\nkept too"_qs),
+             (QStringList{u"kept"_qs, u"kept too"_qs}));
 }
 
 void TestClean::line_ends_tabs_and_blank_lines_data() {

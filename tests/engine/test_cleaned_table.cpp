@@ -1,5 +1,5 @@
-// A song cleaned in chunks, each on its own thread, must give the very table one pass gives:
-// the same lines, the same header and chord classes, whatever line the seams fall on.
+// The table pagination starts from must hold what the public stages give one after the
+// other: cleaning, chord lines dropped when hidden, page labels out.
 #include "clean.h"
 #include "cleaned_table.h"
 #include "codec.h"
@@ -51,46 +51,29 @@ const std::array<Cleaning, 5> CLEANINGS = {{
     {LineRules{ChordNames::german}, true, false},
 }};
 
-Shape cleaned(const QString& text, const Cleaning& how, std::size_t chunks) {
-    return shape_of(cleaned_table(text, how.rules, how.smart, how.show_chords, chunks));
+Shape cleaned(const QString& text, const Cleaning& how) {
+    return shape_of(cleaned_table(text, how.rules, how.smart, how.show_chords));
 }
 
-// The first difference, for a message that shows where a seam went wrong.
-QByteArray difference(const Shape& expected, const Shape& actual) {
-    for (qsizetype i = 0; i < std::min(expected.texts.size(), actual.texts.size()); ++i) {
-        if (expected.texts[i] != actual.texts[i] || expected.classes[i] != actual.classes[i]) {
-            return QStringLiteral("line %1: expected \"%2\" (%3), got \"%4\" (%5)")
-                .arg(i)
-                .arg(expected.texts[i])
-                .arg(expected.classes[i])
-                .arg(actual.texts[i])
-                .arg(actual.classes[i])
-                .toUtf8();
-        }
+// What the public stages give of text, with the page labels out; labels counts them.
+QStringList staged(const QString& text, const Cleaning& how, qsizetype& labels) {
+    QStringList expected = normalize_text(text, how.smart, how.rules);
+    if (!how.show_chords) {
+        expected = remove_chord_lines(expected, how.rules);
     }
-    if (expected.texts.size() == actual.texts.size()) {
-        return QStringLiteral("%1 page labels removed, %2 expected")
-            .arg(actual.removed_page_labels.value_or(-1))
-            .arg(expected.removed_page_labels.value_or(-1))
-            .toUtf8();
-    }
-    return QStringLiteral("%1 lines expected, %2 given")
-        .arg(expected.texts.size())
-        .arg(actual.texts.size())
-        .toUtf8();
+    labels = expected.removeIf(
+        [](const QString& line) { return PAGE_LABEL_RE().match(line).hasMatch(); });
+    return expected;
 }
 
-// Every way of cleaning, every number of chunks up to chunks, against one pass.
-void check_chunks(const QString& text, std::initializer_list<std::size_t> counts,
-                  const QByteArray& context) {
+// Every way of cleaning, against the public stages.
+void check_table(const QString& text, const QByteArray& context) {
     for (std::size_t c = 0; c < CLEANINGS.size(); ++c) {
-        const Shape expected = cleaned(text, CLEANINGS[c], 1);
-        for (const std::size_t chunks : counts) {
-            const Shape actual = cleaned(text, CLEANINGS[c], chunks);
-            QVERIFY2(actual == expected, context + " cleaning " + QByteArray::number(c) + ", " +
-                                             QByteArray::number(chunks) +
-                                             " chunks: " + difference(expected, actual));
-        }
+        qsizetype labels = 0;
+        const QStringList expected = staged(text, CLEANINGS[c], labels);
+        const Shape actual = cleaned(text, CLEANINGS[c]);
+        QVERIFY2(actual.texts == expected, context + " cleaning " + QByteArray::number(c));
+        QCOMPARE(actual.removed_page_labels, std::optional<qsizetype>(labels));
     }
 }
 
@@ -104,27 +87,25 @@ class TestCleanedTable : public QObject {
     Q_OBJECT
 
 private slots:
-    void seams_carry_what_one_pass_carries_data();
-    void seams_carry_what_one_pass_carries();
-    void generated_songs_in_chunks_are_cleaned_as_in_one_pass();
-    void the_corpus_in_chunks_is_cleaned_as_in_one_pass();
-    void a_long_song_split_by_the_machine_is_cleaned_as_in_one_pass();
-    void one_pass_gives_what_cleaning_and_dropping_give();
-    void grouping_a_table_in_chunks_removes_its_page_labels_data();
-    void grouping_a_table_in_chunks_removes_its_page_labels();
+    void what_cleaning_carries_from_line_to_line_data();
+    void what_cleaning_carries_from_line_to_line();
+    void the_corpus_is_cleaned_as_the_stages_clean_it();
+    void generated_songs_are_cleaned_as_the_stages_clean_them();
+    void grouping_a_table_removes_its_page_labels_data();
+    void grouping_a_table_removes_its_page_labels();
 };
 
-void TestCleanedTable::seams_carry_what_one_pass_carries_data() {
+void TestCleanedTable::what_cleaning_carries_from_line_to_line_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("a notice open across seams")
+    QTest::newRow("a notice over several lines")
         << u"Am G\nlyric one\nPlease note: this is ours\nstill the notice\nmore of it\n##\n"
            "C D\nafter the notice\n"_qs;
     QTest::newRow("a notice that never closes") << u"a line\nplease note\nb\nc\nd\ne\nf\ng\n"_qs;
     QTest::newRow("a notice closed by a rule, another opened at once")
         << u"please note\nx\n-----\nAm\nwords here\nplease note\ny\n#####\nlast\n"_qs;
-    QTest::newRow("a notice closing on the line that opens a chunk")
+    QTest::newRow("notices closed one after another")
         << u"please note\n##\nplease note\n##\nplease note\n##\nwords\n"_qs;
-    QTest::newRow("blank runs at every seam") << u"\n\n\na\n\n\n\nb\n \n\t\n\n\nc\n\n\n"_qs;
+    QTest::newRow("blank runs") << u"\n\n\na\n\n\n\nb\n \n\t\n\n\nc\n\n\n"_qs;
     QTest::newRow("blank lines only") << u"\n \n\t\n\n  \n"_qs;
     QTest::newRow("empty") << QString();
     QTest::newRow("a single line without an end") << u"a"_qs;
@@ -133,7 +114,7 @@ void TestCleanedTable::seams_carry_what_one_pass_carries_data() {
     QTest::newRow("tabs and titles, copied lines")
         << u"Song Chords by Band\n\tAm\tG\nwith\ttabs here\nTitle chords by x\tq\n\t\n"_qs;
     QTest::newRow("line ends of every kind") << u"a\r\nb\rc\fd\r\n\r\ne\n\r\r\n"_qs;
-    QTest::newRow("chord lines at every seam")
+    QTest::newRow("chord lines one after another")
         << u"Am\nG\nC\nD\nEm\nF\nwords\nAm (x2)\nG  C\n(echo) words\n  Am  G  \n"_qs;
     QTest::newRow("chord lines alone before blanks") << u"Am\n\nG\n\nC\n\nwords\nD\n"_qs;
     QTest::newRow("dropped lines between blanks")
@@ -149,28 +130,12 @@ void TestCleanedTable::seams_carry_what_one_pass_carries_data() {
         << u"Refrein\nAm G\nwoorden hier\nStrophe 2\nH7 E\nWorte\nCoro:\nLa Sol\n"_qs;
 }
 
-void TestCleanedTable::seams_carry_what_one_pass_carries() {
+void TestCleanedTable::what_cleaning_carries_from_line_to_line() {
     QFETCH(QString, text);
-    check_chunks(text, {2, 3, 4, 5, 6, 7, 8, 13}, QTest::currentDataTag());
+    check_table(text, QTest::currentDataTag());
 }
 
-// Ten songs to a text, so that the seams fall inside songs and between them.
-void TestCleanedTable::generated_songs_in_chunks_are_cleaned_as_in_one_pass() {
-    constexpr int SONGS = 10'000;
-    constexpr int SONGS_PER_TEXT = 10;
-    for (int first = 0; first < SONGS; first += SONGS_PER_TEXT) {
-        QString text;
-        for (int song = first; song < first + SONGS_PER_TEXT; ++song) {
-            text += test::generated_song(0x5EED0000ull + quint64(song)) + u'\n';
-        }
-        check_chunks(text, {2, 3, 7}, "songs from " + QByteArray::number(first));
-        if (QTest::currentTestFailed()) {
-            return;
-        }
-    }
-}
-
-void TestCleanedTable::the_corpus_in_chunks_is_cleaned_as_in_one_pass() {
+void TestCleanedTable::the_corpus_is_cleaned_as_the_stages_clean_it() {
     const QDir corpus(data_path(u"golden/corpus"_qs));
     const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
     QVERIFY(names.size() >= 100);
@@ -184,74 +149,54 @@ void TestCleanedTable::the_corpus_in_chunks_is_cleaned_as_in_one_pass() {
         } catch (const DecodeError&) {
             text = QString::fromUtf8(bytes);
         }
-        check_chunks(text, {2, 3, 7}, name.toUtf8());
+        check_table(text, name.toUtf8());
         if (QTest::currentTestFailed()) {
             return;
         }
     }
 }
 
-// Large enough to be split on any machine with more than one processor.
-void TestCleanedTable::a_long_song_split_by_the_machine_is_cleaned_as_in_one_pass() {
-    QString text;
-    for (int song = 0; text.size() < 2'000'000; ++song) {
-        text += test::generated_song(0xB16ull + quint64(song)) + u'\n';
-    }
-    for (const Cleaning& how : CLEANINGS) {
-        QVERIFY(cleaned(text, how, 0) == cleaned(text, how, 1));
-    }
-}
-
-// The one-pass table is the stages the public functions give, one after the other, and then
-// the page labels out, as the expression tells them.
-void TestCleanedTable::one_pass_gives_what_cleaning_and_dropping_give() {
+void TestCleanedTable::generated_songs_are_cleaned_as_the_stages_clean_them() {
     qsizetype labels_seen = 0;
     for (int song = 0; song < 500; ++song) {
         const QString text = test::generated_song(0xC1EA4ull + quint64(song));
-        for (const Cleaning& how : CLEANINGS) {
-            QStringList expected = normalize_text(text, how.smart, how.rules);
-            if (!how.show_chords) {
-                expected = remove_chord_lines(expected, how.rules);
-            }
-            const qsizetype labels = expected.removeIf(
-                [](const QString& line) { return PAGE_LABEL_RE().match(line).hasMatch(); });
-            labels_seen += labels;
-            const Shape shape = cleaned(text, how, 1);
-            QCOMPARE(shape.texts, expected);
-            QCOMPARE(shape.removed_page_labels, std::optional<qsizetype>(labels));
+        check_table(text, "song " + QByteArray::number(song));
+        if (QTest::currentTestFailed()) {
+            return;
         }
+        qsizetype labels = 0;
+        staged(text, CLEANINGS[0], labels);
+        labels_seen += labels;
     }
     QVERIFY(labels_seen > 0); // the songs hold some
 }
 
-void TestCleanedTable::grouping_a_table_in_chunks_removes_its_page_labels_data() {
+void TestCleanedTable::grouping_a_table_removes_its_page_labels_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qsizetype>("labels");
     QTest::newRow("none") << u"Am G\nwords\n\nC\nmore words\n[Chorus]\nla la\n"_qs << qsizetype(0);
-    QTest::newRow("one in each chunk")
+    QTest::newRow("one in each verse")
         << u"Page 1/3\nAm G\nwords\n\npage 2/3\nC\nmore\n\nSeite 3/3\nend\n"_qs << qsizetype(3);
     QTest::newRow("only labels") << u"Page 1/2\nPage 2/2\n"_qs << qsizetype(2);
 }
 
-// Grouping finds the labels gone from a cleaned table, in one pass or in chunks, and says how
-// many there were; it groups the rest as it groups a table that still holds them.
-void TestCleanedTable::grouping_a_table_in_chunks_removes_its_page_labels() {
+// Grouping finds the labels gone from a cleaned table and says how many there were; it groups the
+// rest as it groups a table that still holds them.
+void TestCleanedTable::grouping_a_table_removes_its_page_labels() {
     QFETCH(QString, text);
     QFETCH(qsizetype, labels);
     for (const Cleaning& how : CLEANINGS) {
-        for (const std::size_t chunks : {1, 2, 3}) {
-            LineTable table = cleaned_table(text, how.rules, how.smart, how.show_chords, chunks);
-            const GroupedLines grouped = group_lines(table);
-            QCOMPARE(grouped.removed_page_labels, labels);
-            // The same lines cleaned by the public stages, labels and all, grouped from a list.
-            QStringList kept = normalize_text(text, how.smart, how.rules);
-            if (!how.show_chords) {
-                kept = remove_chord_lines(kept, how.rules);
-            }
-            const Units expected = make_units(kept, how.rules);
-            QCOMPARE(expected.removed_page_labels, labels);
-            QCOMPARE(units_of(table, grouped).units, expected.units);
+        LineTable table = cleaned_table(text, how.rules, how.smart, how.show_chords);
+        const GroupedLines grouped = group_lines(table);
+        QCOMPARE(grouped.removed_page_labels, labels);
+        // The same lines cleaned by the public stages, labels and all, grouped from a list.
+        QStringList kept = normalize_text(text, how.smart, how.rules);
+        if (!how.show_chords) {
+            kept = remove_chord_lines(kept, how.rules);
         }
+        const Units expected = make_units(kept, how.rules);
+        QCOMPARE(expected.removed_page_labels, labels);
+        QCOMPARE(units_of(table, grouped).units, expected.units);
     }
 }
 

@@ -55,17 +55,7 @@ void add_invalid_utf8_columns() {
         << QByteArray("\xC3\xA9\xE2\x82\xAC\xC0\x80") << qsizetype(5) << QStringLiteral("overlong");
 }
 
-// What decode_text makes of bytes, a fault included, as one text to compare.
-QString outcome(const QByteArray& bytes, std::size_t chunks) {
-    try {
-        const DecodedText decoded = decode_text(bytes, chunks);
-        return decoded.encoding + u'|' + decoded.text;
-    } catch (const DecodeError& error) {
-        return QStringLiteral("fault at %1: %2").arg(error.offset()).arg(error.what());
-    }
-}
-
-// Sequences of every length, so that a seam between chunks meets each of their bytes.
+// Sequences of every length, so that a fault can stand next to each of their bytes.
 QByteArray mixed_sequences(int times) {
     QByteArray bytes;
     for (int i = 0; i < times; ++i) {
@@ -81,6 +71,7 @@ class TestCodec : public QObject {
 private slots:
     void decodes_bytes_data();
     void decodes_bytes();
+    void a_fault_at_any_place_is_found();
     void rejects_invalid_utf8_after_mark_data();
     void rejects_invalid_utf8_after_mark();
     void reads_invalid_utf8_without_mark_as_cp1252_data();
@@ -95,9 +86,6 @@ private slots:
     void encodes_a_character_at_every_place();
     void decodes_a_character_at_every_place_data();
     void decodes_a_character_at_every_place();
-    void decoding_in_chunks_gives_what_one_pass_gives_data();
-    void decoding_in_chunks_gives_what_one_pass_gives();
-    void a_fault_at_any_place_is_found_in_chunks();
     void proposes_output_path_data();
     void proposes_output_path();
     void finds_characters_cp1252_cannot_hold_data();
@@ -419,46 +407,25 @@ void TestCodec::decodes_a_character_at_every_place() {
     QCOMPARE(decoded.text, text);
 }
 
-void TestCodec::decoding_in_chunks_gives_what_one_pass_gives_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    const QByteArray mixed = mixed_sequences(40);
-    const QByteArray mark("\xEF\xBB\xBF");
-    QTest::newRow("sequences of every length") << mixed;
-    QTest::newRow("the same after a mark") << mark + mixed;
-    QTest::newRow("ASCII only") << QByteArray(700, 'a');
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("only the mark") << mark;
-    QTest::newRow("fewer bytes than chunks") << QByteArray("\xC3\xA9");
-    QTest::newRow("an invalid byte late") << mixed + "\xFF" + mixed;
-    QTest::newRow("an invalid byte first") << "\xC0" + mixed;
-    QTest::newRow("cut off at the end") << mixed + "\xE2\x82";
-    QTest::newRow("a run of continuation bytes") << mixed + QByteArray(9, '\x80') + mixed;
-    QTest::newRow("an encoded surrogate") << mixed + "\xED\xA0\x80" + mixed;
-    QTest::newRow("an overlong form after a mark") << mark + mixed + "\xC0\x80" + mixed;
-    QTest::newRow("cut off after a mark") << mark + mixed + "\xF0\x9F\x8E";
-    QTest::newRow("UTF-16, not cut") << QByteArray("\xFF\xFE"
-                                                   "A\0\x3C\xD8\xB8\xDF",
-                                                   8);
-}
-
-// However many chunks, and wherever the seams fall: the same text, label and fault.
-void TestCodec::decoding_in_chunks_gives_what_one_pass_gives() {
-    QFETCH(QByteArray, bytes);
-    const QString expected = outcome(bytes, 1);
-    for (const std::size_t chunks : {2, 3, 4, 5, 7, 13, 64}) {
-        QCOMPARE(outcome(bytes, chunks), expected);
-    }
-}
-
-void TestCodec::a_fault_at_any_place_is_found_in_chunks() {
+// Wherever it stands: without a mark the whole text falls back to Windows-1252, byte for
+// character; after one it is an error, named no earlier than the sequence it breaks.
+void TestCodec::a_fault_at_any_place_is_found() {
     const QByteArray mixed = mixed_sequences(12);
     for (qsizetype at = 0; at <= mixed.size(); ++at) {
         for (const char* fault : {"\xFF", "\x80", "\xC3"}) {
             const QByteArray bytes = mixed.left(at) + fault + mixed.mid(at);
-            for (const std::size_t chunks : {2, 3, 8}) {
-                QCOMPARE(outcome(bytes, chunks), outcome(bytes, 1));
-                QCOMPARE(outcome("\xEF\xBB\xBF" + bytes, chunks),
-                         outcome("\xEF\xBB\xBF" + bytes, 1));
+            const DecodedText decoded = decode_text(bytes);
+            QCOMPARE(decoded.encoding, CP1252_LABEL);
+            QCOMPARE(decoded.text.size(), bytes.size());
+            try {
+                decode_text("\xEF\xBB\xBF" + bytes);
+                QFAIL("a fault after the mark was read");
+            } catch (const DecodeError& error) {
+                QVERIFY2(
+                    error.offset() >= 3 + std::max<qsizetype>(0, at - 3) &&
+                        error.offset() < 3 + bytes.size(),
+                    qPrintable(
+                        QStringLiteral("fault at %1, named at %2").arg(at).arg(error.offset())));
             }
         }
     }

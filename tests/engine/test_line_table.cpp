@@ -44,8 +44,6 @@ private slots:
     void copies_keep_their_characters_data();
     void copies_keep_their_characters();
     void copies_survive_the_table_moving();
-    void taken_copies_stay_and_new_ones_do_not_overwrite_them_data();
-    void taken_copies_stay_and_new_ones_do_not_overwrite_them();
 };
 
 void TestLineTable::copies_keep_their_characters_data() {
@@ -78,48 +76,10 @@ void TestLineTable::copies_survive_the_table_moving() {
     LineTable first;
     const std::vector<QStringView> views = copied_in(first, lines);
     LineTable moved = std::move(first);
-    first = LineTable{}; // a moved-from table is reused as the chunks reuse theirs
+    first = LineTable{}; // a moved-from table can be used again
     compare_views(copied_in(first, QStringList{numbered_line(9, 30)}),
                   QStringList{numbered_line(9, 30)});
     compare_views(views, lines);
-}
-
-// The join takes a chunk's texts into the whole table; the table goes on copying lines
-// after that, which must land in room of its own and not in a block it took.
-void TestLineTable::taken_copies_stay_and_new_ones_do_not_overwrite_them_data() {
-    QTest::addColumn<int>("receiver_lines");
-    QTest::addColumn<int>("giver_lines");
-    QTest::newRow("both with a block that has room") << 10 << 10;
-    QTest::newRow("the receiver with none yet") << 0 << 10;
-    QTest::newRow("the giver with none") << 10 << 0;
-    QTest::newRow("both with several blocks") << 3'000 << 3'000;
-}
-
-void TestLineTable::taken_copies_stay_and_new_ones_do_not_overwrite_them() {
-    QFETCH(int, receiver_lines);
-    QFETCH(int, giver_lines);
-    QStringList received, given, later;
-    for (int i = 0; i < receiver_lines; ++i) {
-        received.append(numbered_line(i, 11));
-    }
-    for (int i = 0; i < giver_lines; ++i) {
-        given.append(numbered_line(i + 3, 12));
-    }
-    for (int i = 0; i < 3'000; ++i) {
-        later.append(numbered_line(i + 7, 13));
-    }
-    LineTable receiver;
-    LineTable giver;
-    const std::vector<QStringView> received_views = copied_in(receiver, received);
-    const std::vector<QStringView> given_views = copied_in(giver, given);
-    receiver.take_texts(giver);
-    const std::vector<QStringView> later_views = copied_in(receiver, later);
-    // The giver is left empty and usable: its copies now belong to the receiver.
-    compare_views(copied_in(giver, QStringList{"after"}), QStringList{"after"});
-    giver = LineTable{}; // what the receiver took outlives the giver
-    compare_views(received_views, received);
-    compare_views(given_views, given);
-    compare_views(later_views, later);
 }
 
 QTEST_APPLESS_MAIN(TestLineTable)

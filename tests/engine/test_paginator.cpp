@@ -74,10 +74,10 @@ private slots:
     void long_lines_count_code_points_data();
     void long_lines_count_code_points();
 
-    void encoding_in_runs_gives_the_bytes_of_one_pass_data();
-    void encoding_in_runs_gives_the_bytes_of_one_pass();
-    void encoding_in_runs_ends_where_the_last_text_does_data();
-    void encoding_in_runs_ends_where_the_last_text_does();
+    void encoding_the_table_gives_the_bytes_of_the_lines_data();
+    void encoding_the_table_gives_the_bytes_of_the_lines();
+    void encoding_the_table_ends_where_the_last_text_does_data();
+    void encoding_the_table_ends_where_the_last_text_does();
 };
 
 void TestPaginator::worked_cases_data() {
@@ -346,7 +346,7 @@ void TestPaginator::long_lines_count_code_points() {
     QCOMPARE(paginate_text(text, 6, max_characters).long_line_numbers, long_lines);
 }
 
-void TestPaginator::encoding_in_runs_gives_the_bytes_of_one_pass_data() {
+void TestPaginator::encoding_the_table_gives_the_bytes_of_the_lines_data() {
     QTest::addColumn<int>("lines_per_page");
     QTest::addColumn<int>("max_characters");
     QTest::addColumn<bool>("show_chords");
@@ -357,9 +357,9 @@ void TestPaginator::encoding_in_runs_gives_the_bytes_of_one_pass_data() {
     QTest::newRow("long pages, UTF-8") << 40 << 55 << true << u"utf-8"_qs;
 }
 
-// Runs start at any unit: the page position, the line numbers of long and replaced lines
-// and the bytes must carry on across them as in one pass.
-void TestPaginator::encoding_in_runs_gives_the_bytes_of_one_pass() {
+// The converter encodes straight from the table: the page position, the line numbers of long
+// and replaced lines and the bytes must be those of the laid-out line list.
+void TestPaginator::encoding_the_table_gives_the_bytes_of_the_lines() {
     QFETCH(int, lines_per_page);
     QFETCH(int, max_characters);
     QFETCH(bool, show_chords);
@@ -369,26 +369,22 @@ void TestPaginator::encoding_in_runs_gives_the_bytes_of_one_pass() {
         for (int song = first; song < first + 30; ++song) {
             text += generated_song(0xE4Cull + quint64(song)) + u'\n';
         }
-        LineTable table = cleaned_table(text, LineRules{}, true, show_chords, 1);
+        LineTable table = cleaned_table(text, LineRules{}, true, show_chords);
         const GroupedLines grouped = group_lines(table);
-        const PaginatedOutput expected =
-            encode_laid_out(table, grouped, lines_per_page, max_characters, encoding, 1);
-        QVERIFY(expected.encoded.replaced > 0 || encoding == u"utf-8"_qs);
-        for (const std::size_t chunks : {2, 3, 7, 50}) {
-            const PaginatedOutput actual =
-                encode_laid_out(table, grouped, lines_per_page, max_characters, encoding, chunks);
-            const QByteArray context =
-                "songs from " + QByteArray::number(first) + ", " + QByteArray::number(chunks);
-            QVERIFY2(actual.encoded.bytes == expected.encoded.bytes, context);
-            QVERIFY2(actual.encoded.replaced == expected.encoded.replaced, context);
-            QVERIFY2(actual.encoded.first_replaced_line == expected.encoded.first_replaced_line,
-                     context);
-            QVERIFY2(actual.long_line_numbers == expected.long_line_numbers, context);
-        }
+        const PaginationResult laid = lay_out(table, grouped, lines_per_page, max_characters);
+        const EncodedOutput expected = encode_output_checked(laid.lines, encoding);
+        QVERIFY(expected.replaced > 0 || encoding == u"utf-8"_qs);
+        const PaginatedOutput actual =
+            encode_laid_out(table, grouped, lines_per_page, max_characters, encoding);
+        const QByteArray context = "songs from " + QByteArray::number(first);
+        QVERIFY2(actual.encoded.bytes == expected.bytes, context);
+        QVERIFY2(actual.encoded.replaced == expected.replaced, context);
+        QVERIFY2(actual.encoded.first_replaced_line == expected.first_replaced_line, context);
+        QVERIFY2(actual.long_line_numbers == laid.long_line_numbers, context);
     }
 }
 
-void TestPaginator::encoding_in_runs_ends_where_the_last_text_does_data() {
+void TestPaginator::encoding_the_table_ends_where_the_last_text_does_data() {
     QTest::addColumn<QString>("text");
     // A removed label leaves the blank line before it, which the header's unit then holds.
     QTest::newRow("a header's blank line at the end")
@@ -398,16 +394,13 @@ void TestPaginator::encoding_in_runs_ends_where_the_last_text_does_data() {
     QTest::newRow("no text at all") << u"Page 1/2\n\nPage 2/2\n"_qs;
 }
 
-// The runs' walk finds where the output ends, as the single pass's shape does.
-void TestPaginator::encoding_in_runs_ends_where_the_last_text_does() {
+// Trailing blank lines are never written, however the units before them end.
+void TestPaginator::encoding_the_table_ends_where_the_last_text_does() {
     QFETCH(QString, text);
-    LineTable table = cleaned_table(text, LineRules{}, true, true, 1);
+    LineTable table = cleaned_table(text, LineRules{}, true, true);
     const GroupedLines grouped = group_lines(table);
-    const PaginatedOutput expected = encode_laid_out(table, grouped, 6, 55, u"cp1252"_qs, 1);
-    for (const std::size_t chunks : {2, 3}) {
-        const PaginatedOutput actual = encode_laid_out(table, grouped, 6, 55, u"cp1252"_qs, chunks);
-        QCOMPARE(actual.encoded.bytes, expected.encoded.bytes);
-    }
+    const PaginatedOutput actual = encode_laid_out(table, grouped, 6, 55, u"cp1252"_qs);
+    QCOMPARE(actual.encoded.bytes, encode_output(paginate_text(text, 6).lines, u"cp1252"_qs));
 }
 
 QTEST_GUILESS_MAIN(TestPaginator)

@@ -127,15 +127,15 @@ void TestSharedLines::lines_outlive_the_store() {
     QCOMPARE(chorus, u"chorus"_qs);
 }
 
-// Far more text than one block holds: every line stays itself across the blocks' seams. A
-// text of megabytes takes blocks of megabytes, so that two lines far apart still share one.
+// Far more text than one block holds: every line stays itself across the blocks' seams, and
+// a long text takes blocks of the same size as a short one, which the allocator reuses.
 void TestSharedLines::many_lines_fill_block_after_block_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("far");
     QTest::addColumn<bool>("far_shares");
     QTest::newRow("small blocks") << 20'000 << 10 << 5'000 << false;
-    QTest::newRow("a long text's large blocks") << 100'000 << 90 << 40'000 << true;
+    QTest::newRow("a long text") << 100'000 << 90 << 40'000 << false;
 }
 
 void TestSharedLines::many_lines_fill_block_after_block() {

@@ -19,7 +19,6 @@ using Narrow = std::function<qsizetype(const char16_t*, qsizetype, char*)>;
 using Widen = std::function<qsizetype(const unsigned char*, qsizetype, char16_t*)>;
 using Find = std::function<qsizetype(const char16_t*, qsizetype, qsizetype)>;
 using Count = std::function<qsizetype(const char16_t*, qsizetype, char16_t)>;
-using CountUnits = std::function<qsizetype(const unsigned char*, qsizetype)>;
 // The line starts for_each_line_start gives, up to a limit, after which it is told to stop.
 using Starts = std::function<std::vector<qsizetype>(const char16_t*, qsizetype, std::size_t)>;
 using FindAtLeast = std::function<qsizetype(const char16_t*, qsizetype, qsizetype, char16_t)>;
@@ -57,7 +56,6 @@ struct Forms {
     Find bracket_or_brace;
     Find control;
     Count count;
-    CountUnits utf16_units;
     Starts line_starts;
     FindAtLeast at_least;
     FindEither either;
@@ -74,7 +72,6 @@ Forms portable_forms() {
             blocks::portable::find_bracket_or_brace,
             blocks::portable::find_control,
             blocks::portable::count_unit,
-            blocks::portable::count_utf16_units,
             starts_of([](const char16_t* data, qsizetype size, auto visit) {
                 blocks::portable::for_each_line_start(data, size, visit);
             }),
@@ -95,7 +92,6 @@ Forms chosen_forms() {
             blocks::find_bracket_or_brace,
             blocks::find_control,
             blocks::count_unit,
-            blocks::count_utf16_units,
             starts_of([](const char16_t* data, qsizetype size, auto visit) {
                 blocks::for_each_line_start(data, size, visit);
             }),
@@ -177,8 +173,6 @@ private slots:
     void finds_the_first_control();
     void counts_a_unit_data();
     void counts_a_unit();
-    void counts_the_utf16_units_of_utf8_data();
-    void counts_the_utf16_units_of_utf8();
     void finds_the_first_line_end_past_other_controls();
     void gives_every_line_start_data();
     void gives_every_line_start();
@@ -357,40 +351,6 @@ void TestTextBlocks::counts_a_unit() {
     }
     QCOMPARE(forms.count(text.data(), qsizetype(text.size()), u'\n'), expected);
     QCOMPARE(forms.count(text.data(), qsizetype(text.size()), u'#'), qsizetype(0));
-}
-
-void TestTextBlocks::counts_the_utf16_units_of_utf8_data() {
-    add_forms();
-}
-
-// Byte by byte: every byte but a continuation byte starts a unit, a byte from 0xF0 on two.
-void TestTextBlocks::counts_the_utf16_units_of_utf8() {
-    QFETCH(Forms, forms);
-    const auto units_of = [](const std::vector<unsigned char>& bytes, qsizetype size) {
-        qsizetype units = 0;
-        for (qsizetype i = 0; i < size; ++i) {
-            const unsigned char byte = bytes[std::size_t(i)];
-            units += (byte < 0x80 || byte >= 0xC0 ? 1 : 0) + (byte >= 0xF0 ? 1 : 0);
-        }
-        return units;
-    };
-    // Each edge of the byte classes, signed and unsigned, at every place of every length.
-    for (const unsigned char odd :
-         {0x00, 0x7F, 0x80, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0, 0xEF, 0xF0, 0xF4, 0xF8, 0xFF}) {
-        for (const std::u16string& wide : texts_with(odd)) {
-            const std::vector<unsigned char> bytes(wide.begin(), wide.end());
-            QCOMPARE(forms.utf16_units(bytes.data(), qsizetype(bytes.size())),
-                     units_of(bytes, qsizetype(bytes.size())));
-        }
-    }
-    // Every byte value many times over, so that the wide form sums its lanes more than once.
-    std::vector<unsigned char> bytes;
-    for (int i = 0; i < 9'000; ++i) {
-        bytes.push_back(static_cast<unsigned char>((i * 167 + i / 256) % 256));
-    }
-    for (const qsizetype size : {qsizetype(0), qsizetype(5), qsizetype(2'033), qsizetype(9'000)}) {
-        QCOMPARE(forms.utf16_units(bytes.data(), size), units_of(bytes, size));
-    }
 }
 
 void TestTextBlocks::finds_the_first_line_end_past_other_controls() {

@@ -1,7 +1,8 @@
-// Cutting the long lines of a song in chunks, side by side, must give the very lines and
-// units that one pass gives, wherever the seams between the chunks fall.
+// Cutting the long lines of a song's table must give the very units that cutting its line
+// lists gives: the converter takes the one, the window's tests and callers the other.
 #include "cleaned_table.h"
 #include "generated_songs.h"
+#include "wrap.h"
 #include "wrapped_table.h"
 
 #include <QTest>
@@ -10,26 +11,29 @@ using namespace lirovan;
 
 namespace {
 
-struct Cut {
-    QStringList lines;
-    QList<QPair<int, int>> units; // start, size
-    qsizetype wrapped_lines = 0;
-    bool operator==(const Cut&) const = default;
-};
-
-Cut cut(const QString& text, const PaginationOptions& options, std::size_t chunks) {
-    LineTable table =
-        cleaned_table(text, LineRules{}, options.normalize_smart, options.show_chords, 1);
+WrappedUnits cut_table(const QString& text, const PaginationOptions& options) {
+    LineTable table = cleaned_table(text, LineRules{}, options.normalize_smart, options.show_chords,
+                                    TableRoom::for_cut_lines);
     GroupedLines grouped = group_lines(table, true);
-    Cut result;
-    result.wrapped_lines = wrap_long_units(table, grouped, options, chunks);
-    for (const Line& line : table.lines) {
-        result.lines.append(line.view().toString());
-    }
+    WrappedUnits result;
+    result.wrapped_lines = wrap_long_units(table, grouped, options);
     for (const UnitSpan& unit : grouped.units) {
-        result.units.append({int(unit.start), int(unit.size)});
+        QStringList lines;
+        for (std::uint32_t i = 0; i < unit.size; ++i) {
+            lines.append(table.lines[unit.start + i].view().toString());
+        }
+        result.units.append(lines);
     }
     return result;
+}
+
+WrappedUnits cut_lists(const QString& text, const PaginationOptions& options) {
+    QStringList lines = normalize_text(text, options.normalize_smart);
+    if (!options.show_chords) {
+        lines = remove_chord_lines(lines);
+    }
+    return wrap_units(make_units(lines), options.max_characters, options.wrap_indent,
+                      options.lines_per_page);
 }
 
 PaginationOptions wrapping(int lines_per_page, int max_characters, int indent, bool chords) {
@@ -45,11 +49,11 @@ class TestWrappedTable : public QObject {
     Q_OBJECT
 
 private slots:
-    void chunks_cut_as_one_pass_cuts_data();
-    void chunks_cut_as_one_pass_cuts();
+    void the_table_is_cut_as_its_lists_are_data();
+    void the_table_is_cut_as_its_lists_are();
 };
 
-void TestWrappedTable::chunks_cut_as_one_pass_cuts_data() {
+void TestWrappedTable::the_table_is_cut_as_its_lists_are_data() {
     QTest::addColumn<PaginationOptions>("options");
     QTest::newRow("one character a line") << wrapping(6, 1, 0, true);
     QTest::newRow("narrow, indented") << wrapping(16, 12, 2, true);
@@ -58,20 +62,19 @@ void TestWrappedTable::chunks_cut_as_one_pass_cuts_data() {
     QTest::newRow("wide: few lines cut") << wrapping(16, 55, 1, true);
 }
 
-// Twenty songs to a text, so that the seams fall between units of every kind.
-void TestWrappedTable::chunks_cut_as_one_pass_cuts() {
+// Twenty songs to a text, so that units of every kind meet.
+void TestWrappedTable::the_table_is_cut_as_its_lists_are() {
     QFETCH(PaginationOptions, options);
-    for (int first = 0; first < 4'000; first += 20) {
+    for (int first = 0; first < 2'000; first += 20) {
         QString text;
         for (int song = first; song < first + 20; ++song) {
             text += test::generated_song(0x3A9ull + quint64(song)) + u'\n';
         }
-        const Cut expected = cut(text, options, 1);
-        for (const std::size_t chunks : {2, 3, 7}) {
-            const Cut actual = cut(text, options, chunks);
-            QVERIFY2(actual == expected,
-                     qPrintable(QStringLiteral("songs from %1, %2 chunks").arg(first).arg(chunks)));
-        }
+        const WrappedUnits expected = cut_lists(text, options);
+        const WrappedUnits actual = cut_table(text, options);
+        const QByteArray context = "songs from " + QByteArray::number(first);
+        QVERIFY2(actual.units == expected.units, context);
+        QVERIFY2(actual.wrapped_lines == expected.wrapped_lines, context);
     }
 }
 

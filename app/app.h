@@ -1,15 +1,15 @@
 #pragma once
 
 #include "chord_controls.h"
-#include "chordpro.h"
-#include "codec.h"
 #include "colours.h"
 #include "dialogs.h"
 #include "drops.h"
-#include "paginator.h"
+#include "layout/paginator.h"
 #include "path_label.h"
 #include "preview.h"
 #include "qt_translations.h"
+#include "read/chordpro.h"
+#include "read/decode.h"
 #include "settings.h"
 #include "texts.h"
 

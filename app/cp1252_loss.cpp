@@ -1,6 +1,6 @@
 #include "cp1252_loss.h"
 
-#include "codec.h"
+#include "write/encode.h"
 
 namespace lirovan {
 

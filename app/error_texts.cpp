@@ -1,6 +1,6 @@
 #include "error_texts.h"
 
-#include "file_error.h"
+#include "system/file_error.h"
 
 #include <QDir>
 #include <QLocale>

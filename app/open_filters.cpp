@@ -1,6 +1,6 @@
 #include "open_filters.h"
 
-#include "chordpro.h"
+#include "read/chordpro.h"
 
 namespace lirovan {
 

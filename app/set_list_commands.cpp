@@ -1,13 +1,14 @@
 // The window's set list commands: opening several songs, showing one, saving them all.
 
 #include "app.h"
-#include "codec.h"
 #include "error_texts.h"
-#include "file_io.h"
-#include "same_file.h"
-#include "set_list.h"
+#include "read/decode.h"
+#include "read/song_file.h"
 #include "set_list_panel.h"
-#include "song_file.h"
+#include "system/file_io.h"
+#include "system/same_file.h"
+#include "write/encode.h"
+#include "write/output_names.h"
 
 #include <QDir>
 #include <QFileInfo>

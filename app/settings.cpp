@@ -1,6 +1,6 @@
 #include "settings.h"
 
-#include "file_io.h"
+#include "system/file_io.h"
 
 #include <QDir>
 #include <QFileInfo>

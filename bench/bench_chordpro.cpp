@@ -1,8 +1,8 @@
 // ChordPro recognition, which every opened song pays for, and the conversion of a song
 // that is ChordPro; the per_item counter is the cost of one line.
 #include "bench_support.h"
-#include "chordpro.h"
-#include "paginator.h"
+#include "layout/paginator.h"
+#include "read/chordpro.h"
 
 #include <benchmark/benchmark.h>
 

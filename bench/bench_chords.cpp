@@ -1,9 +1,9 @@
 // The chord options on generated songs: what the capo scan costs every pagination, and what a
 // transposition or another notation adds to it. per_item is the cost of one line.
 #include "bench_support.h"
-#include "chord_rules.h"
-#include "chords.h"
-#include "paginator.h"
+#include "chords/chords.h"
+#include "clean/chord_rules.h"
+#include "layout/paginator.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,9 @@
 // Each engine stage on generated songs; the per_item counter is the cost of one line.
 #include "bench_support.h"
-#include "codec.h"
-#include "paginator.h"
+#include "layout/paginator.h"
+#include "read/decode.h"
 #include "song_generator.h"
+#include "write/encode.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

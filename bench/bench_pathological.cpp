@@ -1,7 +1,7 @@
 // Single long lines made of what the line patterns look at. Every stage must stay linear
 // on them: a line ten times longer may cost at most fifteen times more.
 #include "bench_support.h"
-#include "paginator.h"
+#include "layout/paginator.h"
 #include "song_generator.h"
 
 #include <QRegularExpression>

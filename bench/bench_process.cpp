@@ -1,7 +1,7 @@
 // Whole processes as a user starts them: the converter on a long file, and the desktop
 // program from launch until its window is on screen.
 #include "bench_support.h"
-#include "song_file.h"
+#include "read/song_file.h"
 #include "song_generator.h"
 
 #include <QCoreApplication>

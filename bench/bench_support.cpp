@@ -1,7 +1,7 @@
 #include "bench_support.h"
 
-#include "platform.h"
 #include "song_generator.h"
+#include "system/platform.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "calibrate.h"
 
-#include "calibration.h"
-#include "codec.h"
-#include "file_io.h"
+#include "layout/calibration.h"
 #include "options.h"
+#include "system/file_io.h"
+#include "write/encode.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #include "console.h"
 
-#include "file_io.h"
 #include "options.h"
-#include "platform.h"
+#include "system/file_io.h"
+#include "system/platform.h"
 
 namespace lirovan {
 

@@ -1,13 +1,14 @@
 #include "converter.h"
 
-#include "chordpro.h"
-#include "codec.h"
-#include "file_io.h"
-#include "paginator.h"
-#include "platform.h"
-#include "same_file.h"
+#include "layout/paginator.h"
+#include "read/chordpro.h"
+#include "read/decode.h"
+#include "read/song_file.h"
 #include "set_list_run.h"
-#include "song_file.h"
+#include "system/file_io.h"
+#include "system/platform.h"
+#include "system/same_file.h"
+#include "write/encode.h"
 
 #include <QDir>
 #include <QFileInfo>

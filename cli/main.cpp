@@ -1,6 +1,6 @@
 #include "console.h"
-#include "platform.h"
 #include "run.h"
+#include "system/platform.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "paginator.h"
+#include "layout/paginator.h"
 #include "set_list_run.h"
 
 #include <QCommandLineOption>

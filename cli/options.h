@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chords.h"
+#include "chords/chords.h"
 
 #include <QString>
 #include <QStringList>

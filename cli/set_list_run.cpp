@@ -1,7 +1,7 @@
 #include "set_list_run.h"
 
-#include "codec.h"
-#include "set_list.h"
+#include "read/set_list.h"
+#include "write/output_names.h"
 
 #include <QFileInfo>
 

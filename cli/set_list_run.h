@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chordpro.h"
 #include "console.h"
 #include "options.h"
+#include "read/chordpro.h"
 
 #include <QString>
 #include <optional>

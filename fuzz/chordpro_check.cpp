@@ -1,8 +1,8 @@
 #include "chordpro_check.h"
 
 #include "check.h"
-#include "chordpro.h"
-#include "paginator.h"
+#include "layout/paginator.h"
+#include "read/chordpro.h"
 
 #include <QSet>
 #include <QStringList>

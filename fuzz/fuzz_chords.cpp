@@ -5,11 +5,11 @@
 // libFuzzer keeps the input that broke it.
 
 #include "check.h"
-#include "chord_rules.h"
-#include "chords.h"
-#include "classify.h"
-#include "paginator.h"
-#include "unicode_text.h"
+#include "chords/chords.h"
+#include "clean/chord_rules.h"
+#include "clean/classify.h"
+#include "layout/paginator.h"
+#include "text/unicode_text.h"
 
 #include <QByteArray>
 #include <QString>

@@ -7,10 +7,10 @@
 // that fits the bytes. A write must read back whole and leave no partial file.
 
 #include "check.h"
-#include "codec.h"
-#include "file_error.h"
-#include "platform.h"
-#include "song_file.h"
+#include "read/song_file.h"
+#include "system/file_error.h"
+#include "system/platform.h"
+#include "write/output_names.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -5,11 +5,11 @@
 // them). A difference in any answer aborts, so libFuzzer keeps the line.
 
 #include "check.h"
-#include "classify.h"
-#include "clean.h"
-#include "matchers.h"
-#include "paginator.h"
-#include "unicode_text.h"
+#include "clean/classify.h"
+#include "clean/clean.h"
+#include "clean/matchers.h"
+#include "layout/paginator.h"
+#include "text/unicode_text.h"
 
 #include <QRegularExpression>
 #include <QString>

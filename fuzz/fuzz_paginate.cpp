@@ -7,12 +7,13 @@
 
 #include "check.h"
 #include "chordpro_check.h"
-#include "clean.h"
-#include "cleaned_table.h"
-#include "codec.h"
+#include "clean/clean.h"
+#include "clean/cleaned_table.h"
+#include "layout/paginator.h"
 #include "layout_check.h"
-#include "paginator.h"
+#include "read/decode.h"
 #include "wrap_check.h"
+#include "write/encode.h"
 
 #include <QByteArray>
 #include <QString>

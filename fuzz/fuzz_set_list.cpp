@@ -5,7 +5,8 @@
 // yields an empty path or one the converter would take for standard input.
 
 #include "check.h"
-#include "set_list.h"
+#include "read/set_list.h"
+#include "write/output_names.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "layout_check.h"
 
 #include "check.h"
-#include "clean.h"
+#include "clean/clean.h"
 
 #include <QStringList>
 

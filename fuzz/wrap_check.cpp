@@ -1,8 +1,8 @@
 #include "wrap_check.h"
 
 #include "check.h"
-#include "unicode_text.h"
-#include "wrap.h"
+#include "layout/wrap.h"
+#include "text/unicode_text.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "app.h"
-#include "calibration.h"
-#include "codec.h"
 #include "cp1252_loss.h"
 #include "fake_dialogs.h"
-#include "file_io.h"
+#include "layout/calibration.h"
 #include "lines_spin_box.h"
 #include "preview.h"
 #include "settings.h"
+#include "system/file_io.h"
 #include "texts.h"
 #include "window_test_support.h"
+#include "write/encode.h"
 
 #include <QAccessible>
 #include <QAction>

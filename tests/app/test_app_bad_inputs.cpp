@@ -4,10 +4,10 @@
 
 #include "app.h"
 #include "bad_inputs.h"
-#include "codec.h"
 #include "fake_dialogs.h"
 #include "privileges.h"
 #include "settings.h"
+#include "write/encode.h"
 
 #include <QApplication>
 #include <QDir>

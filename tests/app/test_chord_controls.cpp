@@ -1,8 +1,8 @@
 #include "app.h"
 #include "fake_dialogs.h"
-#include "file_io.h"
 #include "lines_spin_box.h"
 #include "settings.h"
+#include "system/file_io.h"
 #include "texts.h"
 #include "window_test_support.h"
 

@@ -1,7 +1,7 @@
 #include "file_error.h"
-#include "file_io.h"
 #include "privileges.h"
 #include "settings.h"
+#include "system/file_io.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "app.h"
-#include "codec.h"
 #include "fake_dialogs.h"
-#include "file_io.h"
 #include "lines_spin_box.h"
 #include "settings.h"
+#include "system/file_io.h"
 #include "texts.h"
 #include "window_test_support.h"
+#include "write/encode.h"
 
 #include <QCheckBox>
 #include <QComboBox>

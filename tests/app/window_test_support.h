@@ -3,7 +3,7 @@
 // What the window's tests share: the fixtures, a click, a choice in a list and the preview.
 
 #include "app.h"
-#include "file_io.h"
+#include "system/file_io.h"
 
 #include <QComboBox>
 #include <QDir>

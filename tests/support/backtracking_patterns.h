@@ -3,7 +3,7 @@
 // The line patterns as they read before their quantifiers were made possessive. The
 // engine's own must accept exactly the same lines; these are the reference to compare with.
 
-#include "unicode_text.h"
+#include "text/unicode_text.h"
 
 #include <QRegularExpression>
 #include <QString>

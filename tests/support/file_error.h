@@ -2,7 +2,7 @@
 
 // The message of the FileError a call throws, or an empty text when it throws none.
 
-#include "file_io.h"
+#include "system/file_io.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // lists: the tests' reading of what layout must give, for the whole song and after a
 // stage that rewrites units between grouping and layout (wrapping).
 
-#include "paginator.h"
+#include "layout/paginator.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,0 +1,37 @@
+#include "clean/cleaned_table.h"
+
+#include "clean/page_labels.h"
+#include "text/text_blocks.h"
+
+namespace lirovan {
+
+namespace {
+
+// The most lines a text can give: one after each line feed, and one more.
+std::size_t most_lines(QStringView text) {
+    return std::size_t(blocks::count_unit(text.utf16(), text.size(), u'\n')) + 1;
+}
+
+// How many lines a table makes room for per line it holds.
+std::size_t room_factor(TableRoom room) {
+    return room == TableRoom::for_cut_lines ? 2 : 1;
+}
+
+} // namespace
+
+LineTable cleaned_table(const QString& text, const LineRules& rules, bool normalize_smart,
+                        bool show_chords, TableRoom room) {
+    LineTable table;
+    table.rules = rules;
+    // Room for every line the text can give, so that the table is not copied as it grows. A
+    // text whose lines end in carriage returns alone lets the table grow as it must.
+    table.lines.reserve(room_factor(room) * most_lines(text));
+    clean_into(table, text, normalize_smart);
+    if (!show_chords) {
+        drop_chord_lines(table);
+    }
+    remove_page_labels(table);
+    return table;
+}
+
+} // namespace lirovan

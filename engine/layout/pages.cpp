@@ -1,0 +1,191 @@
+#include "layout/pages.h"
+
+#include "layout/shared_lines.h"
+#include "text/unicode_text.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace lirovan {
+
+namespace {
+
+// Places units one after another: a unit that does not fit in what is left of a begun page
+// starts the next one, after blank lines. The place on the page is kept as it goes rather
+// than taken as a remainder, which costs a division per unit.
+class PagePlacement {
+public:
+    explicit PagePlacement(int lines_per_page) : lines_per_page_(lines_per_page) {}
+
+    // The blank lines that go before a unit of size lines.
+    qsizetype place(std::uint32_t size) {
+        const qsizetype remaining = lines_per_page_ - position_;
+        const qsizetype padding = position_ != 0 && size > remaining ? remaining : 0;
+        position_ = padding != 0 ? 0 : position_;
+        position_ += size;
+        while (position_ >= lines_per_page_) {
+            position_ -= lines_per_page_;
+        }
+        return padding;
+    }
+
+private:
+    qsizetype lines_per_page_;
+    qsizetype position_ = 0; // lines on the page begun, from 0
+};
+
+// Whether a line holds more than whitespace, as a non-empty trimmed form; nearly every line
+// settles it at its first character.
+bool has_text(QStringView line) {
+    for (const QChar c : line) {
+        if (!is_space(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether any line of the unit has text; nearly always its first line tells.
+bool has_text(const LineTable& table, const UnitSpan& unit) {
+    for (std::uint32_t i = 0; i < unit.size; ++i) {
+        if (has_text(table.lines[unit.start + i].view())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What one walk over the placed units tells before anything is written. Only units are
+// walked, not their lines: a unit nearly always shows at its first line that it has text,
+// and only the last such unit is looked into for its last line with text.
+struct OutputShape {
+    qsizetype length = 0;        // output lines without the trailing blank ones
+    qsizetype padding_lines = 0; // every padding line placed
+};
+
+// UTF-16 units of every line of the table, at least those of the output.
+qsizetype units_of_lines(const LineTable& table) {
+    qsizetype units = 0;
+    for (const Line& line : table.lines) {
+        units += line.size;
+    }
+    return units;
+}
+
+// The lines of a unit with text up to its last line with text.
+std::uint32_t lines_to_last_text(const LineTable& table, const UnitSpan& unit) {
+    std::uint32_t size = unit.size;
+    while (!has_text(table.lines[unit.start + size - 1].view())) {
+        --size;
+    }
+    return size;
+}
+
+OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int lines_per_page) {
+    PagePlacement placement(lines_per_page);
+    // Locals rather than the result's fields, so that they stay in registers.
+    qsizetype count = 0;
+    qsizetype padding_lines = 0;
+    qsizetype last_start = 0; // where the last unit with text starts in the output
+    const UnitSpan* last = nullptr;
+    for (const UnitSpan& unit : grouped.units) {
+        const qsizetype padding = placement.place(unit.size);
+        padding_lines += padding;
+        count += padding;
+        if (has_text(table, unit)) {
+            last = &unit;
+            last_start = count;
+        }
+        count += unit.size;
+    }
+    OutputShape shape;
+    shape.padding_lines = padding_lines;
+    if (last != nullptr) {
+        shape.length = last_start + lines_to_last_text(table, *last);
+    }
+    return shape;
+}
+
+// Calls visit(view, padding) for each output line, padding as an empty view, up to line
+// length of the output.
+template <typename Visit>
+void for_each_output_line(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
+                          qsizetype length, Visit visit) {
+    PagePlacement placement(lines_per_page);
+    qsizetype left = length;
+    for (std::size_t u = 0; u < grouped.units.size() && left > 0; ++u) {
+        const UnitSpan& unit = grouped.units[u];
+        const qsizetype padding = std::min(placement.place(unit.size), left);
+        for (qsizetype i = 0; i < padding; ++i) {
+            visit(QStringView(), true);
+        }
+        left -= padding;
+        const Line* const lines = table.lines.data() + unit.start;
+        const qsizetype size = std::min(qsizetype(unit.size), left);
+        for (qsizetype i = 0; i < size; ++i) {
+            visit(lines[i].view(), false);
+        }
+        left -= size;
+    }
+}
+
+void cut_into_pages(PaginationResult& result, int lines_per_page) {
+    result.pages.reserve((result.lines.size() + lines_per_page - 1) / lines_per_page);
+    for (qsizetype start = 0; start < result.lines.size(); start += lines_per_page) {
+        result.pages.append(result.lines.mid(start, lines_per_page));
+    }
+}
+
+} // namespace
+
+PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
+                         int max_characters) {
+    PaginationResult result;
+    const OutputShape shape = shape_of(table, grouped, lines_per_page);
+    // Sized at once, padding lines staying the null strings they start as; each line is then
+    // moved into its place, which costs less than appending. The lines' text is in shared blocks.
+    result.lines.resize(shape.length);
+    QString* const lines = result.lines.data();
+    // A NUL after each line.
+    SharedLines text(units_of_lines(table) + qsizetype(table.lines.size()));
+    qsizetype number = 0;
+    for_each_output_line(table, grouped, lines_per_page, shape.length,
+                         [&](QStringView line, bool padding) {
+                             if (!padding) {
+                                 lines[number] = text.add(line);
+                             }
+                             ++number;
+                             if (is_long_line(line, max_characters)) {
+                                 result.long_line_numbers.append(number);
+                             }
+                         });
+    // Padding always comes before a unit with text in it, so none is ever trailing.
+    result.padding_lines = shape.padding_lines;
+    result.chord_pairs = grouped.chord_pairs;
+    result.removed_page_labels = grouped.removed_page_labels;
+    cut_into_pages(result, lines_per_page);
+    return result;
+}
+
+PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
+                                int lines_per_page, int max_characters, const QString& encoding) {
+    OutputEncoder encoder(encoding);
+    const OutputShape shape = shape_of(table, grouped, lines_per_page);
+    // Every unit of the table bounds those of the output without a walk over its lines; the
+    // buffer's pages past what is written are never touched.
+    encoder.measure(shape.length, units_of_lines(table));
+    encoder.start();
+    PaginatedOutput output;
+    qsizetype number = 0;
+    for_each_output_line(table, grouped, lines_per_page, shape.length, [&](QStringView line, bool) {
+        encoder.write(line);
+        ++number;
+        if (is_long_line(line, max_characters)) {
+            output.long_line_numbers.append(number);
+        }
+    });
+    output.encoded = encoder.finish();
+    return output;
+}
+
+} // namespace lirovan

@@ -1,0 +1,44 @@
+#pragma once
+
+// Units placed on pages: blank lines where a unit would not fit in what is left of a page,
+// no blank line at the end, long lines marked. Laid out as lines for the window, or
+// encoded straight from the table for the converter.
+
+#include "clean/line_table.h"
+#include "layout/units.h"
+#include "write/encode.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace lirovan {
+
+struct PaginationResult {
+    QStringList lines;        // the whole output, padding included
+    QList<QStringList> pages; // lines cut into pages
+    qsizetype chord_pairs = 0;
+    qsizetype padding_lines = 0;
+    qsizetype removed_page_labels = 0;
+    QList<qsizetype> long_line_numbers; // 1-based positions in lines, ascending
+    qsizetype wrapped_lines = 0;        // source lines cut to fit (only with wrap)
+    int capo = 0;                       // the fret the source's capo line states; 0 for none
+    qsizetype moved_chords = 0;         // transposed chords that could not keep their column
+};
+
+// What the converter writes: encode_output_checked of paginate_text's lines, and their
+// long_line_numbers, without building the lines as a list.
+struct PaginatedOutput {
+    EncodedOutput encoded;
+    QList<qsizetype> long_line_numbers;
+};
+
+// The pages of the spans: padding where a unit would not fit, long lines marked.
+PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
+                         int max_characters);
+
+// The bytes of the laid-out lines as encode_output_checked gives them, without a line list.
+PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
+                                int lines_per_page, int max_characters, const QString& encoding);
+
+} // namespace lirovan

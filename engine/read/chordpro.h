@@ -1,0 +1,54 @@
+#pragma once
+
+#include "layout/options.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lirovan {
+
+// How a song file is written: a chord-site text, or ChordPro with inline chords and
+// directives.
+enum class SourceFormat { text, chordpro };
+
+// A ChordPro song turned into chords over lyrics.
+struct ChordProSong {
+    // Chords-over-lyrics lines joined by "\n"; a forced page break is a line holding one
+    // form feed, which paginate_text honours with form_feed_breaks_page.
+    QString text;
+    QString key;  // from the first {key}; empty without one
+    int capo = 0; // from the first {capo}; 0 without one
+    qsizetype directives_dropped = 0;
+    QStringList dropped_names; // the dropped directives' names, each once, in order
+};
+
+// A song file's text as it goes to paginate_text.
+struct SongText {
+    SourceFormat format = SourceFormat::text;
+    QString text;          // the source itself for a plain text
+    ChordProSong chordpro; // filled for a ChordPro song only
+};
+
+// By the name's extension (.cho, .chopro, .chordpro, .pro), else by the text: a title or
+// section-start directive, or inline chords on more than half of the lines that are not
+// headers.
+bool is_chordpro(const QString& path, const QString& text);
+
+ChordProSong chordpro_to_text(const QString& text);
+
+// File-name patterns of ChordPro songs for an open dialog: the extensions above, and .crd,
+// which holds ChordPro as often as plain chords over lyrics (its content decides).
+QStringList chordpro_name_patterns();
+
+// Converts a ChordPro song, passes any other text through.
+SongText read_song_text(const QString& path, const QString& text);
+
+// What a song's format adds to the options: forced page breaks, and a ChordPro song's
+// {capo} and {key} for the chord options.
+void apply_song_format(const SongText& song, PaginationOptions& options);
+
+// The keyboard lists .txt files: a ChordPro song's output is NAME_YAMAHA.txt whatever its
+// extension; a plain text keeps default_output_path.
+QString song_output_path(const QString& source_path, SourceFormat format);
+
+} // namespace lirovan

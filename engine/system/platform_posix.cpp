@@ -1,0 +1,335 @@
+// The platform calls on POSIX systems: file names are bytes, reads look before they open,
+// and a write replaces its name by a rename that never follows what is there. A signal
+// handler removes the partial files of writes in flight.
+
+#include "system/file_error.h"
+#include "system/platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lirovan::platform {
+
+namespace {
+
+// Splits at the last separator; a bare name lives in the working folder.
+std::pair<QString, QString> folder_and_name(const QString& path) {
+    const qsizetype cut = path.lastIndexOf(u'/');
+    if (cut < 0) {
+        return {QStringLiteral("."), path};
+    }
+    return {cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1)};
+}
+
+QString os_reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void fail_os(const QString& path, int error) {
+    throw_file_error(FileFault::os_error, path, os_reason(error));
+}
+
+FileIdentity identity_from(const struct stat& status) {
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+// Partial files that a signal must remove; fixed storage, so the handler needs no allocation.
+constexpr int SLOTS = 8;
+constexpr std::size_t SLOT_BYTES = 4096;
+char partial_paths[SLOTS][SLOT_BYTES];
+volatile std::sig_atomic_t slot_used[SLOTS];
+constexpr int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previous_actions[3];
+
+// Only async-signal-safe calls: unlink, sigaction, raise.
+extern "C" void remove_partials_and_exit(int signal_number) {
+    for (int i = 0; i < SLOTS; ++i) {
+        if (slot_used[i]) {
+            ::unlink(partial_paths[i]);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (CLEANUP_SIGNALS[i] == signal_number) {
+            ::sigaction(signal_number, &previous_actions[i], nullptr);
+        }
+    }
+    ::raise(signal_number);
+}
+
+void install_cleanup() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int i = 0; i < 3; ++i) {
+            struct sigaction action {};
+            action.sa_handler = remove_partials_and_exit;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(CLEANUP_SIGNALS[i], &action, &previous_actions[i]);
+            // A signal the user chose to ignore (nohup) stays ignored.
+            if (previous_actions[i].sa_handler == SIG_IGN) {
+                ::sigaction(CLEANUP_SIGNALS[i], &previous_actions[i], nullptr);
+            }
+        }
+    });
+}
+
+int register_partial(const QByteArray& path) {
+    install_cleanup();
+    if (std::size_t(path.size()) >= SLOT_BYTES) {
+        return -1;
+    }
+    for (int i = 0; i < SLOTS; ++i) {
+        if (!slot_used[i]) {
+            std::memcpy(partial_paths[i], path.constData(), std::size_t(path.size()) + 1);
+            slot_used[i] = 1;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void unregister_partial(int slot) {
+    if (slot >= 0) {
+        slot_used[slot] = 0;
+    }
+}
+
+mode_t new_file_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// What a name holds now, without following a link; refuses what may not be replaced.
+std::optional<struct stat> replaceable(const QString& path) {
+    struct stat status {};
+    if (::lstat(encode_name(path).constData(), &status) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        fail_os(path, errno);
+    }
+    if (S_ISLNK(status.st_mode)) {
+        throw_file_error(FileFault::symbolic_link, path);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw_file_error(FileFault::is_directory, path);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw_file_error(FileFault::not_regular, path);
+    }
+    return status;
+}
+
+// The final name a chain of links leads to; a dangling link gives the name it points at.
+QString resolve_links(QString path) {
+    for (int depth = 0; depth < 40; ++depth) {
+        const QByteArray name = encode_name(path);
+        struct stat status {};
+        if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return path;
+        }
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), target.data(), target.size());
+        if (length < 0) {
+            fail_os(path, errno);
+        }
+        target.truncate(length);
+        const QString next = decode_name(target);
+        path = next.startsWith(u'/') ? next : folder_and_name(path).first + u'/' + next;
+    }
+    fail_os(path, ELOOP);
+}
+
+void sync_folder(const QString& folder) {
+    const int handle = ::open(encode_name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle >= 0) {
+        ::fsync(handle); // some file systems cannot sync a folder; the rename stands anyway
+        ::close(handle);
+    }
+}
+
+// Reads at an offset, past interruptions by a signal.
+ssize_t read_some(int handle, char* into, std::size_t size, qint64 offset) {
+    ssize_t got = 0;
+    do {
+        got = ::pread(handle, into, size, off_t(offset));
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+} // namespace
+
+QStringList arguments(int argc, char* argv[]) {
+    QStringList list;
+    for (int i = 0; i < argc; ++i) {
+        list.append(decode_name(QByteArray(argv[i])));
+    }
+    return list;
+}
+
+std::optional<FileIdentity> identity_of(const QString& path) {
+    struct stat status {};
+    if (::stat(encode_name(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    return identity_from(status);
+}
+
+FileBytes read_regular_file(const QString& path, qint64 limit) {
+    const QByteArray name = encode_name(path);
+    struct stat status {};
+    // Looked at before opening: opening a FIFO or a device can block or have effects.
+    if (::stat(name.constData(), &status) != 0) {
+        fail_os(path, errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw_file_error(FileFault::is_directory, path);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw_file_error(FileFault::not_regular, path);
+    }
+    const int handle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (handle < 0) {
+        fail_os(path, errno);
+    }
+    // Looked at again on what was opened, in case the name changed in between.
+    struct stat opened {};
+    if (::fstat(handle, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(handle);
+        throw_file_error(FileFault::not_regular, path);
+    }
+    if (opened.st_size > limit) {
+        ::close(handle);
+        throw_file_error(FileFault::too_large, path, {}, opened.st_size, limit);
+    }
+    FileBytes read{QByteArray(), identity_from(opened)};
+    read.bytes.resize(qsizetype(std::min<qint64>(opened.st_size, limit)) + 1);
+    // On to the byte past the size fstat gave, which is the end of the file unless it grew.
+    qsizetype filled = 0;
+    while (filled < read.bytes.size()) {
+        const ssize_t got = read_some(handle, read.bytes.data() + filled,
+                                      std::size_t(read.bytes.size() - filled), filled);
+        if (got < 0) {
+            const int error = errno;
+            ::close(handle);
+            fail_os(path, error);
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+        // A file that grew since fstat: keep reading up to one byte past the limit.
+        if (filled == read.bytes.size() && filled <= limit) {
+            read.bytes.resize(std::min<qint64>(limit + 1, filled * 2));
+        }
+    }
+    ::close(handle);
+    read.bytes.truncate(filled);
+    return read;
+}
+
+void make_folders(const QString& path) {
+    const QByteArray name = encode_name(path);
+    for (qsizetype end = 1; end <= name.size(); ++end) {
+        if (end < name.size() && name[end] != '/') {
+            continue;
+        }
+        const QByteArray prefix = name.left(end);
+        if (prefix.endsWith('/') || ::mkdir(prefix.constData(), 0777) == 0) {
+            continue;
+        }
+        const int error = errno;
+        struct stat status {};
+        const bool there = ::stat(prefix.constData(), &status) == 0;
+        if (there && S_ISDIR(status.st_mode)) {
+            continue;
+        }
+        fail_os(path, there ? ENOTDIR : error);
+    }
+}
+
+PartialFile::PartialFile(const QString& target) : target_(target) {
+    const auto [folder, name] = folder_and_name(target);
+    QByteArray pattern =
+        encode_name(folder + u'/' + partial_name_prefix(name) + QStringLiteral("XXXXXX"));
+    handle_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (handle_ < 0) {
+        fail_os(target, errno);
+    }
+    path_ = decode_name(pattern);
+    slot_ = register_partial(pattern);
+}
+
+PartialFile::~PartialFile() {
+    if (handle_ >= 0) {
+        ::close(handle_);
+    }
+    if (!committed_) {
+        ::unlink(encode_name(path_).constData());
+    }
+    unregister_partial(slot_);
+}
+
+void PartialFile::write(const QByteArray& bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step =
+            ::write(handle_, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        if (step <= 0) {
+            fail_os(target_, step < 0 ? errno : ENOSPC);
+        }
+        written += step;
+    }
+}
+
+FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
+    const mode_t mode = mode_ >= 0 ? mode_t(mode_) : new_file_mode();
+    struct stat status {};
+    if (::fchmod(handle_, mode) != 0 || ::fsync(handle_) != 0 || ::fstat(handle_, &status) != 0) {
+        fail_os(target_, errno);
+    }
+    const int closed = ::close(handle_);
+    handle_ = -1;
+    if (closed != 0) {
+        fail_os(target_, errno);
+    }
+    // Looked at once more right before the rename; rename itself replaces the name and never
+    // writes through a link or into a file that was swapped in.
+    if (const auto existing = replaceable(target_); existing && before_replace) {
+        before_replace(identity_from(*existing));
+    }
+    if (::rename(encode_name(path_).constData(), encode_name(target_).constData()) != 0) {
+        fail_os(target_, errno);
+    }
+    committed_ = true;
+    sync_folder(folder_and_name(target_).first);
+    return identity_from(status);
+}
+
+FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTarget links,
+                          const BeforeReplace& before_replace) {
+    const QString target = links == LinkAtTarget::follow ? resolve_links(path) : path;
+    const std::optional<struct stat> existing = replaceable(target);
+    PartialFile partial(target);
+    if (existing) {
+        partial.keep_mode(existing->st_mode & 07777);
+    }
+    partial.write(bytes);
+    return partial.commit(before_replace);
+}
+QByteArray display_bytes(const QString& text) {
+    return encode_name(text);
+}
+
+} // namespace lirovan::platform

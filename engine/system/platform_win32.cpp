@@ -1,0 +1,140 @@
+// The platform calls on Windows, which has no byte names, no FIFOs in the file system and no
+// POSIX signals: Qt's own calls are enough there, and a write replaces its name with
+// MoveFileExW.
+
+#include "system/file_error.h"
+#include "system/platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <windows.h>
+
+namespace lirovan::platform {
+
+namespace {
+
+// Splits at the last separator, either of the two; a bare name lives in the working folder.
+std::pair<QString, QString> folder_and_name(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    if (cut < 0) {
+        return {QStringLiteral("."), path};
+    }
+    return {cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1)};
+}
+
+} // namespace
+
+QStringList arguments(int, char*[]) {
+    return QCoreApplication::arguments();
+}
+
+std::optional<FileIdentity> identity_of(const QString& path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty()) {
+        return std::nullopt;
+    }
+    return FileIdentity{0, ::qHash(canonical.toCaseFolded())};
+}
+
+FileBytes read_regular_file(const QString& path, qint64 limit) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        throw_file_error(FileFault::is_directory, path);
+    }
+    if (info.exists() && !info.isFile()) {
+        throw_file_error(FileFault::not_regular, path);
+    }
+    if (info.size() > limit) {
+        throw_file_error(FileFault::too_large, path, {}, info.size(), limit);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw_file_error(FileFault::os_error, path, file.errorString());
+    }
+    FileBytes read{file.read(limit + 1), identity_of(path).value_or(FileIdentity{})};
+    if (file.error() != QFileDevice::NoError) {
+        throw_file_error(FileFault::os_error, path, file.errorString());
+    }
+    return read;
+}
+
+void make_folders(const QString& path) {
+    if (!QDir().mkpath(path) || !QFileInfo(path).isDir()) {
+        throw_file_error(FileFault::os_error, path, QStringLiteral("cannot create the folder"));
+    }
+}
+
+PartialFile::PartialFile(const QString& target) : target_(target) {
+    const auto [folder, name] = folder_and_name(target);
+    auto* file =
+        new QTemporaryFile(folder + u'/' + partial_name_prefix(name) + QStringLiteral("XXXXXX"));
+    if (!file->open()) {
+        const QString reason = file->errorString();
+        delete file;
+        throw_file_error(FileFault::os_error, target, reason);
+    }
+    file->setAutoRemove(false);
+    path_ = file->fileName();
+    file->close();
+    delete file;
+}
+
+PartialFile::~PartialFile() {
+    if (!committed_) {
+        QFile::remove(path_);
+    }
+}
+
+void PartialFile::write(const QByteArray& bytes) {
+    QFile file(path_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        throw_file_error(FileFault::os_error, target_, file.errorString());
+    }
+}
+
+FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
+    const QFileInfo info(target_);
+    if (info.isSymLink()) {
+        throw_file_error(FileFault::symbolic_link, target_);
+    }
+    if (info.exists() && before_replace) {
+        before_replace(identity_of(target_).value_or(FileIdentity{}));
+    }
+    if (!MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path_).utf16()),
+                     reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target_).utf16()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        throw_file_error(FileFault::os_error, target_, qt_error_string(int(GetLastError())));
+    }
+    committed_ = true;
+    return identity_of(target_).value_or(FileIdentity{});
+}
+
+FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTarget links,
+                          const BeforeReplace& before_replace) {
+    const QFileInfo info(path);
+    if (info.isSymLink() && links == LinkAtTarget::follow) {
+        return replace_file(info.symLinkTarget(), bytes, LinkAtTarget::refuse, before_replace);
+    }
+    if (info.isSymLink()) {
+        throw_file_error(FileFault::symbolic_link, path);
+    }
+    if (info.isDir()) {
+        throw_file_error(FileFault::is_directory, path);
+    }
+    if (info.exists() && !info.isFile()) {
+        throw_file_error(FileFault::not_regular, path);
+    }
+    PartialFile partial(path);
+    partial.write(bytes);
+    return partial.commit(before_replace);
+}
+QByteArray display_bytes(const QString& text) {
+    return text.toUtf8();
+}
+
+} // namespace lirovan::platform

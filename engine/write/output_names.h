@@ -1,0 +1,45 @@
+#pragma once
+
+// The names outputs get: beside the source with "_YAMAHA", or in a set, numbered and safe
+// for the FAT or exFAT stick the keyboard reads.
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace lirovan {
+
+// "song.txt" -> "song_YAMAHA.txt", in the source's folder. Windows and POSIX paths alike:
+// the name starts after the last "/" or "\", and the folder part is kept as it was written.
+QString default_output_path(const QString& source_path);
+
+// How much of a file name (no folder) is its stem: up to its last dot, leading dots being
+// part of the stem.
+qsizetype stem_size(QStringView name);
+
+// Names longer than this (code points before the extension) are cut: the keyboard and most
+// file lists show no more, and it stays far inside FAT's 255 units with a folder before it.
+constexpr qsizetype MAX_SAFE_STEM = 64;
+
+// name, changed only where FAT or exFAT (and so Windows) would refuse it or change it
+// itself: no \ / : * ? " < > | nor control characters, no trailing dot or space, no DOS
+// device name (CON, NUL, COM1, ...), at most MAX_SAFE_STEM code points before the extension.
+QString safe_file_name(const QString& name);
+
+// A song's place in a set: position from 1, of count songs.
+struct SetPosition {
+    int position = 1;
+    int count = 1;
+};
+
+// "7" of 12 -> "07", of 150 -> "007": every number of one set has as many digits, at least
+// two, so that an alphabetical list keeps the set's order.
+QString set_number(const SetPosition& place);
+
+// The file a song of a set gets in the keyboard's folder: "Title_YAMAHA.txt", or
+// "01 Title_YAMAHA.txt" when numbered; always ".txt", the only files the keyboard lists,
+// and made safe with the title cut, never the number or "_YAMAHA".
+QString set_output_name(const QString& source_path,
+                        const std::optional<SetPosition>& number = std::nullopt);
+
+} // namespace lirovan

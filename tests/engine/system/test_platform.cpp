@@ -1,0 +1,253 @@
+// The one unit that talks to the file system: names kept byte for byte, partial files that
+// never outlive the process, and a replace that looks at the name once more before renaming.
+
+#include "file_error.h"
+#include "system/platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+#ifdef __GLIBC__
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#endif
+
+using namespace lirovan;
+using namespace lirovan::platform;
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    // First, so that the child is the first to install the handler, over the default action
+    // rather than over the test framework's crash handler.
+    void partial_file_is_removed_by_a_signal_data();
+    void partial_file_is_removed_by_a_signal();
+    void names_round_trip_data();
+    void names_round_trip();
+    void partial_file_is_hidden_and_ours();
+    void commit_looks_again_before_the_rename_data();
+    void commit_looks_again_before_the_rename();
+    void replace_keeps_the_permission_bits();
+    void reads_a_file_whole_data();
+    void reads_a_file_whole();
+};
+
+namespace {
+
+QByteArray read_bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write_bytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Text with carried bytes: each byte b stands as U+DC00 + b.
+QString carried(const QString& before, std::initializer_list<int> bytes,
+                const QString& after = {}) {
+    QString text = before;
+    for (const int byte : bytes) {
+        text += QChar(char16_t(0xDC00 + byte));
+    }
+    return text + after;
+}
+
+} // namespace
+
+void TestPlatform::names_round_trip_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QByteArray("song.txt") << QStringLiteral("song.txt");
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9.txt") << QStringLiteral("caf\u00e9.txt");
+    QTest::newRow("emoji as a surrogate pair")
+        << QByteArray("\xF0\x9F\x8E\xB8.txt") << QString::fromUtf8("\xF0\x9F\x8E\xB8.txt");
+    // Bytes that are no UTF-8 are carried, not replaced: the name comes back as it was.
+    QTest::newRow("Latin-1 byte") << QByteArray("lat\xE9.txt")
+                                  << carried(QStringLiteral("lat"), {0xE9}, QStringLiteral(".txt"));
+    QTest::newRow("truncated sequence at the end")
+        << QByteArray("a\xE2\x82") << carried(QStringLiteral("a"), {0xE2, 0x82});
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << carried({}, {0xC0, 0xAF});
+    QTest::newRow("zero-width no-break space inside")
+        << QByteArray("a\xEF\xBB\xBF.txt") << QStringLiteral("a\ufeff.txt");
+    QTest::newRow("encoded surrogate")
+        << QByteArray("\xED\xA0\x80") << carried({}, {0xED, 0xA0, 0x80});
+}
+
+void TestPlatform::names_round_trip() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(decode_name(bytes), text);
+    QCOMPARE(encode_name(decode_name(bytes)), bytes);
+    QCOMPARE(display_bytes(text), bytes);
+}
+
+// A user who finds one after a power cut can tell what it is and which file it was for.
+void TestPlatform::partial_file_is_hidden_and_ours() {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("song_YAMAHA.txt"));
+    {
+        PartialFile partial(target);
+        const QString name = QFileInfo(partial.path()).fileName();
+        QVERIFY2(name.startsWith(QStringLiteral(".song_YAMAHA.txt.partial-")), qPrintable(name));
+        QCOMPARE(QFileInfo(partial.path()).path(), dir.path());
+        QVERIFY(QFileInfo::exists(partial.path()));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void TestPlatform::partial_file_is_removed_by_a_signal_data() {
+    QTest::addColumn<int>("signal_number");
+#ifdef Q_OS_UNIX
+    QTest::newRow("Ctrl-C (SIGINT)") << int(SIGINT);
+    QTest::newRow("kill (SIGTERM)") << int(SIGTERM);
+    QTest::newRow("closed terminal (SIGHUP)") << int(SIGHUP);
+#endif
+}
+
+// A child writes half a file and is stopped by the signal; the signal still ends it, and
+// the partial file goes with it.
+void TestPlatform::partial_file_is_removed_by_a_signal() {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX signals only");
+#else
+    QFETCH(int, signal_number);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("song_YAMAHA.txt"));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::signal(signal_number, SIG_DFL);
+        PartialFile partial(target);
+        partial.write(QByteArray(4096, 'x'));
+        ::raise(signal_number);
+        ::_exit(0); // not reached when the signal ends the child
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status), "the signal did not end the process");
+    QCOMPARE(WTERMSIG(status), signal_number);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+#endif
+}
+
+enum class Swap { link_to_a_file, the_source_moved_there, a_folder };
+
+void TestPlatform::commit_looks_again_before_the_rename_data() {
+    QTest::addColumn<Swap>("swap");
+    QTest::addColumn<FileFault>("fault");
+    QTest::newRow("a link swapped in") << Swap::link_to_a_file << FileFault::symbolic_link;
+    QTest::newRow("the source moved onto the name")
+        << Swap::the_source_moved_there << FileFault::source_file;
+    QTest::newRow("a folder made there") << Swap::a_folder << FileFault::is_directory;
+}
+
+// What the name holds changed between the first look and the rename: the write is refused,
+// nothing that is there is touched, and the partial file goes.
+void TestPlatform::commit_looks_again_before_the_rename() {
+    QFETCH(Swap, swap);
+    QFETCH(FileFault, fault);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("song_YAMAHA.txt"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    write_bytes(other, "someone else's");
+    const FileIdentity other_identity = *identity_of(other);
+
+    FileFault seen = FileFault::os_error;
+    {
+        PartialFile partial(target);
+        partial.write("new");
+        switch (swap) {
+        case Swap::link_to_a_file:
+            QVERIFY(QFile::link(other, target));
+            break;
+        case Swap::the_source_moved_there:
+            QVERIFY(QFile::rename(other, target));
+            break;
+        case Swap::a_folder:
+            QVERIFY(QDir().mkdir(target));
+            break;
+        }
+        try {
+            partial.commit([&](const FileIdentity& existing) {
+                if (existing == other_identity) {
+                    throw_file_error(FileFault::source_file, target);
+                }
+            });
+            QFAIL("the commit went through");
+        } catch (const FileError& error) {
+            seen = error.problem().fault;
+        }
+    }
+    QCOMPARE(seen, fault);
+    const QString kept = swap == Swap::the_source_moved_there ? target : other;
+    if (swap != Swap::a_folder) {
+        QCOMPARE(read_bytes(kept), QByteArray("someone else's"));
+    }
+    QVERIFY(QDir(dir.path())
+                .entryList(QDir::Files | QDir::Hidden)
+                .filter(QStringLiteral(".partial-"))
+                .isEmpty());
+}
+
+// A user who made the output read-only for others keeps it so after the next write.
+void TestPlatform::replace_keeps_the_permission_bits() {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX permission bits only");
+#else
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("song_YAMAHA.txt"));
+    write_bytes(target, "old");
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+
+    replace_file(target, "new");
+
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), 0640);
+    QCOMPARE(read_bytes(target), QByteArray("new"));
+#endif
+}
+
+void TestPlatform::reads_a_file_whole_data() {
+    QTest::addColumn<qsizetype>("size");
+    QTest::newRow("empty") << qsizetype(0);
+    QTest::newRow("a song") << qsizetype(1'500);
+    QTest::newRow("longer than one read") << qsizetype(600'001);
+    QTest::newRow("a converter-sized file") << qsizetype(3'000'007);
+}
+
+// Every byte must land where it belongs, however many reads the file takes.
+void TestPlatform::reads_a_file_whole() {
+    QFETCH(qsizetype, size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) {
+        bytes[i] = char((i * 7 + i / 4096) % 251); // no stretch looks like another
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("song.txt"));
+    write_bytes(path, bytes);
+    QCOMPARE(read_regular_file(path, size).bytes, bytes);
+    QCOMPARE(read_regular_file(path, size + 1'000).bytes, bytes);
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "test_platform.moc"

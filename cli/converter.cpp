@@ -84,21 +84,6 @@ QString reason_for(const QString& file, const FileError& error) {
     return problem.path == file ? english_cause(problem) : english_message(problem);
 }
 
-PaginationOptions pagination_options(const ConverterOptions& options) {
-    PaginationOptions pagination;
-    pagination.lines_per_page = options.lines_per_page;
-    pagination.max_characters = options.max_characters;
-    pagination.normalize_smart = options.normalize_smart;
-    pagination.show_chords = options.show_chords;
-    pagination.transpose = options.transpose;
-    pagination.spelling = options.spelling;
-    pagination.chord_names = options.chord_names;
-    pagination.sounding = options.sounding;
-    pagination.wrap = options.wrap;
-    pagination.wrap_indent = options.wrap_indent;
-    return pagination;
-}
-
 QString join_path(const QString& folder, const QString& name) {
     const bool ends_with_separator = folder.endsWith(u'/') || folder.endsWith(QDir::separator());
     return ends_with_separator ? folder + name : folder + u'/' + name;
@@ -142,7 +127,7 @@ bool Conversion::convert(const QString& file) {
 void Conversion::convert_or_throw(const QString& file) {
     const DecodedText decoded = read_source(file);
     const SongText song = read_song_text(file, decoded.text);
-    PaginationOptions pagination = pagination_options(options_);
+    PaginationOptions pagination = options_.pagination;
     apply_song_format(song, pagination);
     if (options_.json) {
         print_json(file, decoded, song, paginate_text(song.text, pagination));
@@ -272,11 +257,11 @@ void Conversion::warn_long_lines(const QString& file, const QList<qsizetype>& lo
     const QString what =
         count == 1
             ? QStringLiteral("1 line is longer than %1 characters (output line %2)")
-                  .arg(options_.max_characters)
+                  .arg(options_.pagination.max_characters)
                   .arg(first)
             : QStringLiteral("%1 lines are longer than %2 characters (first: output line %3)")
                   .arg(count)
-                  .arg(options_.max_characters)
+                  .arg(options_.pagination.max_characters)
                   .arg(first);
     print_error(console_, file, QStringLiteral("warning: ") + what);
 }
@@ -302,7 +287,7 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded, con
         object.insert(QStringLiteral("chordpro_directives_dropped"),
                       qint64(song.chordpro.directives_dropped));
     }
-    if (options_.wrap) {
+    if (options_.pagination.wrap) {
         object.insert(QStringLiteral("wrapped_lines"), qint64(result.wrapped_lines));
     }
     write_standard_output(console_, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');

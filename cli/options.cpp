@@ -161,7 +161,7 @@ QString path_value(const QCommandLineParser& parser, const QCommandLineOption& o
 }
 
 // The indent counts toward the maximum, so it must leave room for at least one character.
-void read_wrap(const QCommandLineParser& parser, const OptionSet& set, ConverterOptions& options) {
+void read_wrap(const QCommandLineParser& parser, const OptionSet& set, PaginationOptions& options) {
     options.wrap = parser.isSet(set.wrap);
     if (!parser.isSet(set.wrap_indent)) {
         return;
@@ -175,12 +175,19 @@ void read_wrap(const QCommandLineParser& parser, const OptionSet& set, Converter
 
 ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet& set) {
     ConverterOptions options;
-    options.lines_per_page =
+    PaginationOptions& pagination = options.pagination;
+    pagination.lines_per_page =
         number_in_range(parser, set.lines, MIN_LINES_PER_PAGE, MAX_LINES_PER_PAGE);
-    options.max_characters = number_in_range(parser, set.chars, 1, std::numeric_limits<int>::max());
+    pagination.max_characters =
+        number_in_range(parser, set.chars, 1, std::numeric_limits<int>::max());
+    pagination.normalize_smart = !parser.isSet(set.no_smart);
+    pagination.show_chords = !parser.isSet(set.hide_chords);
+    read_wrap(parser, set, pagination);
+    pagination.transpose = semitones(parser, set.transpose);
+    pagination.spelling = spelling_value(parser.value(set.spelling));
+    pagination.sounding = parser.isSet(set.sounding);
+    pagination.chord_names = chord_names_value(parser.value(set.chord_names));
     options.encoding = encoding_name(parser.value(set.encoding));
-    options.normalize_smart = !parser.isSet(set.no_smart);
-    options.show_chords = !parser.isSet(set.hide_chords);
     options.output = path_value(parser, set.output);
     options.output_dir = path_value(parser, set.output_dir);
     options.json = parser.isSet(set.json);
@@ -188,11 +195,6 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
     options.files = parser.positionalArguments();
     options.number = parser.isSet(set.number);
     options.set_files = parser.values(set.set);
-    read_wrap(parser, set, options);
-    options.transpose = semitones(parser, set.transpose);
-    options.spelling = spelling_value(parser.value(set.spelling));
-    options.sounding = parser.isSet(set.sounding);
-    options.chord_names = chord_names_value(parser.value(set.chord_names));
     return options;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chords/chords.h"
+#include "layout/options.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,12 +12,10 @@ inline const QString PROGRAM_NAME = QStringLiteral("lirovan-paginate");
 // What stands for standard input as FILE and for standard output as -o PATH.
 inline const QString STANDARD_STREAM = QStringLiteral("-");
 
+// The conversion's own choices, and where the converter reads and writes.
 struct ConverterOptions {
-    int lines_per_page = 16;
-    int max_characters = 55;
+    PaginationOptions pagination;
     QString encoding = QStringLiteral("cp1252");
-    bool normalize_smart = true;
-    bool show_chords = true;
     QString output;     // empty: beside each source, or in output_dir
     QString output_dir; // empty: beside each source
     bool json = false;
@@ -25,12 +23,6 @@ struct ConverterOptions {
     QStringList files;
     bool number = false;   // -d names start with their place in the order given
     QStringList set_files; // set lists whose songs join files when the run starts
-    bool wrap = false;     // cut over-long lines, chord lines with their lyrics
-    int wrap_indent = 2;   // spaces before each continuation piece
-    int transpose = 0;     // semitones, -11 to 11
-    Spelling spelling = Spelling::automatic;
-    bool sounding = false;
-    ChordNames chord_names = ChordNames::letters;
 };
 
 enum class Action { Convert, Calibrate, ShowHelp, ShowVersion, UsageError };

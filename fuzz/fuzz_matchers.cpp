@@ -8,7 +8,7 @@
 #include "clean/classify.h"
 #include "clean/clean.h"
 #include "clean/matchers.h"
-#include "layout/paginator.h"
+#include "clean/page_labels.h"
 #include "text/unicode_text.h"
 
 #include <QRegularExpression>

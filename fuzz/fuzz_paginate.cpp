@@ -8,7 +8,8 @@
 #include "check.h"
 #include "chordpro_check.h"
 #include "clean/clean.h"
-#include "clean/cleaned_table.h"
+#include "clean/page_labels.h"
+#include "layout/cleaned_table.h"
 #include "layout/paginator.h"
 #include "layout_check.h"
 #include "read/decode.h"
@@ -151,7 +152,7 @@ void check_encodings(const QStringList& lines) {
 // cleaning, the chord lines dropped when hidden, and the page labels out.
 void check_table(const QString& text, const Options& o) {
     const LineRules rules{o.chord_names};
-    LineTable table = cleaned_table(text, rules, o.normalize_smart, o.show_chords);
+    LineTable table = cleaned_table(text, o);
     QStringList staged = normalize_text(text, o.normalize_smart, rules);
     if (!o.show_chords) {
         staged = remove_chord_lines(staged, rules);

@@ -138,8 +138,9 @@ void cut_into_pages(PaginationResult& result, int lines_per_page) {
 
 } // namespace
 
-PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
-                         int max_characters) {
+PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
+                         const PaginationOptions& options) {
+    const int lines_per_page = options.lines_per_page;
     PaginationResult result;
     const OutputShape shape = shape_of(table, grouped, lines_per_page);
     // Sized at once, padding lines staying the null strings they start as; each line is then
@@ -155,7 +156,7 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
                                  lines[number] = text.add(line);
                              }
                              ++number;
-                             if (is_long_line(line, max_characters)) {
+                             if (is_long_line(line, options.max_characters)) {
                                  result.long_line_numbers.append(number);
                              }
                          });
@@ -168,7 +169,8 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, in
 }
 
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
-                                int lines_per_page, int max_characters, const QString& encoding) {
+                                const PaginationOptions& options, const QString& encoding) {
+    const int lines_per_page = options.lines_per_page;
     OutputEncoder encoder(encoding);
     const OutputShape shape = shape_of(table, grouped, lines_per_page);
     // Every unit of the table bounds those of the output without a walk over its lines; the
@@ -180,7 +182,7 @@ PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grou
     for_each_output_line(table, grouped, lines_per_page, shape.length, [&](QStringView line, bool) {
         encoder.write(line);
         ++number;
-        if (is_long_line(line, max_characters)) {
+        if (is_long_line(line, options.max_characters)) {
             output.long_line_numbers.append(number);
         }
     });

@@ -5,6 +5,7 @@
 // encoded straight from the table for the converter.
 
 #include "clean/line_table.h"
+#include "layout/options.h"
 #include "layout/units.h"
 #include "write/encode.h"
 
@@ -34,11 +35,11 @@ struct PaginatedOutput {
 };
 
 // The pages of the spans: padding where a unit would not fit, long lines marked.
-PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
-                         int max_characters);
+PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
+                         const PaginationOptions& options);
 
 // The bytes of the laid-out lines as encode_output_checked gives them, without a line list.
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
-                                int lines_per_page, int max_characters, const QString& encoding);
+                                const PaginationOptions& options, const QString& encoding);
 
 } // namespace lirovan

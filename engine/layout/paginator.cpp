@@ -1,7 +1,7 @@
 #include "layout/paginator.h"
 
 #include "chords/transpose.h"
-#include "clean/cleaned_table.h"
+#include "layout/cleaned_table.h"
 #include "layout/page_breaks.h"
 #include "layout/wrapped_table.h"
 
@@ -66,9 +66,7 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
 // What the options make of the cleaned table before layout: transposed chords.
 LineTable prepared_table(const QString& piece, const PaginationOptions& options,
                          const QString& song, int capo, qsizetype& moved_chords) {
-    LineTable table = cleaned_table(piece, LineRules{options.chord_names}, options.normalize_smart,
-                                    options.show_chords,
-                                    options.wrap ? TableRoom::for_cut_lines : TableRoom::exact);
+    LineTable table = cleaned_table(piece, options);
     if (moves_chords(options, capo)) {
         return transposed(std::move(table), song, options, capo, moved_chords);
     }
@@ -98,8 +96,7 @@ Prepared prepared(const QString& piece, const PaginationOptions& options, const 
 PaginationResult paginate_piece(const QString& piece, const PaginationOptions& options,
                                 const QString& song, int capo) {
     const Prepared laid = prepared(piece, options, song, capo);
-    PaginationResult result =
-        lay_out(laid.table, laid.grouped, options.lines_per_page, options.max_characters);
+    PaginationResult result = lay_out(laid.table, laid.grouped, options);
     result.wrapped_lines = laid.wrapped_lines;
     result.moved_chords = laid.moved_chords;
     result.capo = capo;
@@ -146,8 +143,7 @@ PaginatedOutput paginate_to_output(const QString& text, const PaginationOptions&
         return {encode_output_checked(result.lines, encoding), std::move(result.long_line_numbers)};
     }
     const Prepared laid = prepared(text, options, text, song_capo(text, options));
-    return encode_laid_out(laid.table, laid.grouped, options.lines_per_page, options.max_characters,
-                           encoding);
+    return encode_laid_out(laid.table, laid.grouped, options, encoding);
 }
 
 } // namespace lirovan

@@ -1,7 +1,7 @@
 // Units on pages, laid out as lines for the window and encoded straight from the table for
 // the converter: both must give the same output.
-#include "clean/cleaned_table.h"
 #include "generated_songs.h"
+#include "layout/cleaned_table.h"
 #include "layout/pages.h"
 #include "layout/paginator.h"
 
@@ -42,13 +42,13 @@ void TestPages::encoding_the_table_gives_the_bytes_of_the_lines() {
         for (int song = first; song < first + 30; ++song) {
             text += generated_song(0xE4Cull + quint64(song)) + u'\n';
         }
-        LineTable table = cleaned_table(text, LineRules{}, true, show_chords);
+        const PaginationOptions options{lines_per_page, max_characters, true, show_chords};
+        LineTable table = cleaned_table(text, options);
         const GroupedLines grouped = group_lines(table);
-        const PaginationResult laid = lay_out(table, grouped, lines_per_page, max_characters);
+        const PaginationResult laid = lay_out(table, grouped, options);
         const EncodedOutput expected = encode_output_checked(laid.lines, encoding);
         QVERIFY(expected.replaced > 0 || encoding == u"utf-8"_qs);
-        const PaginatedOutput actual =
-            encode_laid_out(table, grouped, lines_per_page, max_characters, encoding);
+        const PaginatedOutput actual = encode_laid_out(table, grouped, options, encoding);
         const QByteArray context = "songs from " + QByteArray::number(first);
         QVERIFY2(actual.encoded.bytes == expected.bytes, context);
         QVERIFY2(actual.encoded.replaced == expected.replaced, context);
@@ -70,9 +70,10 @@ void TestPages::encoding_the_table_ends_where_the_last_text_does_data() {
 // Trailing blank lines are never written, however the units before them end.
 void TestPages::encoding_the_table_ends_where_the_last_text_does() {
     QFETCH(QString, text);
-    LineTable table = cleaned_table(text, LineRules{}, true, true);
+    const PaginationOptions options{6, 55};
+    LineTable table = cleaned_table(text, options);
     const GroupedLines grouped = group_lines(table);
-    const PaginatedOutput actual = encode_laid_out(table, grouped, 6, 55, u"cp1252"_qs);
+    const PaginatedOutput actual = encode_laid_out(table, grouped, options, u"cp1252"_qs);
     QCOMPARE(actual.encoded.bytes, encode_output(paginate_text(text, 6).lines, u"cp1252"_qs));
 }
 

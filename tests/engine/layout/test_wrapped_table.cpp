@@ -1,8 +1,8 @@
 // Cutting the long lines of a song's table must give the very units that cutting its line
 // lists gives: the converter takes the one, the window's tests and callers the other.
 #include "clean/clean.h"
-#include "clean/cleaned_table.h"
 #include "generated_songs.h"
+#include "layout/cleaned_table.h"
 #include "layout/wrap.h"
 #include "layout/wrapped_table.h"
 
@@ -13,8 +13,7 @@ using namespace lirovan;
 namespace {
 
 WrappedUnits cut_table(const QString& text, const PaginationOptions& options) {
-    LineTable table = cleaned_table(text, LineRules{}, options.normalize_smart, options.show_chords,
-                                    TableRoom::for_cut_lines);
+    LineTable table = cleaned_table(text, options);
     GroupedLines grouped = group_lines(table, true);
     WrappedUnits result;
     result.wrapped_lines = wrap_long_units(table, grouped, options);

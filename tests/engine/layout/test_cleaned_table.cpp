@@ -1,9 +1,9 @@
 // The table pagination starts from must hold what the public stages give one after the
 // other: cleaning, chord lines dropped when hidden, page labels out.
 #include "clean/clean.h"
-#include "clean/cleaned_table.h"
 #include "clean/page_labels.h"
 #include "generated_songs.h"
+#include "layout/cleaned_table.h"
 #include "layout/paginator.h"
 #include "read/decode.h"
 
@@ -52,8 +52,16 @@ const std::array<Cleaning, 5> CLEANINGS = {{
     {LineRules{ChordNames::german}, true, false},
 }};
 
+PaginationOptions options_of(const Cleaning& how) {
+    PaginationOptions options;
+    options.chord_names = how.rules.chord_names;
+    options.normalize_smart = how.smart;
+    options.show_chords = how.show_chords;
+    return options;
+}
+
 Shape cleaned(const QString& text, const Cleaning& how) {
-    return shape_of(cleaned_table(text, how.rules, how.smart, how.show_chords));
+    return shape_of(cleaned_table(text, options_of(how)));
 }
 
 // What the public stages give of text, with the page labels out; labels counts them.
@@ -187,7 +195,7 @@ void TestCleanedTable::grouping_a_table_removes_its_page_labels() {
     QFETCH(QString, text);
     QFETCH(qsizetype, labels);
     for (const Cleaning& how : CLEANINGS) {
-        LineTable table = cleaned_table(text, how.rules, how.smart, how.show_chords);
+        LineTable table = cleaned_table(text, options_of(how));
         const GroupedLines grouped = group_lines(table);
         QCOMPARE(grouped.removed_page_labels, labels);
         // The same lines cleaned by the public stages, labels and all, grouped from a list.

@@ -1,5 +1,6 @@
-#include "clean/cleaned_table.h"
+#include "layout/cleaned_table.h"
 
+#include "clean/clean.h"
 #include "clean/page_labels.h"
 #include "text/text_blocks.h"
 
@@ -12,22 +13,21 @@ std::size_t most_lines(QStringView text) {
     return std::size_t(blocks::count_unit(text.utf16(), text.size(), u'\n')) + 1;
 }
 
-// How many lines a table makes room for per line it holds.
-std::size_t room_factor(TableRoom room) {
-    return room == TableRoom::for_cut_lines ? 2 : 1;
+// How many lines a table makes room for per line it holds: a cut line becomes two or more.
+std::size_t room_factor(const PaginationOptions& options) {
+    return options.wrap ? 2 : 1;
 }
 
 } // namespace
 
-LineTable cleaned_table(const QString& text, const LineRules& rules, bool normalize_smart,
-                        bool show_chords, TableRoom room) {
+LineTable cleaned_table(const QString& text, const PaginationOptions& options) {
     LineTable table;
-    table.rules = rules;
+    table.rules = LineRules{options.chord_names};
     // Room for every line the text can give, so that the table is not copied as it grows. A
     // text whose lines end in carriage returns alone lets the table grow as it must.
-    table.lines.reserve(room_factor(room) * most_lines(text));
-    clean_into(table, text, normalize_smart);
-    if (!show_chords) {
+    table.lines.reserve(room_factor(options) * most_lines(text));
+    clean_into(table, text, options.normalize_smart);
+    if (!options.show_chords) {
         drop_chord_lines(table);
     }
     remove_page_labels(table);

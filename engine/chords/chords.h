@@ -1,5 +1,8 @@
 #pragma once
 
+// Chord names as songs write them, in four notations: reading a name, spelling a note,
+// moving a chord or a chord line by semitones, and the capo and key a song states.
+
 #include <QString>
 #include <QStringView>
 #include <optional>

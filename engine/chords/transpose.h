@@ -1,5 +1,8 @@
 #pragma once
 
+// A whole song's chords moved: every chord line by the same semitones, spelled for the
+// target key; lyrics, headers and titles stay as they are.
+
 #include "chords/chords.h"
 
 #include <QStringList>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The line rules under each chord notation: which lines are chord lines and which are
+// headers, with the section words of the interface languages beyond the letter rule.
+
 #include "chords/chords.h"
 #include "clean/token_verdicts.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The letter rule's line classes: headers (section lines) and chord lines, with the
+// expressions they answer to and the token judging that chord lines rest on.
+
 #include "clean/matchers.h"
 #include "clean/token_verdicts.h"
 #include "text/text_blocks.h"

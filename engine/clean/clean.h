@@ -1,5 +1,9 @@
 #pragma once
 
+// The cleaning rules: what of a pasted song text reaches the keyboard (site notices,
+// metadata, tablature, remarks and separators go; typographic characters become plain
+// ones), and the chord-free form of the lines when chords are hidden.
+
 #include "clean/chord_rules.h"
 
 #include <QChar>

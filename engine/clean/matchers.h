@@ -1,5 +1,8 @@
 #pragma once
 
+// The line patterns written out by hand, for the lines every song passes through; the
+// expressions stay as their definition and as the tests' oracle.
+
 #include <QStringView>
 
 namespace lirovan {

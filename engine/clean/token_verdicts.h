@@ -1,5 +1,7 @@
 #pragma once
 
+// What the chord test found of each short token of a song, remembered for its other lines.
+
 #include <QStringView>
 #include <array>
 #include <cstdint>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The calibration file: numbered lines from which a user reads how many lines the
+// keyboard shows on a page.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The first stage of the pipeline: a song text to the cleaned line table, under the
+// options.
+
 #include "clean/line_table.h"
 #include "layout/options.h"
 

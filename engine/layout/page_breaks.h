@@ -1,5 +1,8 @@
 #pragma once
 
+// Forced page breaks (a converted ChordPro song's {new_page}): each piece between them laid
+// out on its own.
+
 #include "layout/paginator.h"
 
 #include <functional>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The output's lines as strings that share a few large blocks, for results of thousands of
+// lines.
+
 #include <QString>
 #include <QStringView>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Cutting over-long lines at word boundaries, a chord line at the same columns as its
+// lyric, so that every chord stays over its character and no page break splits a pair.
+
 #include "layout/paginator.h"
 
 #include <QList>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Wrapping applied to the line table: the units with a long line are cut, the rest stay
+// as they are.
+
 #include "clean/line_table.h"
 #include "layout/paginator.h"
 

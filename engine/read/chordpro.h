@@ -1,5 +1,8 @@
 #pragma once
 
+// ChordPro songs: telling them from chord-site texts, and turning them into chords over
+// lyrics with their headers, page breaks, capo and key.
+
 #include "layout/options.h"
 
 #include <QString>

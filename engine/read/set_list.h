@@ -1,5 +1,7 @@
 #pragma once
 
+// Set-list files: the songs of a gig, one path a line, read as songs are read.
+
 #include <QString>
 #include <QStringList>
 #include <stdexcept>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The song file reader shared by the window and the converter: only regular files, within
+// a size limit, decoded, with a message that names the file when it cannot be read.
+
 #include "read/decode.h"
 #include "system/platform.h"
 

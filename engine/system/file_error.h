@@ -1,5 +1,7 @@
 #pragma once
 
+// What went wrong with a file, as a kind plus its values, for each program to word.
+
 #include <QLocale>
 #include <QString>
 #include <stdexcept>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Whole-file reads and atomic writes for the programs, over the platform calls.
+
 #include "system/file_error.h"
 #include "system/platform.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Whether two names reach one file.
+
 #include <QString>
 
 namespace lirovan {

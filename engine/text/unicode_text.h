@@ -1,5 +1,8 @@
 #pragma once
 
+// Unicode whitespace, trimming, word walks and case-insensitive ASCII comparison over views,
+// with no rule of the program in them.
+
 #include <QChar>
 #include <QList>
 #include <QRegularExpression>

@@ -3,6 +3,7 @@
 #include "calibrate.h"
 #include "converter.h"
 #include "options.h"
+#include "own_outputs.h"
 #include "set_list_run.h"
 
 namespace lirovan {
@@ -27,6 +28,10 @@ int run_command_line(const QStringList& arguments, const QString& version, Conso
         break;
     }
     ConverterOptions options = command.options;
+    if (const qsizetype skipped = drop_own_outputs(options.files); skipped > 0) {
+        print_line(console.err,
+                   PROGRAM_NAME + QStringLiteral(": ") + skipped_outputs_note(skipped));
+    }
     if (!read_set_lists(options, console)) {
         return EXIT_SOME_FAILED;
     }

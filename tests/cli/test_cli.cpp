@@ -97,6 +97,8 @@ private slots:
     void refuses_to_write_its_source();
     void refuses_to_write_another_source_of_the_run();
     void keeps_an_earlier_output_of_the_same_run();
+    void skips_its_own_outputs_in_a_batch_data();
+    void skips_its_own_outputs_in_a_batch();
     void reports_a_failing_file_and_goes_on_data();
     void reports_a_failing_file_and_goes_on();
     void failed_write_leaves_no_file_data();
@@ -624,18 +626,83 @@ void TestCli::refuses_to_write_its_source() {
     QCOMPARE(contents(SONG), fixture(MORNING_ROAD));
 }
 
+// A batch leaves out a source named as an output, so the other source here has a name of its
+// own and is reached through a hard link that has the output's name.
 void TestCli::refuses_to_write_another_source_of_the_run() {
     copy_fixture(MORNING_ROAD, SONG);
-    copy_fixture(QStringLiteral("cp1252_source.txt"), SONG_OUTPUT);
-    const Run result = run({SONG, SONG_OUTPUT});
+    copy_fixture(QStringLiteral("cp1252_source.txt"), QStringLiteral("kept.txt"));
+    std::filesystem::create_hard_link(QFile::encodeName(path("kept.txt")).toStdString(),
+                                      QFile::encodeName(path(SONG_OUTPUT)).toStdString());
+    const Run result = run({SONG, QStringLiteral("kept.txt")});
     QCOMPARE(result.exit_code, 1);
-    QVERIFY(result.err.startsWith(
-        "lirovan-paginate: song.txt: refusing to write song_YAMAHA.txt: it is the "
-        "source file song_YAMAHA.txt"));
-    QCOMPARE(contents(SONG_OUTPUT), fixture(QStringLiteral("cp1252_source.txt")));
-    QCOMPARE(result.out, native_line(QStringLiteral("song_YAMAHA_YAMAHA.txt")));
-    QCOMPARE(contents(QStringLiteral("song_YAMAHA_YAMAHA.txt")),
-             QByteArray("Caf\xE9 \"ol\xE9\"\r\n"));
+    QVERIFY2(result.err.startsWith(
+                 "lirovan-paginate: song.txt: refusing to write song_YAMAHA.txt: it is the "
+                 "source file kept.txt"),
+             result.err.constData());
+    QCOMPARE(contents(QStringLiteral("kept.txt")), fixture(QStringLiteral("cp1252_source.txt")));
+    QCOMPARE(result.out, native_line(QStringLiteral("kept_YAMAHA.txt")));
+    QCOMPARE(contents(QStringLiteral("kept_YAMAHA.txt")), QByteArray("Caf\xE9 \"ol\xE9\"\r\n"));
+}
+
+void TestCli::skips_its_own_outputs_in_a_batch_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("note");
+    QTest::addColumn<QStringList>("written");
+
+    const QByteArray two =
+        "lirovan-paginate: skipped 2 files that are outputs of this program (\u2026_YAMAHA.txt); "
+        "name one alone to convert it anyway\n";
+    const QByteArray one =
+        "lirovan-paginate: skipped 1 file that is an output of this program (\u2026_YAMAHA.txt); "
+        "name it alone to convert it anyway\n";
+    QTest::newRow("second run over a folder")
+        << QStringList{} << QStringList{"a.txt", "a_YAMAHA.txt", "b.txt", "b_YAMAHA.txt"} << two
+        << QStringList{"a_YAMAHA.txt", "b_YAMAHA.txt"};
+    QTest::newRow("second glob into an output folder")
+        << QStringList{"-d", "out"} << QStringList{"a.txt", "a_YAMAHA.txt"} << one
+        << QStringList{"out/a_YAMAHA.txt"};
+    QTest::newRow("numbered set from a glob")
+        << QStringList{"--number", "-d", "out"} << QStringList{"a_YAMAHA.txt", "b.txt", "c.txt"}
+        << one << QStringList{"out/01 b_YAMAHA.txt", "out/02 c_YAMAHA.txt"};
+    QTest::newRow("an output with another extension")
+        << QStringList{} << QStringList{"a.song", "a_YAMAHA.song"} << one
+        << QStringList{"a_YAMAHA.song"};
+    QTest::newRow("only outputs") << QStringList{} << QStringList{"a_YAMAHA.txt", "b_YAMAHA.txt"}
+                                  << two << QStringList{};
+    QTest::newRow("an output named alone") << QStringList{} << QStringList{"a_YAMAHA.txt"}
+                                           << QByteArray() << QStringList{"a_YAMAHA_YAMAHA.txt"};
+    QTest::newRow("names that only look like outputs")
+        << QStringList{} << QStringList{"YAMAHA.txt", "a_yamaha.txt", "a_YAMAHA_live.txt"}
+        << QByteArray()
+        << QStringList{"YAMAHA_YAMAHA.txt", "a_yamaha_YAMAHA.txt", "a_YAMAHA_live_YAMAHA.txt"};
+    QTest::newRow("folder named like an output")
+        << QStringList{} << QStringList{"x_YAMAHA/a.txt", "b.txt"} << QByteArray()
+        << QStringList{"x_YAMAHA/a_YAMAHA.txt", "b_YAMAHA.txt"};
+}
+
+void TestCli::skips_its_own_outputs_in_a_batch() {
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, note);
+    QFETCH(QStringList, written);
+    for (const QString& file : files) {
+        copy_fixture(MORNING_ROAD, file);
+    }
+    const Run result = run(QStringList{"-l", "6"} + options + files);
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, note);
+    QByteArray paths;
+    for (const QString& file : written) {
+        paths += native_line(file);
+        QCOMPARE(contents(file), fixture(LINES6));
+    }
+    QCOMPARE(result.out, paths);
+    // Nothing else was made: no output of an output.
+    for (const QString& file : all_files()) {
+        QVERIFY2(files.contains(file) || written.contains(file) || QFileInfo(path(file)).isDir(),
+                 qPrintable(file));
+    }
 }
 
 void TestCli::keeps_an_earlier_output_of_the_same_run() {

@@ -2,7 +2,6 @@
 
 #include "system/file_io.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,17 +22,8 @@ constexpr char LINE_END[] = "\r\n";
 constexpr char LINE_END[] = "\n";
 #endif
 
-const QString FOLDER_NAME = QStringLiteral("LirovanPaginator");
-const QString FILE_NAME = QStringLiteral("settings.json");
 const QString CP1252 = QStringLiteral("cp1252");
 const QString UTF8 = QStringLiteral("utf-8");
-
-QString settings_folder() {
-    // An empty LOCALAPPDATA would put the folder in whatever the working directory is.
-    const QString base = qEnvironmentVariable("LOCALAPPDATA");
-    const QString root = base.isEmpty() ? QDir::homePath() : QDir::fromNativeSeparators(base);
-    return QDir(root).filePath(FOLDER_NAME);
-}
 
 QJsonValue default_record() {
     const Settings defaults;
@@ -136,18 +126,12 @@ const char* short_escape(char16_t c) {
 
 } // namespace
 
-QString settings_path() {
-    const QString folder = settings_folder();
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(FILE_NAME);
-}
-
 QJsonValue load_settings() {
     QByteArray bytes;
     try {
         // Only a regular file, and only a little of it: a FIFO, a device or a huge file that
         // took the settings' place gives the defaults at once.
-        bytes = read_file(settings_path(), MAX_SETTINGS_FILE_BYTES);
+        bytes = read_file(settings_read_path(), MAX_SETTINGS_FILE_BYTES);
     } catch (...) {
         return default_record();
     }
@@ -233,7 +217,7 @@ QByteArray serialize_settings(const Settings& settings) {
 
 void write_settings(const Settings& settings) {
     const QString path = settings_path();
-    // settings_path made the folder if it could; here a failure to has to be told, with why.
+    // The folder may not be there yet; a failure to make it has to be told, with why.
     make_folder(QFileInfo(path).path());
     // The file is the user's own: a link put there on purpose is followed, not replaced.
     write_file_atomic(path, serialize_settings(settings), platform::LinkAtTarget::follow);

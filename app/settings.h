@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chords/chords.h"
+#include "settings_location.h"
 #include "texts.h"
 
 #include <QByteArray>
@@ -26,9 +27,6 @@ struct Settings {
 
 // A record the program writes is under 200 bytes; a few kilobytes leave room for hand edits.
 constexpr qint64 MAX_SETTINGS_FILE_BYTES = 4096;
-
-// <LOCALAPPDATA or home>/LirovanPaginator/settings.json; creates the folder on every call.
-QString settings_path();
 
 // The parsed file, or the default record when it cannot be read.
 QJsonValue load_settings();

@@ -62,8 +62,10 @@ private slots:
     void cleanup();
 
     void path_is_in_localappdata_and_the_folder_is_made();
-    void path_falls_back_to_home_data();
-    void path_falls_back_to_home();
+    void path_without_localappdata_data();
+    void path_without_localappdata();
+    void earlier_home_file_is_read_until_the_new_one_exists_data();
+    void earlier_home_file_is_read_until_the_new_one_exists();
 
     void missing_file_gives_defaults_and_writes_nothing();
     void unusable_file_gives_defaults_data();
@@ -109,10 +111,13 @@ private:
     QString file() const { return folder() + u"/settings.json"_qs; }
     void put(const QByteArray& bytes) const;
     QByteArray written() const;
+    void use_home_without_localappdata(bool unset) const;
 
     std::unique_ptr<QTemporaryDir> dir_;
     bool had_home_ = false;
     QByteArray saved_home_;
+    bool had_config_home_ = false;
+    QByteArray saved_config_home_;
 };
 
 void TestSettings::init() {
@@ -121,6 +126,9 @@ void TestSettings::init() {
     qputenv("LOCALAPPDATA", QFile::encodeName(dir_->path()));
     had_home_ = qEnvironmentVariableIsSet("HOME");
     saved_home_ = qgetenv("HOME");
+    had_config_home_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    saved_config_home_ = qgetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 void TestSettings::cleanup() {
@@ -128,6 +136,9 @@ void TestSettings::cleanup() {
         qputenv("HOME", saved_home_);
     } else {
         qunsetenv("HOME");
+    }
+    if (had_config_home_) {
+        qputenv("XDG_CONFIG_HOME", saved_config_home_);
     }
     dir_.reset();
 }
@@ -137,6 +148,19 @@ void TestSettings::put(const QByteArray& bytes) const {
     QFile out(file());
     QVERIFY(out.open(QIODevice::WriteOnly));
     QCOMPARE(out.write(bytes), bytes.size());
+}
+
+// A home of the test's own, with LOCALAPPDATA unset or empty, as on a Linux desktop.
+void TestSettings::use_home_without_localappdata(bool unset) const {
+    const QString home = dir_->filePath(u"home"_qs);
+    QVERIFY(QDir().mkpath(home));
+    qputenv("HOME", QFile::encodeName(home));
+    QCOMPARE(QDir::homePath(), home);
+    if (unset) {
+        qunsetenv("LOCALAPPDATA");
+    } else {
+        qputenv("LOCALAPPDATA", "");
+    }
 }
 
 QByteArray TestSettings::written() const {
@@ -154,28 +178,92 @@ void TestSettings::path_is_in_localappdata_and_the_folder_is_made() {
     QCOMPARE(settings_path(), base + u"/LirovanPaginator/settings.json"_qs);
 }
 
-void TestSettings::path_falls_back_to_home_data() {
-    QTest::addColumn<bool>("unset");
-    QTest::newRow("LOCALAPPDATA not set") << true;
-    QTest::newRow("LOCALAPPDATA empty") << false;
+void TestSettings::path_without_localappdata_data() {
+    QTest::addColumn<bool>("localappdata_unset");
+    QTest::addColumn<QByteArray>("config_home"); // "<unset>" leaves XDG_CONFIG_HOME out
+    QTest::addColumn<QString>("expected");       // relative to the temporary folder
+    const QString dot_config = u"home/.config/LirovanPaginator/settings.json"_qs;
+    QTest::newRow("LOCALAPPDATA not set") << true << QByteArray("<unset>") << dot_config;
+    QTest::newRow("LOCALAPPDATA empty") << false << QByteArray("<unset>") << dot_config;
+    QTest::newRow("XDG_CONFIG_HOME set") << true << QByteArray("<dir>/config/not/yet")
+                                         << u"config/not/yet/LirovanPaginator/settings.json"_qs;
+    QTest::newRow("XDG_CONFIG_HOME empty") << true << QByteArray() << dot_config;
+    QTest::newRow("XDG_CONFIG_HOME relative") << true << QByteArray("config") << dot_config;
 }
 
-void TestSettings::path_falls_back_to_home() {
-    QFETCH(bool, unset);
+// Linux users look in ~/.config, and a folder appears there only once there is something in it.
+void TestSettings::path_without_localappdata() {
+    QFETCH(bool, localappdata_unset);
+    QFETCH(QByteArray, config_home);
+    QFETCH(QString, expected);
 #ifdef Q_OS_WIN
-    QSKIP("the home folder comes from the user profile on Windows");
+    QSKIP("without LOCALAPPDATA Windows uses the home folder of the user profile, as always");
 #endif
-    const QString home = dir_->filePath(u"home"_qs);
-    QVERIFY(QDir().mkpath(home));
-    qputenv("HOME", QFile::encodeName(home));
-    QCOMPARE(QDir::homePath(), home);
-    if (unset) {
-        qunsetenv("LOCALAPPDATA");
-    } else {
-        qputenv("LOCALAPPDATA", "");
+    use_home_without_localappdata(localappdata_unset);
+    if (config_home != "<unset>") {
+        qputenv("XDG_CONFIG_HOME", config_home.replace("<dir>", QFile::encodeName(dir_->path())));
     }
-    QCOMPARE(settings_path(), home + u"/LirovanPaginator/settings.json"_qs);
-    QVERIFY(QFileInfo(home + u"/LirovanPaginator"_qs).isDir());
+    const QString file = dir_->filePath(expected);
+    const QString folder = QFileInfo(file).path();
+    QCOMPARE(settings_path(), file);
+    QCOMPARE(settings_from_json(load_settings()), Settings{});
+    QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+
+    const Settings chosen = make(20, 55, u"cp1252"_qs, Language::en);
+    write_settings(chosen);
+    QCOMPARE(read_file(file), serialize_settings(chosen));
+    QCOMPARE(settings_from_json(load_settings()), chosen);
+    QVERIFY(!QFileInfo::exists(dir_->filePath(u"home/LirovanPaginator"_qs)));
+}
+
+void TestSettings::earlier_home_file_is_read_until_the_new_one_exists_data() {
+    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<bool>("localappdata");
+    QTest::addColumn<Language>("read");
+    QTest::newRow("only the earlier file") << true << false << false << Language::de;
+    QTest::newRow("both: the new one wins") << true << true << false << Language::fr;
+    QTest::newRow("only the new one") << false << true << false << Language::fr;
+    QTest::newRow("neither: defaults") << false << false << false << Language::nl;
+    QTest::newRow("LOCALAPPDATA set: the earlier file is not looked at")
+        << true << false << true << Language::nl;
+}
+
+void TestSettings::earlier_home_file_is_read_until_the_new_one_exists() {
+    QFETCH(bool, earlier);
+    QFETCH(bool, current);
+    QFETCH(bool, localappdata);
+    QFETCH(Language, read);
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps its one location");
+#endif
+    use_home_without_localappdata(true);
+    const QString earlier_file = dir_->filePath(u"home/LirovanPaginator/settings.json"_qs);
+    const QString current_file = dir_->filePath(u"home/.config/LirovanPaginator/settings.json"_qs);
+    const QByteArray earlier_bytes = R"({"language": "de", "lines_per_page": 12})";
+    if (earlier) {
+        make_folder(QFileInfo(earlier_file).path());
+        write_file_atomic(earlier_file, earlier_bytes);
+    }
+    if (current) {
+        make_folder(QFileInfo(current_file).path());
+        write_file_atomic(current_file, R"({"language": "fr"})");
+    }
+    if (localappdata) {
+        qputenv("LOCALAPPDATA", QFile::encodeName(dir_->filePath(u"local"_qs)));
+    }
+    QCOMPARE(settings_from_json(load_settings()).language, read);
+
+    // A save goes to the new place only; the earlier file stays as the user left it.
+    const Settings chosen = make(20, 55, u"utf-8"_qs, Language::it);
+    write_settings(chosen);
+    QCOMPARE(settings_from_json(load_settings()), chosen);
+    if (!localappdata) {
+        QCOMPARE(read_file(current_file), serialize_settings(chosen));
+    }
+    if (earlier) {
+        QCOMPARE(read_file(earlier_file), earlier_bytes);
+    }
 }
 
 void TestSettings::missing_file_gives_defaults_and_writes_nothing() {

@@ -3,6 +3,7 @@
 #
 #   check-package-files.sh desktop FILE
 #   check-package-files.sh metainfo FILE
+#   check-package-files.sh addresses FILE BASE...
 #   check-package-files.sh release METAINFO VERSION
 #   check-package-files.sh tree CMAKE BUILD_DIR STAGE_DIR ID BINDIR DATADIR "SIZE;SIZE;..."
 #   check-package-files.sh manpage PROGRAM PAGE
@@ -29,6 +30,32 @@ desktop)
 metainfo)
     need_tool appstreamcli appstream
     appstreamcli validate --no-net --explain "$1" || fail "appstreamcli rejects $1"
+    ;;
+addresses)
+    # An address the project controls begins with one of the BASE addresses it was built
+    # with (its homepage, where its repository's files are served); any other, a placeholder
+    # or a name left unconfigured included, is a fault.
+    file=$1
+    shift
+    for base in "$@"; do
+        # Without it "https://a.example" would also own "https://a.example.net/".
+        case "$base" in */) ;; *) fail "the base address $base must end in /" ;; esac
+    done
+    unconfigured=$(grep -o '@[A-Z_]*@' "$file" | head -n 1)
+    [ -z "$unconfigured" ] || fail "$file holds a name that was not configured: $unconfigured"
+    addresses=$(grep -oE '[a-zA-Z][a-zA-Z0-9+.-]*://[^<>"[:space:]]*' "$file")
+    [ -n "$addresses" ] || fail "$file holds no address at all: the homepage is missing"
+    status=0
+    for address in $addresses; do
+        owned=no
+        for base in "$@"; do
+            case "$address" in "$base"*) owned=yes ;; esac
+        done
+        [ "$owned" = yes ] ||
+            { echo "FAIL: $address in $file is not under the project's own addresses: $*" >&2; status=1; }
+    done
+    [ "$status" -eq 0 ] || exit 1
+    echo "every address in $file is the project's own:" $addresses
     ;;
 release)
     # The newest release listed is the first one.

@@ -9,12 +9,15 @@
 #include "app.h"
 #include "dialogs.h"
 #include "lines_spin_box.h"
+#include "theme.h"
 #include "window_size.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -52,6 +55,38 @@ private:
     QString song_;
 };
 
+// The fonts the window asks for, from the files of fonts-dejavu-core, which ./dev installs:
+// whatever other fonts a machine has, the picture comes out the same.
+bool load_known_fonts() {
+    const QDir folder(QStringLiteral(LIROVAN_SCREENSHOT_FONT_DIR));
+    for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
+                             "DejaVuSansMono-Bold.ttf"}) {
+        const QString file = folder.filePath(QString::fromLatin1(name));
+        if (QFontDatabase::addApplicationFont(file) < 0) {
+            std::fprintf(stderr, "Cannot load %s (install fonts-dejavu-core)\n", qPrintable(file));
+            return false;
+        }
+    }
+    // Widgets without a font of their own take the application's, the platform's default.
+    QFont standard = QApplication::font();
+    standard.setFamilies({QStringLiteral("DejaVu Sans")});
+    QApplication::setFont(standard);
+    return true;
+}
+
+// A font that the window lists before DejaVu (Segoe UI, Consolas) would win where installed.
+bool draws_with(const QFont& font, const QString& family) {
+    const QString used = QFontInfo(font).family();
+    if (used != family) {
+        std::fprintf(stderr,
+                     "The window would draw with %s, not %s: the picture would differ "
+                     "from the one made elsewhere\n",
+                     qPrintable(used), qPrintable(family));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -71,6 +106,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG [LANGUAGE] "
                              "[WIDTHxHEIGHT|min]\n");
         return 2;
+    }
+    if (!load_known_fonts() || !draws_with(lirovan::ui_font(10), QStringLiteral("DejaVu Sans")) ||
+        !draws_with(lirovan::mono_font(11), QStringLiteral("DejaVu Sans Mono"))) {
+        return 1;
     }
     // A settings folder of its own: the picture shows the defaults, not this user's choices.
     QTemporaryDir settings_home;

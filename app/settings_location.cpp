@@ -15,7 +15,8 @@ QString file_in(const QString& root) {
     return QDir(QDir(root).filePath(FOLDER_NAME)).filePath(FILE_NAME);
 }
 
-// An empty LOCALAPPDATA would put the folder in whatever the working directory is.
+// Empty when not set; an empty one counts as not set, as it would put the folder in whatever
+// the working directory is.
 QString local_app_data() {
     return QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
 }

@@ -1,6 +1,6 @@
 #include "own_outputs.h"
 
-#include "codec.h"
+#include "write/output_names.h"
 #include "options.h"
 
 #include <QFileInfo>

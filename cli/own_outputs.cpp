@@ -1,7 +1,7 @@
 #include "own_outputs.h"
 
-#include "write/output_names.h"
 #include "options.h"
+#include "write/output_names.h"
 
 #include <QFileInfo>
 

@@ -49,6 +49,7 @@ private:
     void warn_replaced(const QString& file, const EncodedOutput& encoded) const;
     void warn_dropped(const QString& file, const SongText& song) const;
     void warn_long_lines(const QString& file, const QList<qsizetype>& long_lines) const;
+    void warn_unmoved(const QString& file, const UnmovedChordLines& unmoved) const;
     void print_json(const QString& file, const DecodedText& decoded, const SongText& song,
                     const PaginationResult& result) const;
 
@@ -130,7 +131,9 @@ void Conversion::convert_or_throw(const QString& file) {
     PaginationOptions pagination = options_.pagination;
     apply_song_format(song, pagination);
     if (options_.json) {
-        print_json(file, decoded, song, paginate_text(song.text, pagination));
+        const PaginationResult result = paginate_text(song.text, pagination);
+        print_json(file, decoded, song, result);
+        warn_unmoved(file, result.unmoved);
         return;
     }
     // Straight to bytes: no list of output lines, for files far larger than a song.
@@ -150,6 +153,7 @@ void Conversion::convert_or_throw(const QString& file) {
     warn_replaced(file, encoded);
     warn_dropped(file, song);
     warn_long_lines(file, output.long_line_numbers);
+    warn_unmoved(file, output.unmoved);
     if (target != STANDARD_STREAM) {
         print_line(console_.out, native(target));
     }
@@ -263,6 +267,20 @@ void Conversion::warn_long_lines(const QString& file, const QList<qsizetype>& lo
                   .arg(count)
                   .arg(options_.pagination.max_characters)
                   .arg(first);
+    print_error(console_, file, QStringLiteral("warning: ") + what);
+}
+
+// A line that looks like chords but stayed in the old key must not go unnoticed.
+void Conversion::warn_unmoved(const QString& file, const UnmovedChordLines& unmoved) const {
+    if (unmoved.count == 0) {
+        return;
+    }
+    const QString what =
+        unmoved.count == 1
+            ? QStringLiteral("1 chord line not moved (output line %1)").arg(unmoved.first_line)
+            : QStringLiteral("%1 chord lines not moved (first: output line %2)")
+                  .arg(unmoved.count)
+                  .arg(unmoved.first_line);
     print_error(console_, file, QStringLiteral("warning: ") + what);
 }
 

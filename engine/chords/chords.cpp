@@ -1,5 +1,6 @@
 #include "chords/chords.h"
 
+#include "chords/keys.h"
 #include "text/text_blocks.h"
 #include "text/unicode_text.h"
 
@@ -328,8 +329,13 @@ QList<Token> tokens_of(QStringView line) {
     return tokens;
 }
 
-// The token with its chord moved; other tokens come back unchanged.
-QString transposed_token(QStringView token, int semitones, Spelling spelling, ChordNames names) {
+// Where the chord name of a token lies: its edge marks and trailing decoration set aside.
+struct BareToken {
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+BareToken bare_of(QStringView token) {
     qsizetype start = 0;
     qsizetype end = token.size();
     while (start < end && TOKEN_EDGE_CHARACTERS.contains(token[start])) {
@@ -338,17 +344,23 @@ QString transposed_token(QStringView token, int semitones, Spelling spelling, Ch
     while (end > start && TOKEN_EDGE_CHARACTERS.contains(token[end - 1])) {
         --end;
     }
-    qsizetype bare_end = end;
-    while (bare_end > start && TOKEN_DECORATION.contains(token[bare_end - 1])) {
-        --bare_end;
+    while (end > start && TOKEN_DECORATION.contains(token[end - 1])) {
+        --end;
     }
+    return BareToken{start, end};
+}
+
+// The token with its chord moved; other tokens come back unchanged.
+QString moved_token(QStringView token, int semitones, const ChordWriting& writing,
+                    ChordNames names) {
+    const BareToken bare = bare_of(token);
     const std::optional<ChordName> chord =
-        parse_chord(token.sliced(start, bare_end - start), names);
+        read_chord(token.sliced(bare.start, bare.end - bare.start), names);
     if (!chord) {
         return token.toString();
     }
-    return token.first(start).toString() + transpose_chord(*chord, semitones, spelling).text() +
-           token.sliced(bare_end).toString();
+    return token.first(bare.start).toString() + move_chord(*chord, semitones, writing).text() +
+           token.sliced(bare.end).toString();
 }
 
 bool is_word_end(QStringView text, qsizetype at) {
@@ -676,8 +688,47 @@ Key key_of(const ChordName& chord) {
     return Key{chord.root.pitch, chord.is_minor()};
 }
 
+ChordName move_chord(const ChordName& chord, int semitones, const ChordWriting& writing) {
+    if (writing.spelling != Spelling::automatic) {
+        return transpose_chord(chord, semitones, writing.spelling);
+    }
+    ChordName moved = chord;
+    moved.root = spell_in_key(chord.root.pitch + semitones, writing.key, chord.root);
+    if (chord.bass) {
+        moved.bass = spell_in_key(chord.bass->pitch + semitones, writing.key, *chord.bass);
+    }
+    return moved;
+}
+
+std::optional<ChordName> read_chord(QStringView token, ChordNames names) {
+    if (names == ChordNames::letters) {
+        if (std::optional<ChordName> chord = parse_chord(token, names)) {
+            return chord;
+        }
+        return parse_chord(token, ChordNames::letters_extended);
+    }
+    return parse_chord(token, names);
+}
+
+QList<ChordName> chords_of_line(QStringView line, ChordNames names) {
+    QList<ChordName> chords;
+    for (const Token& token : tokens_of(line)) {
+        const BareToken bare = bare_of(token.text);
+        if (std::optional<ChordName> chord =
+                read_chord(token.text.sliced(bare.start, bare.end - bare.start), names)) {
+            chords.append(std::move(*chord));
+        }
+    }
+    return chords;
+}
+
 TransposedLine transpose_chord_line(QStringView line, int semitones, Spelling spelling,
                                     ChordNames names) {
+    return move_chord_line(line, semitones, ChordWriting{spelling, {}}, names);
+}
+
+TransposedLine move_chord_line(QStringView line, int semitones, const ChordWriting& writing,
+                               ChordNames names) {
     TransposedLine result;
     qsizetype written_columns = 0; // code points written so far
     qsizetype source_columns = 0;  // code points of the source up to `source_at`
@@ -686,7 +737,7 @@ TransposedLine transpose_chord_line(QStringView line, int semitones, Spelling sp
     for (const Token& token : tokens_of(line)) {
         const QStringView gap = line.sliced(source_at, token.start - source_at);
         const qsizetype column = source_columns + code_point_count(gap);
-        const QString moved = transposed_token(token.text, semitones, spelling, names);
+        const QString moved = moved_token(token.text, semitones, writing, names);
         const qsizetype target = first ? column : std::max(column, written_columns + 1);
         if (target > column) {
             ++result.moved_chords;

@@ -3,6 +3,7 @@
 // Chord names as songs write them, in four notations: reading a name, spelling a note,
 // moving a chord or a chord line by semitones, and the capo and key a song states.
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -32,6 +33,11 @@ struct NoteName {
     bool operator==(const NoteName&) const = default;
 };
 
+struct Key {
+    int pitch = 0;
+    bool minor = false;
+};
+
 // A chord name: root, everything up to the bass exactly as written, the slash bass, and a
 // remark written after the bass.
 struct ChordName {
@@ -49,6 +55,11 @@ struct ChordName {
 // With letters this accepts exactly what the chord-line rule has always accepted.
 std::optional<ChordName> parse_chord(QStringView token, ChordNames names = ChordNames::letters);
 
+// Any chord name a chord line may hold in the notation: its own forms first, then the
+// extended letter forms (7sus4, 6/9, C+, °, ø, maj/Δ ...) that every notation also reads.
+// This is what a moved chord line moves, whichever rule judged the line.
+std::optional<ChordName> read_chord(QStringView token, ChordNames names = ChordNames::letters);
+
 // How the given pitch is written in the notation and letter case of `like`; spelling is
 // sharps or flats (automatic counts as sharps here).
 NoteName spell_note(int pitch, Spelling spelling, const NoteName& like);
@@ -59,13 +70,17 @@ ChordName transpose_chord(const ChordName& chord, int semitones, Spelling spelli
 // Sharps or flats for a key: flats for F, Bb, Eb, Ab, Db, Gb and their relative minors.
 Spelling spelling_for_key(int key_pitch, bool minor);
 
-struct Key {
-    int pitch = 0;
-    bool minor = false;
-};
-
 // The key a chord names when taken as the key of a song.
 Key key_of(const ChordName& chord);
+
+// How moved chords are written: with sharps or flats throughout, or (automatic) each note by
+// its degree in the key the chords are moved to.
+struct ChordWriting {
+    Spelling spelling = Spelling::sharps;
+    Key key; // the target key; read only when spelling is automatic
+};
+
+ChordName move_chord(const ChordName& chord, int semitones, const ChordWriting& writing);
 
 struct TransposedLine {
     QString text;
@@ -77,6 +92,14 @@ struct TransposedLine {
 // the least needed. spelling must be sharps or flats.
 TransposedLine transpose_chord_line(QStringView line, int semitones, Spelling spelling,
                                     ChordNames names = ChordNames::letters);
+
+// The same, each chord read with read_chord and written as writing says.
+TransposedLine move_chord_line(QStringView line, int semitones, const ChordWriting& writing,
+                               ChordNames names = ChordNames::letters);
+
+// Every chord of a chord line that read_chord reads, in order, with edge marks and trailing
+// decoration ("|Am", "G*") set aside.
+QList<ChordName> chords_of_line(QStringView line, ChordNames names = ChordNames::letters);
 
 // The capo fret a song's text states ("Capo: 2", "Capo 2nd fret", "Kapodaster: 2",
 // "Cejilla en el 3er traste", ...), read from the raw text since cleaning drops such lines;

@@ -1,64 +1,64 @@
 #include "chords/transpose.h"
 
-#include "text/unicode_text.h"
+#include "chords/keys.h"
 
 namespace lirovan {
 
 namespace {
 
-std::optional<Key> first_chord_key(const QStringList& lines, ChordNames names,
-                                   const ChordLineTest& is_chord_line) {
+QList<ChordName> song_chords(const QStringList& lines, ChordNames names,
+                             const ChordLineTest& is_chord_line) {
+    QList<ChordName> chords;
     for (const QString& line : lines) {
-        if (!is_chord_line(line)) {
-            continue;
-        }
-        for (const QStringView token : split_at_whitespace(line)) {
-            QStringView bare = token;
-            while (!bare.isEmpty() && QStringView(u"|,;:").contains(bare.front())) {
-                bare = bare.sliced(1);
-            }
-            while (!bare.isEmpty() && QStringView(u"|,;:.*").contains(bare.back())) {
-                bare.chop(1);
-            }
-            if (const std::optional<ChordName> chord = parse_chord(bare, names)) {
-                return key_of(*chord);
-            }
+        if (is_chord_line(line)) {
+            chords.append(chords_of_line(line, names));
         }
     }
-    return std::nullopt;
+    return chords;
 }
 
 } // namespace
 
-Spelling resolved_spelling(const QStringList& lines, const SongTransposition& transposition,
-                           const ChordLineTest& is_chord_line) {
+std::optional<Key> song_key(const QStringList& lines, const SongTransposition& transposition,
+                            const ChordLineTest& is_chord_line) {
+    if (transposition.key) {
+        return transposition.key;
+    }
+    return estimate_key(song_chords(lines, transposition.chord_names, is_chord_line));
+}
+
+ChordWriting resolved_writing(const QStringList& lines, const SongTransposition& transposition,
+                              const ChordLineTest& is_chord_line) {
     if (transposition.spelling != Spelling::automatic) {
-        return transposition.spelling;
+        return ChordWriting{transposition.spelling, {}};
     }
-    const std::optional<Key> key =
-        transposition.key ? transposition.key
-                          : first_chord_key(lines, transposition.chord_names, is_chord_line);
+    const std::optional<Key> key = song_key(lines, transposition, is_chord_line);
     if (!key) {
-        return Spelling::sharps;
+        return ChordWriting{Spelling::sharps, {}};
     }
-    return spelling_for_key(key->pitch + transposition.semitones, key->minor);
+    const Key target{key->pitch + transposition.semitones, key->minor};
+    return ChordWriting{Spelling::automatic, Key{((target.pitch % 12) + 12) % 12, target.minor}};
 }
 
 TransposedSong transpose_song(const QStringList& lines, const SongTransposition& transposition,
-                              const ChordLineTest& is_chord_line) {
+                              const ChordLineTest& is_chord_line,
+                              const ChordLineTest& looks_like_chords) {
     TransposedSong song;
     song.lines = lines;
     const int semitones = reduced_semitones(transposition.semitones);
     if (semitones == 0 && transposition.spelling == Spelling::automatic) {
         return song;
     }
-    const Spelling spelling = resolved_spelling(lines, transposition, is_chord_line);
-    for (QString& line : song.lines) {
+    const ChordWriting writing = resolved_writing(lines, transposition, is_chord_line);
+    for (qsizetype i = 0; i < song.lines.size(); ++i) {
+        QString& line = song.lines[i];
         if (is_chord_line(line)) {
             TransposedLine moved =
-                transpose_chord_line(line, semitones, spelling, transposition.chord_names);
+                move_chord_line(line, semitones, writing, transposition.chord_names);
             line = std::move(moved.text);
             song.moved_chords += moved.moved_chords;
+        } else if (looks_like_chords && looks_like_chords(line)) {
+            song.unmoved_lines.append(i);
         }
     }
     return song;

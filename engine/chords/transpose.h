@@ -5,6 +5,7 @@
 
 #include "chords/chords.h"
 
+#include <QList>
 #include <QStringList>
 #include <QStringView>
 #include <functional>
@@ -16,7 +17,7 @@ struct SongTransposition {
     int semitones = 0;
     Spelling spelling = Spelling::automatic;
     ChordNames chord_names = ChordNames::letters;
-    std::optional<Key> key; // from the song's key line; else its first chord decides
+    std::optional<Key> key; // from the song's key line; else all its chords decide
 };
 
 // Which lines are chord lines: the line rule of the conversion says, not the chords.
@@ -25,14 +26,23 @@ using ChordLineTest = std::function<bool(QStringView line)>;
 struct TransposedSong {
     QStringList lines;
     qsizetype moved_chords = 0;
+    // Lines that look like chords to looks_like_chords but that the line rule does not take,
+    // so that they stayed in the old key; indices into lines.
+    QList<qsizetype> unmoved_lines;
 };
 
-// The spelling a transposition writes: the forced one, or the one of the target key.
-Spelling resolved_spelling(const QStringList& lines, const SongTransposition& transposition,
-                           const ChordLineTest& is_chord_line);
+// The key of the song: the stated one, else the one all chords of its chord lines fit best.
+std::optional<Key> song_key(const QStringList& lines, const SongTransposition& transposition,
+                            const ChordLineTest& is_chord_line);
+
+// How the transposition writes its chords: the forced spelling, or each note by its degree in
+// the target key (sharps when the song has no chord at all).
+ChordWriting resolved_writing(const QStringList& lines, const SongTransposition& transposition,
+                              const ChordLineTest& is_chord_line);
 
 // Moves the chord lines of cleaned lines; lyrics, headers and titles stay as they are.
 TransposedSong transpose_song(const QStringList& lines, const SongTransposition& transposition,
-                              const ChordLineTest& is_chord_line);
+                              const ChordLineTest& is_chord_line,
+                              const ChordLineTest& looks_like_chords = {});
 
 } // namespace lirovan

@@ -169,16 +169,46 @@ std::u16string_view smart_replacement(char16_t c) {
         return u"-";
     case 0x00A0:
         return u" ";
+    case 0x266D: // music flat sign
+        return u"b";
+    case 0x266F: // music sharp sign
+        return u"#";
     default:
         return {};
     }
+}
+
+// The double flat and double sharp lie outside the BMP: their surrogate pair, two units,
+// becomes two signs, so the text keeps its length.
+constexpr char16_t MUSIC_HIGH_SURROGATE = 0xD834;
+
+std::u16string_view smart_pair_replacement(char16_t high, char16_t low) {
+    if (high != MUSIC_HIGH_SURROGATE) {
+        return {};
+    }
+    switch (low) {
+    case 0xDD2A: // U+1D12A musical symbol double sharp
+        return u"##";
+    case 0xDD2B: // U+1D12B musical symbol double flat
+        return u"bb";
+    default:
+        return {};
+    }
+}
+
+// What replaces the character at `at`, a pair or a single one.
+std::u16string_view smart_replacement_at(const char16_t* data, qsizetype at, qsizetype size) {
+    if (data[at] == MUSIC_HIGH_SURROGATE && at + 1 < size) {
+        return smart_pair_replacement(data[at], data[at + 1]);
+    }
+    return smart_replacement(data[at]);
 }
 
 void replace_smart_characters(QString& text) {
     // Every character the table replaces lies at or above U+00A0: most text is skipped at once.
     const char16_t* const data = QStringView(text).utf16();
     qsizetype at = blocks::find_at_least(data, 0, text.size(), 0xA0);
-    while (at < text.size() && smart_replacement(data[at]).empty()) {
+    while (at < text.size() && smart_replacement_at(data, at, text.size()).empty()) {
         at = blocks::find_at_least(data, at + 1, text.size(), 0xA0);
     }
     if (at == text.size()) {
@@ -189,13 +219,16 @@ void replace_smart_characters(QString& text) {
     const qsizetype growth = 2 * std::count(first, text.cend(), QChar(0x2026));
     QString replaced(text.size() + growth, Qt::Uninitialized);
     QChar* out = std::copy(text.cbegin(), first, replaced.data());
-    for (auto it = first; it != text.cend(); ++it) {
+    for (qsizetype i = at; i < text.size(); ++i) {
         const std::u16string_view replacement =
-            it->unicode() >= 0xA0 ? smart_replacement(it->unicode()) : std::u16string_view();
+            data[i] >= 0xA0 ? smart_replacement_at(data, i, text.size()) : std::u16string_view();
         if (replacement.empty()) {
-            *out++ = *it;
-        } else {
-            out = std::copy(replacement.begin(), replacement.end(), out);
+            *out++ = QChar(data[i]);
+            continue;
+        }
+        out = std::copy(replacement.begin(), replacement.end(), out);
+        if (data[i] == MUSIC_HIGH_SURROGATE) {
+            ++i; // the pair's low half went with it
         }
     }
     text = std::move(replaced);
@@ -423,13 +456,23 @@ void chord_free_form(QStringView line, QString& result) {
 
 } // namespace
 
-const QList<std::pair<QChar, QString>>& SMART_REPLACEMENTS() {
-    static const QList<std::pair<QChar, QString>> table = {
-        {QChar(0x2018), QStringLiteral("'")},   {QChar(0x2019), QStringLiteral("'")},
-        {QChar(0x201A), QStringLiteral("'")},   {QChar(0x201C), QStringLiteral("\"")},
-        {QChar(0x201D), QStringLiteral("\"")},  {QChar(0x201E), QStringLiteral("\"")},
-        {QChar(0x2026), QStringLiteral("...")}, {QChar(0x2013), QStringLiteral("-")},
-        {QChar(0x2014), QStringLiteral("-")},   {QChar(0x00A0), QStringLiteral(" ")},
+const QList<std::pair<QString, QString>>& SMART_REPLACEMENTS() {
+    static const QList<std::pair<QString, QString>> table = {
+        {QStringLiteral("\u2018"), QStringLiteral("'")},
+        {QStringLiteral("\u2019"), QStringLiteral("'")},
+        {QStringLiteral("\u201A"), QStringLiteral("'")},
+        {QStringLiteral("\u201C"), QStringLiteral("\"")},
+        {QStringLiteral("\u201D"), QStringLiteral("\"")},
+        {QStringLiteral("\u201E"), QStringLiteral("\"")},
+        {QStringLiteral("\u2026"), QStringLiteral("...")},
+        {QStringLiteral("\u2013"), QStringLiteral("-")},
+        {QStringLiteral("\u2014"), QStringLiteral("-")},
+        {QStringLiteral("\u00A0"), QStringLiteral(" ")},
+        // Chord signs, so that lines written with them are read and shown as chords.
+        {QStringLiteral("\u266D"), QStringLiteral("b")},
+        {QStringLiteral("\u266F"), QStringLiteral("#")},
+        {QStringLiteral("\U0001D12B"), QStringLiteral("bb")},
+        {QStringLiteral("\U0001D12A"), QStringLiteral("##")},
     };
     return table;
 }

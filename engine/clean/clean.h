@@ -19,8 +19,9 @@
 
 namespace lirovan {
 
-// Typographic characters the keyboard cannot show, with their plain stand-ins.
-const QList<std::pair<QChar, QString>>& SMART_REPLACEMENTS();
+// Typographic characters the keyboard cannot show, with their plain stand-ins; each key is
+// one character (a surrogate pair for the double flat and double sharp).
+const QList<std::pair<QString, QString>>& SMART_REPLACEMENTS();
 
 // Lowercase beginnings of metadata lines that are dropped.
 inline constexpr std::array<std::u16string_view, 13> REMOVE_PREFIXES = {

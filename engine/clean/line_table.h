@@ -23,6 +23,7 @@ struct Line {
         SECTION = 1,    // is_section_line holds
         CHORD = 2,      // is_chord_line holds
         CLASSIFIED = 4, // CHORD has been judged (SECTION always is)
+        UNMOVED = 8,    // looks like chords, but the line rule left it out of a transposition
     };
 
     const QChar* text = nullptr;

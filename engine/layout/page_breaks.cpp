@@ -15,6 +15,13 @@ void append_piece(PaginationResult& result, const PaginationResult& piece, int l
         }
         result.padding_lines += rest_of_page;
     }
+    if (piece.unmoved.count > 0) {
+        const qsizetype offset = result.lines.size();
+        const qsizetype first = result.unmoved.count == 0 ? offset + piece.unmoved.first_line
+                                                          : result.unmoved.first_line;
+        result.unmoved.count += piece.unmoved.count;
+        result.unmoved.first_line = first;
+    }
     result.lines += piece.lines;
     result.chord_pairs += piece.chord_pairs;
     result.padding_lines += piece.padding_lines;

@@ -106,8 +106,8 @@ OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int li
     return shape;
 }
 
-// Calls visit(view, padding) for each output line, padding as an empty view, up to line
-// length of the output.
+// Calls visit(view, padding, flags) for each output line, padding as an empty view, up to
+// line length of the output.
 template <typename Visit>
 void for_each_output_line(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
                           qsizetype length, Visit visit) {
@@ -117,13 +117,13 @@ void for_each_output_line(const LineTable& table, const GroupedLines& grouped, i
         const UnitSpan& unit = grouped.units[u];
         const qsizetype padding = std::min(placement.place(unit.size), left);
         for (qsizetype i = 0; i < padding; ++i) {
-            visit(QStringView(), true);
+            visit(QStringView(), true, std::uint8_t(0));
         }
         left -= padding;
         const Line* const lines = table.lines.data() + unit.start;
         const qsizetype size = std::min(qsizetype(unit.size), left);
         for (qsizetype i = 0; i < size; ++i) {
-            visit(lines[i].view(), false);
+            visit(lines[i].view(), false, lines[i].flags);
         }
         left -= size;
     }
@@ -151,11 +151,14 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
     SharedLines text(units_of_lines(table) + qsizetype(table.lines.size()));
     qsizetype number = 0;
     for_each_output_line(table, grouped, lines_per_page, shape.length,
-                         [&](QStringView line, bool padding) {
+                         [&](QStringView line, bool padding, std::uint8_t flags) {
                              if (!padding) {
                                  lines[number] = text.add(line);
                              }
                              ++number;
+                             if ((flags & Line::UNMOVED) != 0) {
+                                 result.unmoved.add(number);
+                             }
                              if (is_long_line(line, options.max_characters)) {
                                  result.long_line_numbers.append(number);
                              }
@@ -179,13 +182,17 @@ PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grou
     encoder.start();
     PaginatedOutput output;
     qsizetype number = 0;
-    for_each_output_line(table, grouped, lines_per_page, shape.length, [&](QStringView line, bool) {
-        encoder.write(line);
-        ++number;
-        if (is_long_line(line, options.max_characters)) {
-            output.long_line_numbers.append(number);
-        }
-    });
+    for_each_output_line(table, grouped, lines_per_page, shape.length,
+                         [&](QStringView line, bool, std::uint8_t flags) {
+                             encoder.write(line);
+                             ++number;
+                             if ((flags & Line::UNMOVED) != 0) {
+                                 output.unmoved.add(number);
+                             }
+                             if (is_long_line(line, options.max_characters)) {
+                                 output.long_line_numbers.append(number);
+                             }
+                         });
     output.encoded = encoder.finish();
     return output;
 }

@@ -15,6 +15,16 @@
 
 namespace lirovan {
 
+// Lines that look like chords but that the line rule does not take, so that a transposition
+// left them in the old key: how many, and the first one's output line (from 1; 0 for none).
+struct UnmovedChordLines {
+    qsizetype count = 0;
+    qsizetype first_line = 0;
+
+    void add(qsizetype line) { first_line = count++ == 0 ? line : first_line; }
+    friend bool operator==(const UnmovedChordLines&, const UnmovedChordLines&) = default;
+};
+
 struct PaginationResult {
     QStringList lines;        // the whole output, padding included
     QList<QStringList> pages; // lines cut into pages
@@ -25,6 +35,7 @@ struct PaginationResult {
     qsizetype wrapped_lines = 0;        // source lines cut to fit (only with wrap)
     int capo = 0;                       // the fret the source's capo line states; 0 for none
     qsizetype moved_chords = 0;         // transposed chords that could not keep their column
+    UnmovedChordLines unmoved;          // chord-like lines a transposition left as they were
 };
 
 // What the converter writes: encode_output_checked of paginate_text's lines, and their
@@ -32,6 +43,7 @@ struct PaginationResult {
 struct PaginatedOutput {
     EncodedOutput encoded;
     QList<qsizetype> long_line_numbers;
+    UnmovedChordLines unmoved;
 };
 
 // The pages of the spans: padding where a unit would not fit, long lines marked.

@@ -37,6 +37,11 @@ bool moves_chords(const PaginationOptions& options, int capo) {
            options.spelling != Spelling::automatic;
 }
 
+// The rule under which every token that read_chord reads counts as a chord.
+ChordNames read_chord_rules(ChordNames names) {
+    return names == ChordNames::letters ? ChordNames::letters_extended : names;
+}
+
 // The chord lines of the cleaned table moved; song is the whole text, whose key line decides.
 LineTable transposed(LineTable cleaned, const QString& song, const PaginationOptions& options,
                      int capo, qsizetype& moved_chords) {
@@ -54,10 +59,15 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
         lines.append(line.view().toString());
     }
     const LineRules& rules = cleaned.rules;
+    const LineRules readable{read_chord_rules(rules.chord_names)};
     TransposedSong moved = transpose_song(
-        lines, transposition, [&rules](QStringView line) { return is_chord_line(line, rules); });
+        lines, transposition, [&rules](QStringView line) { return is_chord_line(line, rules); },
+        [&readable](QStringView line) { return is_chord_line(line, readable); });
     moved_chords = moved.moved_chords;
     LineTable table = table_of_lines(moved.lines, cleaned.rules);
+    for (const qsizetype index : moved.unmoved_lines) {
+        table.lines[std::size_t(index)].flags |= Line::UNMOVED;
+    }
     // No page label is a chord line: what was taken out would have stayed as it was.
     table.removed_page_labels = cleaned.removed_page_labels;
     return table;
@@ -140,7 +150,8 @@ PaginatedOutput paginate_to_output(const QString& text, const PaginationOptions&
     // Forced breaks are laid out piece by piece from line lists; the rest straight from spans.
     if (breaks_pages(text, options)) {
         PaginationResult result = paginate_text(text, options);
-        return {encode_output_checked(result.lines, encoding), std::move(result.long_line_numbers)};
+        return {encode_output_checked(result.lines, encoding), std::move(result.long_line_numbers),
+                result.unmoved};
     }
     const Prepared laid = prepared(text, options, text, song_capo(text, options));
     return encode_laid_out(laid.table, laid.grouped, options, encoding);

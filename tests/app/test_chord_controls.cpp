@@ -122,11 +122,11 @@ private slots:
     void transpose_box_refreshes_the_preview_data() {
         QTest::addColumn<int>("semitones");
         QTest::addColumn<QString>("intro");
-        QTest::newRow("down a half step, flats for G flat")
-            << -1 << u"Gb    Db    Ebm    B    Gb    Db    B"_qs;
+        QTest::newRow("down a half step, F sharp rather than G flat")
+            << -1 << u"F#    C#    D#m    B    F#    C#    B"_qs;
         QTest::newRow("up a fourth, flats for C") << 5 << u"C    G    Am    F    C    G    F"_qs;
         QTest::newRow("beyond the range stops at 11, the same key as one down")
-            << 40 << u"Gb    Db    Ebm    B    Gb    Db    B"_qs;
+            << 40 << u"F#    C#    D#m    B    F#    C#    B"_qs;
         QTest::newRow("back to 0") << 0 << u"G    D    Em    C    G    D    C"_qs;
     }
 

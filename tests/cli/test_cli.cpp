@@ -983,8 +983,8 @@ void TestCli::chord_options_move_only_the_chords_data() {
         << QStringList{u"--sounding"_qs} << u"A    E    F#m    D    A    E    D"_qs << 0;
     QTest::newRow("sounding and back down")
         << QStringList{u"--sounding"_qs, u"--transpose=-2"_qs} << as_written << 0;
-    QTest::newRow("down a half step, key spelling (G flat)")
-        << QStringList{u"--transpose=-1"_qs} << u"Gb    Db    Ebm    B    Gb    Db    B"_qs << 0;
+    QTest::newRow("down a half step, key spelling (F sharp rather than G flat)")
+        << QStringList{u"--transpose=-1"_qs} << u"F#    C#    D#m    B    F#    C#    B"_qs << 0;
     QTest::newRow("down a half step, sharps")
         << QStringList{u"--transpose=-1"_qs, u"--spelling"_qs, u"sharps"_qs}
         << u"F#    C#    D#m    B    F#    C#    B"_qs << 0;

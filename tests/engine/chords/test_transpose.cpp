@@ -86,7 +86,7 @@ private slots:
     void only_chord_lines_move();
     void automatic_spelling_data();
     void automatic_spelling();
-    void key_line_decides_over_first_chord();
+    void key_line_decides_over_the_chords();
     void nothing_to_do_leaves_lines_alone_data();
     void nothing_to_do_leaves_lines_alone();
     void moved_chords_add_up();
@@ -114,7 +114,8 @@ void TestTranspose::automatic_spelling_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("semitones");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("F up a half step is G flat") << u"F  C  Dm  Bb"_qs << 1 << u"Gb Db Ebm B"_qs;
+    QTest::newRow("F up a half step is F sharp, not G flat")
+        << u"F  C  Dm  Bb"_qs << 1 << u"F# C# D#m B"_qs;
     QTest::newRow("C up to F takes flats") << u"C  G  Am  F"_qs << 5 << u"F  C  Dm  Bb"_qs;
     QTest::newRow("A minor down to G minor takes flats")
         << u"Am  G  F  E7"_qs << -2 << u"Gm  F  Eb D7"_qs;
@@ -130,14 +131,15 @@ void TestTranspose::automatic_spelling() {
     QCOMPARE(transposed({line}, by(semitones)).lines, QStringList{expected});
 }
 
-void TestTranspose::key_line_decides_over_first_chord() {
+void TestTranspose::key_line_decides_over_the_chords() {
     SongTransposition transposition = by(1);
-    const QStringList lines = {u"C  G"_qs};
-    // From its first chord the song is in C: up to D flat, so flats.
-    QCOMPARE(transposed(lines, transposition).lines, QStringList{u"Db Ab"_qs});
-    // A key line saying B takes it to C: sharps, whatever the first chord says.
-    transposition.key = Key{11, false};
-    QCOMPARE(transposed(lines, transposition).lines, QStringList{u"C# G#"_qs});
+    const QStringList lines = {u"D  F"_qs};
+    // From its chords the song is in D major, F its borrowed flat third: up to E flat,
+    // where that third is G flat.
+    QCOMPARE(transposed(lines, transposition).lines, QStringList{u"Eb Gb"_qs});
+    // A key line saying B minor takes it to C minor, where F sharp is the raised fourth.
+    transposition.key = Key{11, true};
+    QCOMPARE(transposed(lines, transposition).lines, QStringList{u"Eb F#"_qs});
 }
 
 void TestTranspose::nothing_to_do_leaves_lines_alone_data() {

@@ -61,7 +61,7 @@ private slots:
 };
 
 void TestClean::tables_hold_their_entries() {
-    QCOMPARE(SMART_REPLACEMENTS().size(), 10);
+    QCOMPARE(SMART_REPLACEMENTS().size(), 14);
     QVERIFY(TITLE_RE().isValid());
     QVERIFY(SEPARATOR_RE().isValid());
 }
@@ -367,7 +367,8 @@ void TestClean::smart_switch_decides_what_is_a_chord_line() {
 // Line ends and typographic characters are replaced in one pass each; the result must be
 // that of replacing one table entry after another, on every short mix of them.
 void TestClean::replacements_equal_replacing_one_after_another() {
-    const QString alphabet = QStringLiteral("\r\n\fa \u2019\u2026\u2014\u00A0\u201C");
+    const QString alphabet =
+        QStringLiteral("\r\n\fa \u2019\u2026\u2014\u00A0\u201C\u266D\u266F\U0001D12A");
     const auto one_after_another = [](QString text) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(u'\r', u'\n');

@@ -805,7 +805,7 @@ void TestMatchers::smart_replacement_follows_its_table_for_every_character() {
         for (const QChar x : line) {
             const auto found =
                 std::find_if(SMART_REPLACEMENTS().cbegin(), SMART_REPLACEMENTS().cend(),
-                             [x](const auto& entry) { return entry.first == x; });
+                             [x](const auto& entry) { return entry.first == QString(x); });
             by_table += found == SMART_REPLACEMENTS().cend() ? QString(x) : found->second;
         }
         if (normalize_text(line, true) != normalize_text(by_table, false)) {

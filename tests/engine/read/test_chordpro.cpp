@@ -384,8 +384,10 @@ void TestChordPro::capo_and_key_reach_the_chord_options_data() {
     // chosen sharps.
     QTest::newRow("{key} decides the spelling")
         << u"{key: C}\n[B]Hello [D]world"_qs << 1 << false << u"C     Eb"_qs << 0;
-    QTest::newRow("without {key} the first chord decides")
-        << u"{title: T}\n[B]Hello [D]world"_qs << 1 << false << u"C     D#"_qs << 0;
+    // Without it the chords decide: B major (D its borrowed third), up to C, where that
+    // third is the flat one.
+    QTest::newRow("without {key} the chords decide")
+        << u"{title: T}\n[B]Hello [D]world"_qs << 1 << false << u"C     Eb"_qs << 0;
 }
 
 void TestChordPro::capo_and_key_reach_the_chord_options() {

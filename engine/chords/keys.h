@@ -1,0 +1,25 @@
+#pragma once
+
+// The key of a song from all of its chords, and each note spelled by its degree in a key,
+// so that the borrowed chords of a major key (the flat third, sixth and seventh) are flats.
+
+#include "chords/chords.h"
+
+#include <QList>
+
+namespace lirovan {
+
+// The key the chords fit best: each chord counts for the keys it belongs to, most for its
+// tonic, and the chords that open and close the song count for their own key once more.
+// Nothing when there are no chords.
+std::optional<Key> estimate_key(const QList<ChordName>& chords);
+
+// The letter name of a pitch as the degree it is in the key ("Bb" for 10 in C major, "F#"
+// for 6 in G), in the notation and letter case of like. A key's tonic is written with the
+// fewer accidentals (Db, not C#), F# rather than Gb.
+NoteName spell_in_key(int pitch, const Key& key, const NoteName& like);
+
+// Sharps or flats in the signature of the key, as spell_in_key writes it.
+Spelling signature_of(const Key& key);
+
+} // namespace lirovan

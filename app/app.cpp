@@ -318,7 +318,24 @@ QWidget* LirovanApp::_build_file_cell() {
     chordpro_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     chordpro_note->hide();
     stack->addWidget(padded(chordpro_note, {0, 0, 0, 8}));
+    unmoved_note = new QLabel;
+    unmoved_note->setObjectName(QStringLiteral("unmoved_note"));
+    unmoved_note->setFont(ui_font(10));
+    set_text_colour(*unmoved_note, QColor(MUTED));
+    unmoved_note->setWordWrap(true);
+    unmoved_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    unmoved_note->hide();
+    stack->addWidget(padded(unmoved_note, {0, 0, 0, 8}));
     return cell;
+}
+
+// A chord line left in the old key would be played wrong without a word.
+void LirovanApp::_show_unmoved_note(const UnmovedChordLines& unmoved) {
+    unmoved_note->setText(
+        unmoved.count == 0
+            ? QString()
+            : tr(TextKey::unmoved_chords).arg(unmoved.count).arg(unmoved.first_line));
+    unmoved_note->setVisible(unmoved.count > 0);
 }
 
 void LirovanApp::_show_chordpro_note() {
@@ -412,6 +429,7 @@ void LirovanApp::_apply_texts() {
     set_list_panel->apply_texts(language);
     apply_chord_texts(chords, language);
     _show_chordpro_note();
+    _show_unmoved_note(result ? result->unmoved : UnmovedChordLines{});
 }
 
 void LirovanApp::_show_error(TextKey lead, const QString& reason) {
@@ -478,6 +496,7 @@ void LirovanApp::refresh_preview() {
         PaginationResult fresh = paginate_text(song.text, _pagination_options());
         const bool as_cp1252 = values.encoding != QStringLiteral("utf-8");
         show_capo(chords, fresh.capo, language);
+        _show_unmoved_note(fresh.unmoved);
         fill_preview(*preview->document(),
                      preview_lines(fresh, values.lines, tr(TextKey::page), as_cp1252),
                      preview_formats_);

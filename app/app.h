@@ -111,6 +111,7 @@ public:
     SetListPanel* set_list_panel = nullptr; // shown only while several songs are open
     QCheckBox* wrap_check = nullptr;
     QLabel* chordpro_note = nullptr; // what a ChordPro song held that the pages leave out
+    QLabel* unmoved_note = nullptr;  // chord-like lines a transposition left in the old key
     // transpose_spin, chord_names_combo, the capo line and its sounding_button.
     ChordControls chords;
 
@@ -151,6 +152,7 @@ private:
     std::optional<QString> _encoding_for_save();
     QWidget* _build_file_cell();
     void _show_chordpro_note();
+    void _show_unmoved_note(const UnmovedChordLines& unmoved);
     void _connect_chord_controls();
 
     // Every caption and accessible name that follows the language.

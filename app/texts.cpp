@@ -120,6 +120,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_latin, "Latijns (Do, Lam, Sol7)"},
             {TextKey::chordpro_dropped,
              "ChordPro-opdrachten die het keyboard niet kan tonen, zijn weggelaten: %1"},
+            // Chord grammar: chords left in the old key.
+            {TextKey::unmoved_chords, "Akkoordregels die niet zijn meegetransponeerd: %1 (de "
+                                      "eerste is regel %2 van de uitvoer)."},
         }}},
     LanguageTexts{
         Language::en,
@@ -212,6 +215,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_latin, "Latin (Do, Lam, Sol7)"},
             {TextKey::chordpro_dropped,
              "ChordPro directives the keyboard cannot show were left out: %1"},
+            // Chord grammar: chords left in the old key.
+            {TextKey::unmoved_chords,
+             "Chord lines that were not transposed: %1 (the first is output line %2)."},
         }}},
     LanguageTexts{
         Language::de,
@@ -311,6 +317,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_latin, "Romanisch (Do, Lam, Sol7)"},
             {TextKey::chordpro_dropped,
              "ChordPro-Anweisungen, die das Keyboard nicht anzeigen kann, wurden ausgelassen: %1"},
+            // Chord grammar: chords left in the old key.
+            {TextKey::unmoved_chords,
+             "Nicht transponierte Akkordzeilen: %1 (die erste ist Zeile %2 der Ausgabe)."},
         }}},
     LanguageTexts{
         Language::fr,
@@ -409,6 +418,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_latin, "Latine (Do, Lam, Sol7)"},
             {TextKey::chordpro_dropped,
              "Directives ChordPro que le clavier ne peut pas afficher, omises : %1"},
+            // Chord grammar: chords left in the old key.
+            {TextKey::unmoved_chords,
+             "Lignes d'accords non transposées : %1 (la première est la ligne %2 du résultat)."},
         }}},
     LanguageTexts{
         Language::es,
@@ -505,6 +517,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_latin, "Latina (Do, Lam, Sol7)"},
             {TextKey::chordpro_dropped,
              "Se omitieron las directivas ChordPro que el teclado no puede mostrar: %1"},
+            // Chord grammar: chords left in the old key.
+            {TextKey::unmoved_chords,
+             "Líneas de acordes sin transportar: %1 (la primera es la línea %2 del resultado)."},
         }}},
     LanguageTexts{
         Language::it,
@@ -602,6 +617,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_latin, "Latina (Do, Lam, Sol7)"},
             {TextKey::chordpro_dropped,
              "Sono state omesse le direttive ChordPro che la tastiera non può mostrare: %1"},
+            // Chord grammar: chords left in the old key.
+            {TextKey::unmoved_chords,
+             "Righe di accordi non trasposte: %1 (la prima è la riga %2 del risultato)."},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -698,12 +716,15 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::names_latin, "Latina (Do, Lam, Sol7)"},
             {TextKey::chordpro_dropped,
              "Foram omitidas as diretivas ChordPro que o teclado não consegue exibir: %1"},
+            // Chord grammar: chords left in the old key.
+            {TextKey::unmoved_chords,
+             "Linhas de acordes não transpostas: %1 (a primeira é a linha %2 do resultado)."},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::chordpro_dropped) + 1 == TEXT_KEY_COUNT,
+static_assert(index_of(TextKey::unmoved_chords) + 1 == TEXT_KEY_COUNT,
               "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.

@@ -87,10 +87,12 @@ enum class TextKey {
     names_german,
     names_latin,
     chordpro_dropped,
+    // Chord grammar
+    unmoved_chords,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 74;
+inline constexpr std::size_t TEXT_KEY_COUNT = 75;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

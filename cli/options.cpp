@@ -70,7 +70,8 @@ struct OptionSet {
         QStringLiteral("N"), QStringLiteral("2")};
     QCommandLineOption transpose{
         QStringLiteral("transpose"),
-        QStringLiteral("Move the chords by N semitones, -11 to 11 (default 0); lyrics stay."),
+        QStringLiteral("Move the chords by N semitones, -12 to 12 (default 0; 12 is an "
+                       "octave, no change); lyrics stay."),
         QStringLiteral("N"), QStringLiteral("0")};
     QCommandLineOption spelling{
         QStringLiteral("spelling"),
@@ -128,8 +129,10 @@ QString encoding_name(const QString& value) {
     return name;
 }
 
+// A whole octave up or down is the same chords: no change, rather than a usage error.
 int semitones(const QCommandLineParser& parser, const QCommandLineOption& option) {
-    return number_in_range(parser, option, -11, 11);
+    constexpr int OCTAVE = 12;
+    return number_in_range(parser, option, -OCTAVE, OCTAVE) % OCTAVE;
 }
 
 Spelling spelling_value(const QString& value) {

@@ -126,7 +126,8 @@ int accidental_shift(QStringView accidental) {
     if (accidental.isEmpty()) {
         return 0;
     }
-    return accidental[0] == u'#' ? 1 : -1;
+    const int sign = accidental[0] == u'#' ? 1 : -1;
+    return sign * int(accidental.size()); // "bb" and "##" are double signs
 }
 
 // Which root notations a chord may be written in, and whether the letter rule alone applies.
@@ -173,8 +174,10 @@ std::optional<NoteName> note_at(QStringView text, qsizetype& at, const Grammar& 
     }
     const QStringView accidentals = grammar.strict ? QStringView(u"#bB") : QStringView(u"#b");
     if (one_of_at(text, end, accidentals)) {
-        note.accidental = text.sliced(end, 1).toString();
-        ++end;
+        // Past the letter rule a doubled sign is a double flat or sharp ("Bbb", "F##").
+        const bool doubled = !grammar.strict && is_at(text, end + 1, text[end]);
+        note.accidental = text.sliced(end, doubled ? 2 : 1).toString();
+        end += doubled ? 2 : 1;
     }
     // A German site writing "Bb" means the B flat its plain "B" stands for.
     const bool german_b_flat = note.kind == NoteName::Kind::german &&
@@ -695,7 +698,8 @@ ChordName move_chord(const ChordName& chord, int semitones, const ChordWriting& 
     ChordName moved = chord;
     moved.root = spell_in_key(chord.root.pitch + semitones, writing.key, chord.root);
     if (chord.bass) {
-        moved.bass = spell_in_key(chord.bass->pitch + semitones, writing.key, *chord.bass);
+        moved.bass = spell_bass_in_key(chord.bass->pitch + semitones, chord.root.pitch + semitones,
+                                       writing.key, *chord.bass);
     }
     return moved;
 }

@@ -119,21 +119,63 @@ Spelling signature_of(const Key& key) {
     return sharps_of_major(relative_major(key)) <= 6 ? Spelling::sharps : Spelling::flats;
 }
 
-NoteName spell_in_key(int pitch, const Key& key, const NoteName& like) {
-    pitch = wrap_pitch(pitch);
-    const int step = (tonic_step(key) + STEP_OF_DEGREE[wrap_pitch(pitch - key.pitch)]) % 7;
+namespace {
+
+// The note on the letter step, or nothing when that takes a double sign or E#, B#, Fb, Cb,
+// which a keyboard player reads as F, C, E and B.
+std::optional<NoteName> spelled_on_step(int pitch, int step, const NoteName& like) {
     int accidental = wrap_pitch(pitch - NATURAL_PITCHES[step]);
     if (accidental > 6) {
         accidental -= 12;
     }
     const char16_t letter = LETTERS[step];
-    // A double sign, or E#, B#, Fb and Cb, which a keyboard player reads as F, C, E and B.
     const bool plain = accidental == 0 || (accidental == 1 && letter != u'E' && letter != u'B') ||
                        (accidental == -1 && letter != u'F' && letter != u'C');
     if (!plain) {
-        return spell_note(pitch, signature_of(key), like);
+        return std::nullopt;
     }
     return spell_note(pitch, accidental > 0 ? Spelling::sharps : Spelling::flats, like);
+}
+
+int step_in_key(int pitch, const Key& key) {
+    return (tonic_step(key) + STEP_OF_DEGREE[wrap_pitch(pitch - key.pitch)]) % 7;
+}
+
+// The letter step a note is written on, from its letter spelling.
+int step_of_letter(QChar letter) {
+    for (int step = 0; step < 7; ++step) {
+        if (LETTERS[step] == letter.unicode()) {
+            return step;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+NoteName spell_in_key(int pitch, const Key& key, const NoteName& like) {
+    pitch = wrap_pitch(pitch);
+    if (const std::optional<NoteName> note =
+            spelled_on_step(pitch, step_in_key(pitch, key), like)) {
+        return *note;
+    }
+    return spell_note(pitch, signature_of(key), like);
+}
+
+NoteName spell_bass_in_key(int bass_pitch, int root_pitch, const Key& key, const NoteName& like) {
+    // Letter steps above the root of the chord tones: thirds, fifth, sixth, sevenths, ninth,
+    // fourth; -1 for the intervals a bass rarely is as a chord tone.
+    static constexpr std::array<int, 12> STEP_OF_INTERVAL = {0, -1, 1, 2, 2, 3, -1, 4, -1, 5, 6, 6};
+    const int interval = wrap_pitch(bass_pitch - root_pitch);
+    if (STEP_OF_INTERVAL[interval] >= 0) {
+        const NoteName root = spell_in_key(root_pitch, key, NoteName{});
+        const int step = (step_of_letter(root.name[0]) + STEP_OF_INTERVAL[interval]) % 7;
+        if (const std::optional<NoteName> note =
+                spelled_on_step(wrap_pitch(bass_pitch), step, like)) {
+            return *note;
+        }
+    }
+    return spell_in_key(bass_pitch, key, like);
 }
 
 } // namespace lirovan

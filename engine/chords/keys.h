@@ -19,6 +19,10 @@ std::optional<Key> estimate_key(const QList<ChordName>& chords);
 // fewer accidentals (Db, not C#), F# rather than Gb.
 NoteName spell_in_key(int pitch, const Key& key, const NoteName& like);
 
+// A slash bass that is a tone of its chord (third, fifth, seventh ...) spelled from the
+// chord's root ("E7/G#", not "E7/Ab", in G); any other bass by its degree in the key.
+NoteName spell_bass_in_key(int bass_pitch, int root_pitch, const Key& key, const NoteName& like);
+
 // Sharps or flats in the signature of the key, as spell_in_key writes it.
 Spelling signature_of(const Key& key);
 

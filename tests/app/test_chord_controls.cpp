@@ -141,6 +141,20 @@ private slots:
         QCOMPARE(window->result->lines.value(3), intro);
     }
 
+    // A line of chords the letter rule does not take stays in the old key: the window says so
+    // under the file name, and only while the chords are moved.
+    void lines_left_in_the_old_key_are_named() {
+        auto window = window_with(u"extended_chords.txt"_qs);
+        QVERIFY(!window->unmoved_note->isVisibleTo(window.get()));
+        window->chords.transpose_spin->setValue(2);
+        QVERIFY(window->unmoved_note->isVisibleTo(window.get()));
+        QCOMPARE(window->unmoved_note->text(),
+                 text(Language::nl, TextKey::unmoved_chords).arg(1).arg(2));
+        QVERIFY(preview_of(*window).contains(u"A       E"_qs));
+        window->chords.transpose_spin->setValue(0);
+        QVERIFY(!window->unmoved_note->isVisibleTo(window.get()));
+    }
+
     void chord_names_list_changes_what_is_a_chord_line() {
         auto window = window_with(u"cancion_latin.txt"_qs);
         QVERIFY(!preview_of(*window).contains(u"(Estribillo)"_qs));

@@ -245,13 +245,13 @@ void TestCli::usage_errors_exit_2_data() {
     QTest::newRow("transpose not a number")
         << QStringList{QStringLiteral("--transpose"), QStringLiteral("up"), song}
         << QStringLiteral("--transpose: 'up' is not a whole number");
-    QTest::newRow("transpose 12") << QStringList{QStringLiteral("--transpose"),
-                                                 QStringLiteral("12"), song}
+    QTest::newRow("transpose 13") << QStringList{QStringLiteral("--transpose"),
+                                                 QStringLiteral("13"), song}
                                   << QStringLiteral(
-                                         "--transpose must be between -11 and 11 (got 12)");
-    QTest::newRow("transpose -12")
-        << QStringList{QStringLiteral("--transpose=-12"), song}
-        << QStringLiteral("--transpose must be between -11 and 11 (got -12)");
+                                         "--transpose must be between -12 and 12 (got 13)");
+    QTest::newRow("transpose -13")
+        << QStringList{QStringLiteral("--transpose=-13"), song}
+        << QStringLiteral("--transpose must be between -12 and 12 (got -13)");
     QTest::newRow("unknown spelling")
         << QStringList{QStringLiteral("--spelling"), QStringLiteral("sharp"), song}
         << QStringLiteral("--spelling: 'sharp' is not auto, sharps or flats");
@@ -985,9 +985,13 @@ void TestCli::chord_options_move_only_the_chords_data() {
         << QStringList{u"--sounding"_qs, u"--transpose=-2"_qs} << as_written << 0;
     QTest::newRow("down a half step, key spelling (F sharp rather than G flat)")
         << QStringList{u"--transpose=-1"_qs} << u"F#    C#    D#m    B    F#    C#    B"_qs << 0;
-    QTest::newRow("down a half step, sharps")
-        << QStringList{u"--transpose=-1"_qs, u"--spelling"_qs, u"sharps"_qs}
-        << u"F#    C#    D#m    B    F#    C#    B"_qs << 0;
+    QTest::newRow("down a half step, flats forced")
+        << QStringList{u"--transpose=-1"_qs, u"--spelling"_qs, u"flats"_qs}
+        << u"Gb    Db    Ebm    B    Gb    Db    B"_qs << 0;
+    QTest::newRow("an octave up is no change")
+        << QStringList{u"--transpose=12"_qs} << as_written << 0;
+    QTest::newRow("an octave down is no change")
+        << QStringList{u"--transpose=-12"_qs} << as_written << 0;
     QTest::newRow("Latin names still read letters")
         << QStringList{u"--chord-names"_qs, u"latin"_qs} << as_written << 0;
     QTest::newRow("no options") << QStringList() << as_written << 0;

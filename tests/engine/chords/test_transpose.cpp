@@ -60,6 +60,8 @@ PaginationOptions options_of(const SongCase& c) {
     options.spelling = spelling_from(c.keys.value(u"spelling"_qs)).value();
     options.chord_names = chord_names_from(c.keys.value(u"chord_names"_qs)).value();
     options.sounding = flag(c.keys.value(u"sounding"_qs));
+    options.wrap = flag(c.keys.value(u"wrap"_qs, u"false"_qs));
+    options.max_characters = c.keys.value(u"chars"_qs, u"55"_qs).toInt();
     return options;
 }
 
@@ -78,6 +80,33 @@ TransposedSong transposed(const QStringList& lines, const SongTransposition& tra
     return transpose_song(lines, transposition, letter_chord_line);
 }
 
+struct LineCase {
+    QString name;
+    QMap<QString, QString> keys;
+    QString source;
+    QString expected;
+};
+
+// Cases of "## name", "key: value" lines and the source and expected lines after "< " and "> ".
+QList<LineCase> line_cases(const QString& path) {
+    QList<LineCase> cases;
+    for (const QString& line : read_text(path).split(u'\n')) {
+        if (line.startsWith(u"## "_qs)) {
+            cases.append(LineCase{line.sliced(3), {}, {}, {}});
+        } else if (cases.isEmpty() || line.isEmpty() || line.startsWith(u'#')) {
+            continue;
+        } else if (line.startsWith(u"< "_qs)) {
+            cases.last().source = line.sliced(2);
+        } else if (line.startsWith(u"> "_qs)) {
+            cases.last().expected = line.sliced(2);
+        } else {
+            const qsizetype colon = line.indexOf(u':');
+            cases.last().keys.insert(line.first(colon), line.sliced(colon + 1).trimmed());
+        }
+    }
+    return cases;
+}
+
 } // namespace
 
 class TestTranspose : public QObject {
@@ -91,6 +120,8 @@ private slots:
     void nothing_to_do_leaves_lines_alone();
     void moved_chords_add_up();
 
+    void keys_data();
+    void keys();
     void songs_data();
     void songs();
     void defaults_are_todays_output_data();
@@ -142,6 +173,32 @@ void TestTranspose::key_line_decides_over_the_chords() {
     QCOMPARE(transposed(lines, transposition).lines, QStringList{u"Eb F#"_qs});
 }
 
+void TestTranspose::keys_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("semitones");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    const QList<LineCase> cases =
+        line_cases(qEnvironmentVariable("LIROVAN_TEST_DATA") + u"/chords/keys.txt"_qs);
+    QVERIFY(cases.size() >= 10);
+    for (const LineCase& c : cases) {
+        QTest::newRow(qPrintable(c.name)) << c.source << c.keys.value(u"semitones"_qs).toInt()
+                                          << c.keys.value(u"key"_qs) << c.expected;
+    }
+}
+
+void TestTranspose::keys() {
+    QFETCH(QString, source);
+    QFETCH(int, semitones);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    SongTransposition transposition = by(semitones);
+    if (!key.isEmpty()) {
+        transposition.key = key_of(parse_chord(key).value());
+    }
+    QCOMPARE(transposed({source}, transposition).lines, QStringList{expected});
+}
+
 void TestTranspose::nothing_to_do_leaves_lines_alone_data() {
     QTest::addColumn<int>("semitones");
     QTest::addColumn<Spelling>("spelling");
@@ -188,6 +245,11 @@ void TestTranspose::songs() {
     QCOMPARE(result.capo, expected.keys.value(u"capo"_qs).toInt());
     QCOMPARE(result.moved_chords, expected.keys.value(u"moved_chords"_qs).toInt());
     QCOMPARE(result.chord_pairs, expected.keys.value(u"chord_pairs"_qs).toInt());
+    const UnmovedChordLines unmoved{expected.keys.value(u"unmoved_lines"_qs, u"0"_qs).toInt(),
+                                    expected.keys.value(u"first_unmoved"_qs, u"0"_qs).toInt()};
+    QCOMPARE(result.unmoved, unmoved);
+    // The converter writes from the table: it finds the same lines.
+    QCOMPARE(paginate_to_output(input, options_of(expected), u"utf-8"_qs).unmoved, unmoved);
 }
 
 void TestTranspose::defaults_are_todays_output_data() {

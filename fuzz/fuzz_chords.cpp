@@ -5,6 +5,7 @@
 // libFuzzer keeps the input that broke it.
 
 #include "check.h"
+#include "chord_property.h"
 #include "chords/chords.h"
 #include "clean/chord_rules.h"
 #include "clean/classify.h"
@@ -48,6 +49,9 @@ void check_token(QStringView token) {
         const std::optional<ChordName> chord = parse_chord(token, names);
         check(!chord || chord->text() == token, "a chord is not written back as it was read");
         check(!letters || chord, "a wider notation rejects a letter chord");
+        const std::optional<ChordName> read = read_chord(token, names);
+        check(!chord || read == chord, "read_chord reads a chord otherwise than its notation");
+        check(!read || read->text() == token, "a chord read is not written back as it was");
     }
 }
 
@@ -60,7 +64,7 @@ struct Pitches {
 QList<Pitches> pitches_of(QStringView line, ChordNames names, QStringList& others) {
     QList<Pitches> pitches;
     for_each_word(line, [&](QStringView token) {
-        if (const std::optional<ChordName> chord = parse_chord(bare_token(token), names)) {
+        if (const std::optional<ChordName> chord = read_chord(bare_token(token), names)) {
             pitches.append({chord->root.pitch, chord->bass ? chord->bass->pitch : -1});
         } else {
             others.append(token.toString());
@@ -69,7 +73,23 @@ QList<Pitches> pitches_of(QStringView line, ChordNames names, QStringList& other
     return pitches;
 }
 
+// Roots and basses move by the semitones, the rest stays, columns kept where a space remains:
+// with a fixed spelling and with each note spelled by its degree in a key.
+void check_promise(QStringView line, ChordNames names, int semitones, const ChordWriting& writing) {
+    const QString moved = move_chord_line(line, semitones, writing, names).text;
+    const QString fault = test::transposition_fault(line, moved, semitones, names);
+    if (!fault.isEmpty()) {
+        std::fprintf(stderr, "%s\nline:  [%s]\nmoved: [%s]\n", fault.toUtf8().constData(),
+                     line.toString().toUtf8().toPercentEncoding(" ").constData(),
+                     moved.toUtf8().toPercentEncoding(" ").constData());
+        fail("a transposition broke its promise");
+    }
+}
+
 void check_line(QStringView line, ChordNames names, int semitones, Spelling spelling) {
+    check_promise(line, names, semitones, ChordWriting{spelling, {}});
+    check_promise(line, names, semitones,
+                  ChordWriting{Spelling::automatic, Key{(semitones + 12) % 12, semitones < 0}});
     const TransposedLine up = transpose_chord_line(line, semitones, spelling, names);
     const TransposedLine back = transpose_chord_line(up.text, -semitones, spelling, names);
     QStringList others_before;

@@ -1,3 +1,4 @@
+#include "chord_property.h"
 #include "chords/transpose.h"
 #include "clean/clean.h"
 #include "layout/paginator.h"
@@ -5,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTest>
 #include <climits>
 
 using namespace lirovan;
 
 Q_DECLARE_METATYPE(lirovan::Spelling)
+Q_DECLARE_METATYPE(lirovan::ChordNames)
 
 namespace {
 
@@ -128,6 +131,8 @@ private slots:
     void defaults_are_todays_output();
     void sounding_adds_the_capo();
     void every_chord_line_of_the_test_data_goes_there_and_back();
+    void transposition_keeps_its_promise_on_generated_songs_data();
+    void transposition_keeps_its_promise_on_generated_songs();
 };
 
 void TestTranspose::only_chord_lines_move() {
@@ -369,6 +374,102 @@ void TestTranspose::every_chord_line_of_the_test_data_goes_there_and_back() {
         }
     }
     QVERIFY(checked > 40);
+}
+
+namespace {
+
+// A chord line as songs of the notation write them: roots and basses in every spelling,
+// the forms past the letter rule, bars, fillers and a word now and then, unevenly spaced.
+QString generated_chord_line(QRandomGenerator& random, ChordNames names) {
+    static const QStringList LETTERS = {u"C"_qs,  u"C#"_qs, u"Db"_qs, u"D"_qs,  u"D#"_qs, u"Eb"_qs,
+                                        u"E"_qs,  u"F"_qs,  u"F#"_qs, u"Gb"_qs, u"G"_qs,  u"G#"_qs,
+                                        u"Ab"_qs, u"A"_qs,  u"Bb"_qs, u"B"_qs};
+    static const QStringList GERMAN = {u"C"_qs,  u"Cis"_qs, u"Des"_qs, u"D"_qs, u"Es"_qs,
+                                       u"E"_qs,  u"F"_qs,   u"Fis"_qs, u"G"_qs, u"Gis"_qs,
+                                       u"As"_qs, u"A"_qs,   u"B"_qs,   u"H"_qs, u"F#"_qs};
+    static const QStringList LATIN = {u"Do"_qs,  u"Do#"_qs, u"Reb"_qs, u"Re"_qs,  u"Mib"_qs,
+                                      u"Mi"_qs,  u"Fa"_qs,  u"Fa#"_qs, u"Sol"_qs, u"SOL"_qs,
+                                      u"Lab"_qs, u"La"_qs,  u"Sib"_qs, u"Si"_qs};
+    static const QStringList FORMS = {
+        QString(),   u"m"_qs,    u"7"_qs,      u"m7"_qs,   u"maj7"_qs,   u"sus4"_qs,
+        u"7sus4"_qs, u"add9"_qs, u"6/9"_qs,    u"m7b5"_qs, u"\u00b0"_qs, u"\u00f87"_qs,
+        u"+"_qs,     u"dim7"_qs, u"(add9)"_qs, u"M7"_qs,   u"9"_qs,      u"7b9"_qs};
+    static const QStringList OTHERS = {u"|"_qs, u"N.C."_qs, u"x2"_qs, u"-"_qs, u"la"_qs};
+    const QStringList& roots = names == ChordNames::german  ? GERMAN
+                               : names == ChordNames::latin ? LATIN
+                                                            : LETTERS;
+    QString line(qsizetype(random.bounded(3)), u' ');
+    const int tokens = 1 + int(random.bounded(7));
+    for (int i = 0; i < tokens; ++i) {
+        if (random.bounded(6) == 0) {
+            line += OTHERS[random.bounded(OTHERS.size())];
+        } else {
+            line += roots[random.bounded(roots.size())] + FORMS[random.bounded(FORMS.size())];
+            if (random.bounded(4) == 0) {
+                line += u'/' + roots[random.bounded(roots.size())];
+            }
+            if (random.bounded(8) == 0) {
+                line += u"*"_qs;
+            }
+        }
+        line += QString(1 + qsizetype(random.bounded(4)), u' ');
+    }
+    return line;
+}
+
+} // namespace
+
+void TestTranspose::transposition_keeps_its_promise_on_generated_songs_data() {
+    QTest::addColumn<ChordNames>("names");
+    for (const ChordNames names : {ChordNames::letters, ChordNames::letters_extended,
+                                   ChordNames::german, ChordNames::latin}) {
+        QTest::newRow(qPrintable(chord_names_name(names))) << names;
+    }
+}
+
+// Every line on its own with each spelling, and whole songs through the conversion.
+void TestTranspose::transposition_keeps_its_promise_on_generated_songs() {
+    QFETCH(ChordNames, names);
+    QRandomGenerator random(0x7A05E + quint32(names));
+    const LineRules rules{names};
+    qsizetype chord_lines = 0;
+    for (int song = 0; song < 200; ++song) {
+        QStringList lines;
+        for (int i = 0; i < 12; ++i) {
+            lines.append(i % 2 == 0 ? generated_chord_line(random, names) : u"Hello there"_qs);
+        }
+        const int semitones = int(random.bounded(23)) - 11;
+        const Key key{int(random.bounded(12)), random.bounded(2) == 0};
+        for (const QString& line : lines) {
+            for (const ChordWriting& writing :
+                 {ChordWriting{Spelling::sharps, {}}, ChordWriting{Spelling::flats, {}},
+                  ChordWriting{Spelling::automatic, key}}) {
+                const QString moved = move_chord_line(line, semitones, writing, names).text;
+                const QString fault = test::transposition_fault(line, moved, semitones, names);
+                QVERIFY2(fault.isEmpty(), qPrintable(fault + u": "_qs + line + u" -> "_qs + moved));
+            }
+        }
+        PaginationOptions options;
+        options.lines_per_page = 40;
+        options.chord_names = names;
+        options.transpose = semitones;
+        const QString text = lines.join(u'\n');
+        const PaginationResult moved = paginate_text(text, options);
+        options.transpose = 0;
+        const PaginationResult plain = paginate_text(text, options);
+        QCOMPARE(moved.lines.size(), plain.lines.size());
+        for (qsizetype i = 0; i < plain.lines.size(); ++i) {
+            if (is_chord_line(plain.lines[i], rules)) {
+                ++chord_lines;
+                const QString fault =
+                    test::transposition_fault(plain.lines[i], moved.lines[i], semitones, names);
+                QVERIFY2(fault.isEmpty(), qPrintable(fault + u": "_qs + plain.lines[i]));
+            } else {
+                QCOMPARE(moved.lines[i], plain.lines[i]);
+            }
+        }
+    }
+    QVERIFY(chord_lines > 200);
 }
 
 QTEST_GUILESS_MAIN(TestTranspose)

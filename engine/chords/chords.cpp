@@ -126,8 +126,34 @@ int accidental_shift(QStringView accidental) {
     if (accidental.isEmpty()) {
         return 0;
     }
+    if (accidental == u"is") {
+        return 1;
+    }
+    if (accidental == u"es" || accidental == u"s") {
+        return -1;
+    }
     const int sign = accidental[0] == u'#' ? 1 : -1;
     return sign * int(accidental.size()); // "bb" and "##" are double signs
+}
+
+// The German names' endings: "is" raises (Cis, Fis, His), "es" lowers (Des, Ges) and so
+// does a bare "s" after the vowels (Es, As, not the "s" of "Asus4"). Their length at `end`,
+// after the letter at `at`; 0 when there is none.
+qsizetype german_accidental_length(QStringView text, qsizetype at, qsizetype end,
+                                   NoteName::Kind kind) {
+    if (kind != NoteName::Kind::german) {
+        return 0;
+    }
+    const char16_t letter = text[at].toUpper().unicode();
+    const QStringView rest = text.sliced(end);
+    if (rest.startsWith(u"is") && letter != u'B') {
+        return 2;
+    }
+    if (rest.startsWith(u"es") && QStringView(u"CDFG").contains(QChar(letter))) {
+        return 2;
+    }
+    const bool vowel = letter == u'E' || letter == u'A';
+    return vowel && rest.startsWith(u's') && !rest.startsWith(u"sus") ? 1 : 0;
 }
 
 // Which root notations a chord may be written in, and whether the letter rule alone applies.
@@ -173,7 +199,10 @@ std::optional<NoteName> note_at(QStringView text, qsizetype& at, const Grammar& 
         end = at + 1;
     }
     const QStringView accidentals = grammar.strict ? QStringView(u"#bB") : QStringView(u"#b");
-    if (one_of_at(text, end, accidentals)) {
+    if (const qsizetype word = german_accidental_length(text, at, end, grammar.kind); word > 0) {
+        note.accidental = text.sliced(end, word).toString();
+        end += word;
+    } else if (one_of_at(text, end, accidentals)) {
         // Past the letter rule a doubled sign is a double flat or sharp ("Bbb", "F##").
         const bool doubled = !grammar.strict && is_at(text, end + 1, text[end]);
         note.accidental = text.sliced(end, doubled ? 2 : 1).toString();
@@ -211,8 +240,8 @@ qsizetype strict_rest_end(QStringView text, qsizetype at) {
 
 // One piece of a chord name past the letter rule; returns where it ends, or -1.
 qsizetype piece_end(QStringView text, qsizetype at, bool first) {
-    static constexpr std::array<QStringView, 7> WORDS = {u"omit", u"maj", u"min", u"dim",
-                                                         u"aug",  u"sus", u"add"};
+    static constexpr std::array<QStringView, 8> WORDS = {u"moll", u"omit", u"maj", u"min",
+                                                         u"dim",  u"aug",  u"sus", u"add"};
     const QChar c = text[at];
     const qsizetype digits_after = digits_at(text, at + 1);
     if (c == u'(') {
@@ -227,7 +256,8 @@ qsizetype piece_end(QStringView text, qsizetype at, bool first) {
     }
     for (const QStringView word : WORDS) {
         const bool needs_number = word == u"add" || word == u"omit";
-        if (starts_with_folded(text, at, word) && (word != u"min" || first) &&
+        const bool only_first = word == u"min" || word == u"moll";
+        if (starts_with_folded(text, at, word) && (!only_first || first) &&
             (!needs_number || digits_at(text, at + word.size()) > 0)) {
             return at + word.size();
         }
@@ -691,7 +721,24 @@ Key key_of(const ChordName& chord) {
     return Key{chord.root.pitch, chord.is_minor()};
 }
 
-ChordName move_chord(const ChordName& chord, int semitones, const ChordWriting& writing) {
+namespace {
+
+// A German note with its sign written as the names say it: F# as Fis, Eb as Es, Ab as As.
+NoteName in_german_words(NoteName note) {
+    if (note.kind != NoteName::Kind::german || note.accidental.isEmpty()) {
+        return note;
+    }
+    const char16_t letter = note.name[0].toUpper().unicode();
+    if (note.accidental == u"#") {
+        note.accidental = QStringLiteral("is");
+    } else if (note.accidental == u"b") {
+        note.accidental =
+            letter == u'E' || letter == u'A' ? QStringLiteral("s") : QStringLiteral("es");
+    }
+    return note;
+}
+
+ChordName spelled_move(const ChordName& chord, int semitones, const ChordWriting& writing) {
     if (writing.spelling != Spelling::automatic) {
         return transpose_chord(chord, semitones, writing.spelling);
     }
@@ -702,6 +749,24 @@ ChordName move_chord(const ChordName& chord, int semitones, const ChordWriting& 
                                        writing.key, *chord.bass);
     }
     return moved;
+}
+
+} // namespace
+
+ChordName move_chord(const ChordName& chord, int semitones, const ChordWriting& writing) {
+    ChordName moved = spelled_move(chord, semitones, writing);
+    if (writing.german_words) {
+        moved.root = in_german_words(moved.root);
+        if (moved.bass) {
+            moved.bass = in_german_words(*moved.bass);
+        }
+    }
+    return moved;
+}
+
+bool NoteName::in_german_words() const {
+    return kind == Kind::german &&
+           (accidental == u"is" || accidental == u"es" || accidental == u"s");
 }
 
 std::optional<ChordName> read_chord(QStringView token, ChordNames names) {

@@ -25,12 +25,15 @@ QString spelling_name(Spelling spelling);
 // How one note of a chord name is written, and which pitch it is (0 = C ... 11 = B).
 struct NoteName {
     enum class Kind { letter, german, latin };
-    QString name;       // "C", "H", "Sol", "SOL"
-    QString accidental; // "", "#" or "b" as written ("B" where the letter rule allows it)
+    QString name; // "C", "H", "Sol", "SOL"
+    // "", "#", "b", "bb", "##" as written ("B" where the letter rule allows it); in German
+    // names also "is", "es" or "s" (Fis, Des, Es).
+    QString accidental;
     int pitch = 0;
     Kind kind = Kind::letter;
 
     bool operator==(const NoteName&) const = default;
+    bool in_german_words() const; // Fis, Es: the sign written as the German names say it
 };
 
 struct Key {
@@ -78,6 +81,8 @@ Key key_of(const ChordName& chord);
 struct ChordWriting {
     Spelling spelling = Spelling::sharps;
     Key key; // the target key; read only when spelling is automatic
+    // German names with their signs as words (Fis, Es), for a song that writes them so.
+    bool german_words = false;
 };
 
 ChordName move_chord(const ChordName& chord, int semitones, const ChordWriting& writing);

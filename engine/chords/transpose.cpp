@@ -2,6 +2,8 @@
 
 #include "chords/keys.h"
 
+#include <algorithm>
+
 namespace lirovan {
 
 namespace {
@@ -27,17 +29,35 @@ std::optional<Key> song_key(const QStringList& lines, const SongTransposition& t
     return estimate_key(song_chords(lines, transposition.chord_names, is_chord_line));
 }
 
+namespace {
+
+// A song that writes one German name with its sign as a word (Fis, Es) gets them all so.
+bool writes_german_words(const QList<ChordName>& chords) {
+    return std::any_of(chords.begin(), chords.end(), [](const ChordName& chord) {
+        return chord.root.in_german_words() || (chord.bass && chord.bass->in_german_words());
+    });
+}
+
+ChordWriting writing_for(const QList<ChordName>& chords, const SongTransposition& transposition) {
+    if (transposition.spelling != Spelling::automatic) {
+        return ChordWriting{transposition.spelling, {}, false};
+    }
+    const std::optional<Key> key = transposition.key ? transposition.key : estimate_key(chords);
+    if (!key) {
+        return ChordWriting{Spelling::sharps, {}, false};
+    }
+    const int target = (((key->pitch + transposition.semitones) % 12) + 12) % 12;
+    return ChordWriting{Spelling::automatic, Key{target, key->minor}, false};
+}
+
+} // namespace
+
 ChordWriting resolved_writing(const QStringList& lines, const SongTransposition& transposition,
                               const ChordLineTest& is_chord_line) {
-    if (transposition.spelling != Spelling::automatic) {
-        return ChordWriting{transposition.spelling, {}};
-    }
-    const std::optional<Key> key = song_key(lines, transposition, is_chord_line);
-    if (!key) {
-        return ChordWriting{Spelling::sharps, {}};
-    }
-    const Key target{key->pitch + transposition.semitones, key->minor};
-    return ChordWriting{Spelling::automatic, Key{((target.pitch % 12) + 12) % 12, target.minor}};
+    const QList<ChordName> chords = song_chords(lines, transposition.chord_names, is_chord_line);
+    ChordWriting writing = writing_for(chords, transposition);
+    writing.german_words = writes_german_words(chords);
+    return writing;
 }
 
 TransposedSong transpose_song(const QStringList& lines, const SongTransposition& transposition,

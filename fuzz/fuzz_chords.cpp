@@ -99,8 +99,9 @@ void check_line(QStringView line, ChordNames names, int semitones, Spelling spel
     check(before == after, "there and back changed a pitch");
     check(others_before == others_after, "a token that is no chord changed");
     const LineRules rules{names};
-    check(is_chord_line(up.text, rules) == is_chord_line(line, rules),
-          "transposing changed whether the line is a chord line");
+    // A form the rule does not take may move to one it takes (Bbb up to B), never back.
+    check(!is_chord_line(line, rules) || is_chord_line(up.text, rules),
+          "transposing made a chord line no chord line");
     const bool own_spelling = transpose_chord_line(line, 0, spelling, names).text == line;
     // A gap that had to grow or shrink comes back as plain spaces, as cleaning leaves them.
     const bool plain_gaps =

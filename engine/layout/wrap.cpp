@@ -50,9 +50,18 @@ private:
     QList<qsizetype> starts_;
 };
 
+// Where a piece ends: the lyric at one column, the chords at the same or, when the last
+// chord reaches over the start of the next word, at that chord's end.
+struct PieceEnd {
+    qsizetype lyric = 0;
+    qsizetype chords = 0;
+};
+
 // Finds the cuts of one pair; a lone line is a pair with an empty chord line. A piece
-// ends at the last clean cut that fits, else at the last syllable cut that fits, else at
-// the first cut of any kind, long as that piece is. Since "fits" only turns false once, the
+// ends at the last clean cut that fits, else at a word of the lyric whose start a chord
+// reaches over (the chord ends the piece's chord line, the word starts the next piece's
+// lyric), else at the last syllable cut that fits, else at the first cut of any kind, long
+// as that piece is. Since "fits" only turns false once, the
 // search looks back from the first column that no longer fits: it reads a few columns
 // around each cut, not every column of the line.
 class Cutter {
@@ -62,9 +71,72 @@ public:
 
     qsizetype width() const { return width_; }
 
+    // Chords before this column went with an earlier piece.
+    void chords_taken_before(qsizetype column) { chords_from_ = column; }
+
     // Where the next piece starts when one starts at from with room columns; width() when
     // the rest is one piece.
-    qsizetype piece_end(qsizetype from, qint64 room) const {
+    PieceEnd piece_end(qsizetype from, qint64 room) const {
+        const qsizetype end = cut_end(from, room);
+        return PieceEnd{end, std::max(end, chords_from_)};
+    }
+
+    PieceEnd split_or_cut_end(qsizetype from, qint64 room) const {
+        const qsizetype limit = next_content(qsizetype(std::max<qint64>(from, from + room)));
+        if (limit != width_ && !clean_cut_fits(from, limit)) {
+            if (const std::optional<PieceEnd> split = split_end(from, limit, room)) {
+                return *split;
+            }
+        }
+        return piece_end(from, room);
+    }
+
+private:
+    bool clean_cut_fits(qsizetype from, qsizetype limit) const {
+        const qsizetype first_content = next_content(from);
+        unsigned char here = shows(limit);
+        for (qsizetype column = limit; column > first_content; --column) {
+            const unsigned char before = shows(column - 1);
+            if (cut_at(column, before, here) == Cut::Clean) {
+                return true;
+            }
+            here = before;
+        }
+        return false;
+    }
+
+    // The last word start of the lyric that a chord reaches over, that chord ending within
+    // the room and some lyric before it: the chord stays with this piece, above its
+    // character, and the word begins the next one.
+    std::optional<PieceEnd> split_end(qsizetype from, qsizetype limit, qint64 room) const {
+        const qsizetype first_content = next_content(from);
+        for (qsizetype column = std::min(limit, width_ - 1); column > first_content; --column) {
+            const bool word_starts = lyric_.blank_at(column - 1) && !lyric_.blank_at(column);
+            if (!word_starts || !shows_chord(column - 1) || !shows_chord(column)) {
+                continue;
+            }
+            qsizetype chord_end = column;
+            while (shows_chord(chord_end)) {
+                ++chord_end;
+            }
+            if (chord_end - from <= room && has_lyric(from, column)) {
+                return PieceEnd{column, chord_end};
+            }
+        }
+        return std::nullopt;
+    }
+
+    // A piece with a chord line alone and its lyric all in the next would be no help.
+    bool has_lyric(qsizetype from, qsizetype to) const {
+        for (qsizetype column = from; column < to; ++column) {
+            if (!lyric_.blank_at(column)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    qsizetype cut_end(qsizetype from, qint64 room) const {
         // The piece fits up to the first content at or past its room.
         const qsizetype limit = next_content(qsizetype(std::max<qint64>(from, from + room)));
         if (limit == width_) {
@@ -97,14 +169,17 @@ public:
         return width_;
     }
 
-private:
     static constexpr unsigned char CHORD = 1;
     static constexpr unsigned char LYRIC = 2;
 
     enum class Cut { None, Clean, Syllable };
 
+    bool shows_chord(qsizetype column) const {
+        return column >= chords_from_ && !chords_.blank_at(column);
+    }
+
     unsigned char shows(qsizetype column) const {
-        return (chords_.blank_at(column) ? 0 : CHORD) | (lyric_.blank_at(column) ? 0 : LYRIC);
+        return (shows_chord(column) ? CHORD : 0) | (lyric_.blank_at(column) ? 0 : LYRIC);
     }
 
     // The first column from at that shows something; width() when none does.
@@ -150,30 +225,40 @@ private:
     const Columns& chords_;
     const Columns& lyric_;
     qsizetype width_;
+    qsizetype chords_from_ = 0;
 };
 
-// One piece as views into the source lines, without the indent a continuation gets.
+// One piece as views into the source lines, without the indent a continuation gets; the
+// chords start chords_pad columns after the piece's column when its first columns held the
+// end of a chord that went with the piece before.
 struct PieceView {
     qsizetype column = 0;
     QStringView chords;
     QStringView lyric;
+    qsizetype chords_pad = 0;
 };
 
 template <typename Visit>
 void for_each_piece(const Columns& chords, const Columns& lyric, int max_characters, int indent,
                     Visit visit) {
-    const Cutter cutter(chords, lyric);
+    Cutter cutter(chords, lyric);
     const int spaces = std::max(indent, 0);
     qsizetype from = 0;
+    qsizetype chords_from = 0;
     while (from < cutter.width()) {
         const qint64 room = qint64(max_characters) - (from == 0 ? 0 : spaces);
-        const qsizetype to = cutter.piece_end(from, room);
-        visit(PieceView{from, chords.slice(from, to), lyric.slice(from, to)});
-        from = to;
+        const PieceEnd to = cutter.split_or_cut_end(from, room);
+        const qsizetype chords_start = std::max(from, chords_from);
+        const QStringView piece_chords = chords.slice(chords_start, to.chords);
+        visit(PieceView{from, piece_chords, lyric.slice(from, to.lyric),
+                        piece_chords.isEmpty() ? 0 : chords_start - from});
+        from = to.lyric;
+        chords_from = to.chords;
+        cutter.chords_taken_before(chords_from);
     }
 }
 
-QString piece_text(QStringView text, qsizetype column, const QString& indent) {
+QString piece_text(QStringView text, qsizetype column, const QString& indent, qsizetype pad = 0) {
     if (text.isEmpty()) {
         return QString();
     }
@@ -181,8 +266,9 @@ QString piece_text(QStringView text, qsizetype column, const QString& indent) {
         return text.toString();
     }
     QString indented;
-    indented.reserve(indent.size() + text.size());
+    indented.reserve(indent.size() + pad + text.size());
     indented.append(indent);
+    indented.append(QString(pad, u' '));
     indented.append(text);
     return indented;
 }
@@ -201,7 +287,7 @@ void add_pieces(CutUnit& out, const Columns& chords, const Columns& lyric, qsize
         }
         const bool indented = piece.column != 0;
         if (!piece.chords.isEmpty()) {
-            out.lines.push_back(CutLine{piece.chords, indented, chord_source});
+            out.lines.push_back(CutLine{piece.chords, indented, chord_source, piece.chords_pad});
             ++chord_pieces;
         }
         if (!piece.lyric.isEmpty()) {
@@ -221,7 +307,7 @@ bool has_long_line(const QStringList& unit, int max_characters) {
 // A line of a cut unit as a string of its own; a whole source line is shared, not copied.
 QString line_text(const CutLine& line, const QStringList& unit, const QString& indent) {
     if (line.indented) {
-        return piece_text(line.text, 1, indent);
+        return piece_text(line.text, 1, indent, line.pad);
     }
     const QString& source = unit[line.source];
     return line.text.size() == source.size() ? source : line.text.toString();
@@ -254,7 +340,8 @@ QList<WrapPiece> wrap_pair(QStringView chords, QStringView lyric, int max_charac
     QList<WrapPiece> pieces;
     for_each_piece(
         Columns(chords), Columns(lyric), max_characters, indent, [&](const PieceView& piece) {
-            pieces.append({piece.column, piece_text(piece.chords, piece.column, indent_text),
+            pieces.append({piece.column,
+                           piece_text(piece.chords, piece.column, indent_text, piece.chords_pad),
                            piece_text(piece.lyric, piece.column, indent_text)});
         });
     return pieces;

@@ -30,8 +30,10 @@ struct WrapPiece {
 
 // A chord line and its lyric, cut at the same columns into pieces of at most max_characters
 // (continuations indented by indent spaces, which count). A cut falls at a space of the
-// lyric that no chord name straddles; failing that, just before a chord that straddles a
-// space, so the chord takes its syllable along; a piece that cannot be cut stays long.
+// lyric that no chord name straddles; failing that, at the start of a lyric word that the
+// chord above reaches over, the chord ending its piece's chord line; failing that, just
+// before a chord that straddles a space, so the chord takes its syllable along; a piece
+// that cannot be cut stays long.
 QList<WrapPiece> wrap_pair(QStringView chords, QStringView lyric, int max_characters, int indent);
 
 // A line alone (a lyric or a chord line), cut at word boundaries.
@@ -53,6 +55,7 @@ struct CutLine {
     QStringView text;      // without the indent
     bool indented = false; // a continuation: the indent goes before text
     qsizetype source = 0;  // the unit's line it comes from
+    qsizetype pad = 0;     // spaces between the indent and text (a continuation only)
 };
 
 struct CutUnit {

@@ -30,14 +30,16 @@ public:
     CutLines(LineTable& store, int indent) : store_(store), indent_(std::max(indent, 0), u' ') {}
 
     void add(const CutLine& line, std::vector<Line>& lines) {
-        if (!line.indented || indent_.empty()) {
+        if (!line.indented || (indent_.empty() && line.pad == 0)) {
             lines.push_back(Line{line.text.data(), std::int32_t(line.text.size()), 0});
             return;
         }
         placed_.push_back({lines.size(), continuations_.size()});
         continuations_ += indent_;
+        continuations_.append(std::size_t(line.pad), u' ');
         continuations_.append(line.text.utf16(), std::size_t(line.text.size()));
-        lines.push_back(Line{nullptr, std::int32_t(indent_.size() + line.text.size()), 0});
+        lines.push_back(Line{
+            nullptr, std::int32_t(indent_.size() + std::size_t(line.pad) + line.text.size()), 0});
     }
 
     // For about this many lines cut, each into a piece that starts it and a continuation.

@@ -72,15 +72,24 @@ public:
         width_ = std::max(chord_starts_.size(), lyric_starts_.size()) - 1;
     }
 
-    QList<WrapPiece> pieces(int max_characters, int indent) const {
+    QList<WrapPiece> pieces(int max_characters, int indent) {
         const int spaces = std::max(indent, 0);
         QList<WrapPiece> found;
+        chords_from_ = 0;
         for (qsizetype from = 0; from < width_;) {
             const qint64 room = qint64(max_characters) - (from == 0 ? 0 : spaces);
             const qsizetype to = piece_end(from, room);
-            found.append({from, text(chords_, chord_starts_, from, to, spaces),
-                          text(lyric_, lyric_starts_, from, to, spaces)});
-            from = to;
+            const qsizetype split = to < 0 ? split_end(from, room) : -1;
+            const qsizetype lyric_to = to >= 0 ? to : -to;
+            const qsizetype chords_to = std::max(split >= 0 ? split : lyric_to, chords_from_);
+            const qsizetype chords_start = std::max(from, chords_from_);
+            QString chord_text = text(chords_, chord_starts_, chords_start, chords_to, spaces);
+            if (!chord_text.isEmpty() && from > 0) {
+                chord_text.insert(spaces, QString(chords_start - from, u' '));
+            }
+            found.append({from, chord_text, text(lyric_, lyric_starts_, from, lyric_to, spaces)});
+            from = lyric_to;
+            chords_from_ = chords_to;
         }
         return found;
     }
@@ -102,7 +111,10 @@ private:
         return column >= 0 && column < starts.size() - 1 && !is_space(line[starts[column]]);
     }
 
-    bool chord(qsizetype column) const { return shown(chords_, chord_starts_, column); }
+    // Chords before chords_from_ went with the piece before.
+    bool chord(qsizetype column) const {
+        return column >= chords_from_ && shown(chords_, chord_starts_, column);
+    }
     bool lyric(qsizetype column) const { return shown(lyric_, lyric_starts_, column); }
     bool blank(qsizetype column) const { return !chord(column) && !lyric(column); }
 
@@ -122,8 +134,33 @@ private:
         return false;
     }
 
-    // Every column in turn: the last clean cut that fits, else the last syllable cut that
-    // fits, else the first cut of any kind; a piece holds content before its cut.
+    // Where the chords end when the lyric is cut at a word that the chord above reaches over:
+    // the last such word whose chord ends within the room, with some lyric before it.
+    qsizetype split_end(qsizetype from, qint64 room) const {
+        qsizetype found = -1;
+        for (qsizetype column = from + 1; column < width_; ++column) {
+            if (lyric(column - 1) || !lyric(column) || !chord(column - 1) || !chord(column)) {
+                continue;
+            }
+            qsizetype end = column;
+            while (chord(end)) {
+                ++end;
+            }
+            bool lyric_before = false;
+            for (qsizetype at = from; at < column; ++at) {
+                lyric_before = lyric_before || lyric(at);
+            }
+            if (lyric_before && end - from <= room) {
+                found = end;
+                split_lyric_ = column;
+            }
+        }
+        return found;
+    }
+
+    // Every column in turn: the last clean cut that fits, else (as -column) a split at a
+    // word a chord reaches over, else the last syllable cut that fits, else the first cut
+    // of any kind; a piece holds content before its cut.
     qsizetype piece_end(qsizetype from, qint64 room) const {
         qsizetype last_clean = -1;
         qsizetype last_syllable = -1;
@@ -144,6 +181,9 @@ private:
         }
         if (last_content < 0 || last_content - from + 1 <= room) {
             return width_; // the rest fits
+        }
+        if (last_clean < 0 && split_end(from, room) >= 0) {
+            return -split_lyric_;
         }
         return last_clean >= 0      ? last_clean
                : last_syllable >= 0 ? last_syllable
@@ -166,6 +206,8 @@ private:
     QList<qsizetype> chord_starts_;
     QList<qsizetype> lyric_starts_;
     qsizetype width_ = 0;
+    qsizetype chords_from_ = 0;
+    mutable qsizetype split_lyric_ = 0;
 };
 
 // Every line over alphabet up to max_size characters long, the empty one first.
@@ -415,7 +457,7 @@ void TestWrap::pieces_as_a_column_scan_finds_them() {
     QFETCH(QStringList, lyrics);
     const bool every_pair = QTest::currentDataTag() == QLatin1String("every short pair");
     const auto check = [](const QString& chords, const QString& lyric) {
-        const ColumnScan scan(chords, lyric);
+        ColumnScan scan(chords, lyric);
         for (const int max_characters : {0, 1, 2, 3, 5, 8}) {
             for (const int indent : {0, 1, 3}) {
                 const QStringList found =

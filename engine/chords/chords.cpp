@@ -835,6 +835,61 @@ int capo_of_line_at(QStringView text, qsizetype start, qsizetype at) {
     return capo_of_line(text.sliced(start, end - start));
 }
 
+// Words that lead into a capo inside a line ("... with capo 2"), in the interface languages.
+bool leads_to_capo(QStringView word) {
+    static const QStringList WITH = {
+        QStringLiteral("with"), QStringLiteral("met"), QStringLiteral("mit"),
+        QStringLiteral("avec"), QStringLiteral("con"), QStringLiteral("com"),
+        QStringLiteral("and"),  QStringLiteral("en"),  QStringLiteral("und"),
+        QStringLiteral("et"),   QStringLiteral("y"),   QStringLiteral("e")};
+    return WITH.contains(word.toString().toLower());
+}
+
+// Whether a capo word at `at` begins a phrase of its own inside a metadata line: after a
+// comma, bracket, dash or the like ("Dropped D tuning, capo 4th fret"), or after "with".
+bool begins_capo_phrase(QStringView line, qsizetype at) {
+    qsizetype before = at;
+    while (before > 0 && is_space(line[before - 1])) {
+        --before;
+    }
+    if (before == 0) {
+        return false; // a line that begins with the word is read as a capo line already
+    }
+    if (QStringView(u",;([-/|:\u2013\u2014").contains(line[before - 1])) {
+        return true;
+    }
+    qsizetype word_start = before;
+    while (word_start > 0 && line[word_start - 1].isLetter()) {
+        --word_start;
+    }
+    return leads_to_capo(line.sliced(word_start, before - word_start));
+}
+
+// A capo stated inside a line rather than at its start; -1 when there is none.
+int capo_inside_line(QStringView line) {
+    for (qsizetype at = 1; at + 3 < line.size(); ++at) {
+        if (line[at - 1].isLetterOrNumber() ||
+            !begins_as_capo_word(folded(line[at]), folded(line[at + 1]))) {
+            continue;
+        }
+        for (const QStringView word : CAPO_WORDS) {
+            if (starts_with_folded(line, at, word) && is_word_end(line, at + word.size()) &&
+                begins_capo_phrase(line, at)) {
+                if (const int fret = capo_after_word(line.sliced(at + word.size())); fret >= 0) {
+                    return fret;
+                }
+                break;
+            }
+        }
+    }
+    return -1;
+}
+
+bool mentions_capo(QStringView line) {
+    return line.contains(u"apo", Qt::CaseInsensitive) ||
+           line.contains(u"cejilla", Qt::CaseInsensitive);
+}
+
 } // namespace
 
 int read_capo(QStringView text) {
@@ -845,15 +900,20 @@ int read_capo(QStringView text) {
     blocks::for_each_line_start(text.utf16(), size, [&](qsizetype start) {
         // Most lines begin with a printable ASCII character that no capo line begins with.
         const char16_t first = start < size ? text[start].unicode() : u'\n';
-        if (first > u' ' && first < 0x80 && (first | 0x20) != u'c' && (first | 0x20) != u'k' &&
-            first != u'[' && first != u'(') {
-            return true;
+        const bool may_begin = !(first > u' ' && first < 0x80 && (first | 0x20) != u'c' &&
+                                 (first | 0x20) != u'k' && first != u'[' && first != u'(');
+        const qsizetype end = blocks::find_line_end(text.utf16(), start, size);
+        const QStringView line = text.sliced(start, end - start);
+        if (may_begin) {
+            qsizetype at = start;
+            while (at < size && !is_line_end(text[at].unicode()) && is_space(text[at])) {
+                ++at;
+            }
+            fret = may_be_capo_line(text, at) ? capo_of_line_at(text, start, at) : -1;
         }
-        qsizetype at = start;
-        while (at < size && !is_line_end(text[at].unicode()) && is_space(text[at])) {
-            ++at;
+        if (fret < 0 && mentions_capo(line)) {
+            fret = capo_inside_line(line);
         }
-        fret = may_be_capo_line(text, at) ? capo_of_line_at(text, start, at) : -1;
         return fret < 0;
     });
     return fret >= 1 && fret <= 11 ? fret : 0;

@@ -93,6 +93,8 @@ private slots:
     void spelling_for_key();
     void capo_data();
     void capo();
+    void capo_phrases_data();
+    void capo_phrases();
     void key_line_data();
     void key_line();
     void option_names_data();
@@ -351,6 +353,28 @@ void TestChords::capo_data() {
 }
 
 void TestChords::capo() {
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QCOMPARE(read_capo(text), expected);
+}
+
+void TestChords::capo_phrases_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    qsizetype rows = 0;
+    for (const QString& line : data_lines(u"capo.txt"_qs)) {
+        const qsizetype bar = line.lastIndexOf(u'|');
+        if (line.startsWith(u'#') || bar < 0) {
+            continue;
+        }
+        const QString text = line.first(bar).trimmed().replace(u"\\n"_qs, u"\n"_qs);
+        QTest::newRow(qPrintable(text)) << text << line.sliced(bar + 1).trimmed().toInt();
+        ++rows;
+    }
+    QVERIFY(rows > 10);
+}
+
+void TestChords::capo_phrases() {
     QFETCH(QString, text);
     QFETCH(int, expected);
     QCOMPARE(read_capo(text), expected);

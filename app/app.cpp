@@ -6,6 +6,7 @@
 #include "flat_controls.h"
 #include "focus_combo_box.h"
 #include "layout/calibration.h"
+#include "layout/notation_hint.h"
 #include "lines_spin_box.h"
 #include "offset_row.h"
 #include "open_filters.h"
@@ -326,7 +327,48 @@ QWidget* LirovanApp::_build_file_cell() {
     unmoved_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     unmoved_note->hide();
     stack->addWidget(padded(unmoved_note, {0, 0, 0, 8}));
+    stack->addWidget(_build_notation_row());
     return cell;
+}
+
+// The sentence above its button, as the capo line has them.
+QWidget* LirovanApp::_build_notation_row() {
+    notation_row = new QWidget;
+    notation_row->setObjectName(QStringLiteral("notation_row"));
+    auto* layout = new QVBoxLayout(notation_row);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(6);
+    notation_label = new QLabel;
+    notation_label->setObjectName(QStringLiteral("notation_label"));
+    notation_label->setFont(ui_font(10));
+    set_text_colour(*notation_label, QColor(colours::GOLD));
+    notation_label->setWordWrap(true);
+    notation_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    notation_button = _button(notation_row, QString(), &LirovanApp::use_suggested_notation, true);
+    notation_button->setObjectName(QStringLiteral("notation_button"));
+    layout->addWidget(notation_label);
+    layout->addWidget(notation_button, 0, Qt::AlignLeft);
+    notation_row->hide();
+    return notation_row;
+}
+
+void LirovanApp::_show_notation_hint() {
+    if (suggested_notation) {
+        notation_label->setText(tr(
+            *suggested_notation == ChordNames::latin ? TextKey::hint_latin : TextKey::hint_german));
+    }
+    notation_button->setText(tr(TextKey::hint_button));
+    notation_button->setAccessibleName(notation_button->text());
+    notation_row->setVisible(suggested_notation.has_value());
+}
+
+void LirovanApp::use_suggested_notation() {
+    if (!suggested_notation) {
+        return;
+    }
+    chords.chord_names_combo->setCurrentIndex(
+        chords.chord_names_combo->findData(chord_names_name(*suggested_notation)));
+    refresh_preview();
 }
 
 // A chord line left in the old key would be played wrong without a word.
@@ -430,6 +472,7 @@ void LirovanApp::_apply_texts() {
     apply_chord_texts(chords, language);
     _show_chordpro_note();
     _show_unmoved_note(result ? result->unmoved : UnmovedChordLines{});
+    _show_notation_hint();
 }
 
 void LirovanApp::_show_error(TextKey lead, const QString& reason) {
@@ -493,7 +536,10 @@ void LirovanApp::refresh_preview() {
     const ControlValues values = _control_values();
     attempted_ = values;
     try {
-        PaginationResult fresh = paginate_text(song.text, _pagination_options());
+        const PaginationOptions options = _pagination_options();
+        PaginationResult fresh = paginate_text(song.text, options);
+        suggested_notation = notation_hint(song.text, options);
+        _show_notation_hint();
         const bool as_cp1252 = values.encoding != QStringLiteral("utf-8");
         show_capo(chords, fresh.capo, language);
         _show_unmoved_note(fresh.unmoved);

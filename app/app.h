@@ -112,6 +112,11 @@ public:
     QCheckBox* wrap_check = nullptr;
     QLabel* chordpro_note = nullptr; // what a ChordPro song held that the pages leave out
     QLabel* unmoved_note = nullptr;  // chord-like lines a transposition left in the old key
+    // The notation the song seems written in, when it is not the one chosen.
+    QWidget* notation_row = nullptr;
+    QLabel* notation_label = nullptr;
+    QPushButton* notation_button = nullptr;
+    std::optional<ChordNames> suggested_notation;
     // transpose_spin, chord_names_combo, the capo line and its sounding_button.
     ChordControls chords;
 
@@ -133,6 +138,7 @@ public:
     void open_path(const QString& path);
     // Sets the transposition to the capo, so that the preview shows the chords as they sound.
     void use_sounding_chords();
+    void use_suggested_notation();
 
     QPushButton* _button(QWidget* parent, const QString& caption, void (LirovanApp::*command)(),
                          bool secondary = false);
@@ -151,8 +157,10 @@ private:
     // characters; nothing when the user cancels.
     std::optional<QString> _encoding_for_save();
     QWidget* _build_file_cell();
+    QWidget* _build_notation_row();
     void _show_chordpro_note();
     void _show_unmoved_note(const UnmovedChordLines& unmoved);
+    void _show_notation_hint();
     void _connect_chord_controls();
 
     // Every caption and accessible name that follows the language.

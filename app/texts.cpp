@@ -123,6 +123,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             // Chord grammar: chords left in the old key.
             {TextKey::unmoved_chords, "Akkoordregels die niet zijn meegetransponeerd: %1 (de "
                                       "eerste is regel %2 van de uitvoer)."},
+            {TextKey::hint_latin, "De akkoorden lijken Latijnse namen (Do, Re, Mi)."},
+            {TextKey::hint_german, "De akkoorden lijken Duitse namen (H, Fis, Es)."},
+            {TextKey::hint_button, "GEBRUIK DEZE AKKOORDNAMEN"},
         }}},
     LanguageTexts{
         Language::en,
@@ -218,6 +221,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             // Chord grammar: chords left in the old key.
             {TextKey::unmoved_chords,
              "Chord lines that were not transposed: %1 (the first is output line %2)."},
+            {TextKey::hint_latin, "The chords look like Latin names (Do, Re, Mi)."},
+            {TextKey::hint_german, "The chords look like German names (H, Fis, Es)."},
+            {TextKey::hint_button, "USE THESE CHORD NAMES"},
         }}},
     LanguageTexts{
         Language::de,
@@ -320,6 +326,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             // Chord grammar: chords left in the old key.
             {TextKey::unmoved_chords,
              "Nicht transponierte Akkordzeilen: %1 (die erste ist Zeile %2 der Ausgabe)."},
+            {TextKey::hint_latin, "Die Akkorde sehen nach lateinischen Namen aus (Do, Re, Mi)."},
+            {TextKey::hint_german, "Die Akkorde sehen nach deutschen Namen aus (H, Fis, Es)."},
+            {TextKey::hint_button, "DIESE AKKORDNAMEN VERWENDEN"},
         }}},
     LanguageTexts{
         Language::fr,
@@ -421,6 +430,10 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             // Chord grammar: chords left in the old key.
             {TextKey::unmoved_chords,
              "Lignes d'accords non transposées : %1 (la première est la ligne %2 du résultat)."},
+            {TextKey::hint_latin, "Les accords semblent écrits en notation latine (Do, Ré, Mi)."},
+            {TextKey::hint_german,
+             "Les accords semblent écrits en notation allemande (H, Fis, Es)."},
+            {TextKey::hint_button, "UTILISER CETTE NOTATION"},
         }}},
     LanguageTexts{
         Language::es,
@@ -520,6 +533,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             // Chord grammar: chords left in the old key.
             {TextKey::unmoved_chords,
              "Líneas de acordes sin transportar: %1 (la primera es la línea %2 del resultado)."},
+            {TextKey::hint_latin, "Los acordes parecen escritos en cifrado latino (Do, Re, Mi)."},
+            {TextKey::hint_german, "Los acordes parecen escritos en cifrado alemán (H, Fis, Es)."},
+            {TextKey::hint_button, "USAR ESTE CIFRADO"},
         }}},
     LanguageTexts{
         Language::it,
@@ -620,6 +636,10 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             // Chord grammar: chords left in the old key.
             {TextKey::unmoved_chords,
              "Righe di accordi non trasposte: %1 (la prima è la riga %2 del risultato)."},
+            {TextKey::hint_latin, "Gli accordi sembrano scritti con i nomi latini (Do, Re, Mi)."},
+            {TextKey::hint_german,
+             "Gli accordi sembrano scritti con i nomi tedeschi (H, Fis, Es)."},
+            {TextKey::hint_button, "USA QUESTI NOMI"},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -719,12 +739,15 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             // Chord grammar: chords left in the old key.
             {TextKey::unmoved_chords,
              "Linhas de acordes não transpostas: %1 (a primeira é a linha %2 do resultado)."},
+            {TextKey::hint_latin, "Os acordes parecem escritos em notação latina (Dó, Ré, Mi)."},
+            {TextKey::hint_german, "Os acordes parecem escritos em notação alemã (H, Fis, Es)."},
+            {TextKey::hint_button, "USAR ESTA NOTAÇÃO"},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::unmoved_chords) + 1 == TEXT_KEY_COUNT,
+static_assert(index_of(TextKey::hint_button) + 1 == TEXT_KEY_COUNT,
               "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.

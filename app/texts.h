@@ -89,10 +89,13 @@ enum class TextKey {
     chordpro_dropped,
     // Chord grammar
     unmoved_chords,
+    hint_latin,
+    hint_german,
+    hint_button,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 75;
+inline constexpr std::size_t TEXT_KEY_COUNT = 78;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

@@ -1,5 +1,6 @@
 #include "converter.h"
 
+#include "layout/notation_hint.h"
 #include "layout/paginator.h"
 #include "read/chordpro.h"
 #include "read/decode.h"
@@ -50,6 +51,8 @@ private:
     void warn_dropped(const QString& file, const SongText& song) const;
     void warn_long_lines(const QString& file, const QList<qsizetype>& long_lines) const;
     void warn_unmoved(const QString& file, const UnmovedChordLines& unmoved) const;
+    void note_notation(const QString& file, const QString& text,
+                       const PaginationOptions& pagination) const;
     void print_json(const QString& file, const DecodedText& decoded, const SongText& song,
                     const PaginationResult& result) const;
 
@@ -134,6 +137,7 @@ void Conversion::convert_or_throw(const QString& file) {
         const PaginationResult result = paginate_text(song.text, pagination);
         print_json(file, decoded, song, result);
         warn_unmoved(file, result.unmoved);
+        note_notation(file, song.text, pagination);
         return;
     }
     // Straight to bytes: no list of output lines, for files far larger than a song.
@@ -154,6 +158,7 @@ void Conversion::convert_or_throw(const QString& file) {
     warn_dropped(file, song);
     warn_long_lines(file, output.long_line_numbers);
     warn_unmoved(file, output.unmoved);
+    note_notation(file, song.text, pagination);
     if (target != STANDARD_STREAM) {
         print_line(console_.out, native(target));
     }
@@ -282,6 +287,21 @@ void Conversion::warn_unmoved(const QString& file, const UnmovedChordLines& unmo
                   .arg(unmoved.count)
                   .arg(unmoved.first_line);
     print_error(console_, file, QStringLiteral("warning: ") + what);
+}
+
+// A song in Latin or German names read with the letter rule loses its pairs; say which
+// notation would keep them.
+void Conversion::note_notation(const QString& file, const QString& text,
+                               const PaginationOptions& pagination) const {
+    const std::optional<ChordNames> hint = notation_hint(text, pagination);
+    if (!hint) {
+        return;
+    }
+    const QString names = *hint == ChordNames::latin ? QStringLiteral("Latin names (Do, Re, Mi)")
+                                                     : QStringLiteral("German names (H, Fis, Es)");
+    print_error(console_, file,
+                QStringLiteral("note: the chords look like %1; try --chord-names %2")
+                    .arg(names, chord_names_name(*hint)));
 }
 
 void Conversion::print_json(const QString& file, const DecodedText& decoded, const SongText& song,

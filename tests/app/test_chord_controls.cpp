@@ -155,6 +155,22 @@ private slots:
         QVERIFY(!window->unmoved_note->isVisibleTo(window.get()));
     }
 
+    // A song in Latin names read with letters: the window says so and one button reads it so.
+    void a_song_in_another_notation_is_offered_it() {
+        auto window = window_with(u"latin_names.txt"_qs);
+        QVERIFY(window->notation_row->isVisibleTo(window.get()));
+        QCOMPARE(window->notation_label->text(), text(Language::nl, TextKey::hint_latin));
+        QCOMPARE(window->result->chord_pairs, 0);
+        click(window->notation_button);
+        QCOMPARE(window->chords.chord_names(), ChordNames::latin);
+        QCOMPARE(window->result->chord_pairs, 2);
+        QVERIFY(!window->notation_row->isVisibleTo(window.get()));
+        // A song in letters offers nothing.
+        choose(window->chords.chord_names_combo, index_of(*window, ChordNames::letters));
+        open(*window, u"morning_road.txt"_qs);
+        QVERIFY(!window->notation_row->isVisibleTo(window.get()));
+    }
+
     void chord_names_list_changes_what_is_a_chord_line() {
         auto window = window_with(u"cancion_latin.txt"_qs);
         QVERIFY(!preview_of(*window).contains(u"(Estribillo)"_qs));

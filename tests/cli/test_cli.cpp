@@ -322,6 +322,30 @@ void TestCli::converts_with_options_data() {
                        "Walking down the morning road", "Singing softly on my own", "", "[Chorus]",
                        "Hold on, hold on", "Till the day is done", "", "[Outro]"})
         << QString();
+    QTest::newRow("Latin names read as letters: a note names the notation")
+        << QStringLiteral("latin_names.txt")
+        << QStringList{QStringLiteral("-l"), QStringLiteral("6")}
+        << crlf_lines({"Cielito", "", "[Estrofa]", "Sol           Re7", "De la sierra morena",
+                       "Re7             Sol", "Cielito lindo vienen bajando"})
+        << QStringLiteral("note: the chords look like Latin names (Do, Re, Mi); try "
+                          "--chord-names latin");
+    QTest::newRow("Latin names read as Latin: no note")
+        << QStringLiteral("latin_names.txt") << QStringList{QStringLiteral("-l"),
+                                                            QStringLiteral("16"),
+                                                            QStringLiteral("--chord-names"),
+                                                            QStringLiteral("latin"),
+                                                            QStringLiteral("--transpose"),
+                                                            QStringLiteral("2")}
+        << crlf_lines({"Cielito", "", "[Estrofa]", "La            Mi7", "De la sierra morena",
+                       "Mi7             La", "Cielito lindo vienen bajando"})
+        << QString();
+    QTest::newRow("a chord line the letter rule does not take is named, not moved")
+        << QStringLiteral("extended_chords.txt")
+        << QStringList{QStringLiteral("-l"), QStringLiteral("6"), QStringLiteral("--transpose"),
+                       QStringLiteral("2")}
+        << crlf_lines({"[Verse]", "G    C+    D7sus4    G", "Walking down the morning road",
+                       "A       E", "Singing softly"})
+        << QStringLiteral("warning: 1 chord line not moved (output line 2)");
     QTest::newRow("page labels, CR LF source")
         << QStringLiteral("page_labels_crlf.txt")
         << QStringList{QStringLiteral("-l"), QStringLiteral("6")}

@@ -87,6 +87,12 @@ struct OptionSet {
         QStringLiteral("How the song writes chords: letters (default), letters-extended, "
                        "german (H, B for B flat) or latin (Do Re Mi)."),
         QStringLiteral("NAME"), QStringLiteral("letters")};
+    QCommandLineOption write_chords{
+        QStringLiteral("write-chords"),
+        QStringLiteral("Write every chord of a chord line, after any transposition, as letters, "
+                       "latin, german or nashville (degrees of the key: 1 4 5 6m); default: as "
+                       "the song writes them."),
+        QStringLiteral("NAME")};
 };
 
 struct UsageError : std::runtime_error {
@@ -154,6 +160,21 @@ ChordNames chord_names_value(const QString& value) {
     return *names;
 }
 
+WrittenChords written_chords_value(const QCommandLineParser& parser,
+                                   const QCommandLineOption& option) {
+    if (!parser.isSet(option)) {
+        return WrittenChords::as_read;
+    }
+    const QString value = parser.value(option);
+    const std::optional<WrittenChords> written = written_chords_from(value);
+    if (!written || *written == WrittenChords::as_read) {
+        throw UsageError(
+            QStringLiteral("--write-chords: '%1' is not letters, latin, german or nashville")
+                .arg(value));
+    }
+    return *written;
+}
+
 // An empty PATH would silently mean "not given"; say so instead.
 QString path_value(const QCommandLineParser& parser, const QCommandLineOption& option) {
     const QString value = parser.value(option);
@@ -190,6 +211,7 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
     pagination.spelling = spelling_value(parser.value(set.spelling));
     pagination.sounding = parser.isSet(set.sounding);
     pagination.chord_names = chord_names_value(parser.value(set.chord_names));
+    pagination.write_chords = written_chords_value(parser, set.write_chords);
     options.encoding = encoding_name(parser.value(set.encoding));
     options.output = path_value(parser, set.output);
     options.output_dir = path_value(parser, set.output_dir);
@@ -264,7 +286,8 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& vers
     const OptionSet set;
     parser.addOptions({set.lines, set.chars, set.encoding, set.no_smart, set.hide_chords,
                        set.output, set.output_dir, set.json, set.calibration, set.set, set.number,
-                       set.transpose, set.spelling, set.sounding, set.chord_names});
+                       set.transpose, set.spelling, set.sounding, set.chord_names,
+                       set.write_chords});
     parser.addOptions({set.wrap, set.wrap_indent});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Song text files; - reads standard input."),

@@ -742,6 +742,9 @@ ChordName spelled_move(const ChordName& chord, int semitones, const ChordWriting
     if (writing.spelling != Spelling::automatic) {
         return transpose_chord(chord, semitones, writing.spelling);
     }
+    if (semitones % 12 == 0) {
+        return chord; // written in another notation only: the song's own spelling stays
+    }
     ChordName moved = chord;
     moved.root = spell_in_key(chord.root.pitch + semitones, writing.key, chord.root);
     if (chord.bass) {
@@ -761,7 +764,128 @@ ChordName move_chord(const ChordName& chord, int semitones, const ChordWriting& 
             moved.bass = in_german_words(*moved.bass);
         }
     }
+    if (writing.written == WrittenChords::nashville) {
+        moved.root = NoteName{nashville_degree(moved.root.pitch, writing.key),
+                              {},
+                              moved.root.pitch,
+                              NoteName::Kind::letter};
+        if (moved.bass) {
+            moved.bass = NoteName{nashville_degree(moved.bass->pitch, writing.key),
+                                  {},
+                                  moved.bass->pitch,
+                                  NoteName::Kind::letter};
+        }
+    } else if (writing.written != WrittenChords::as_read) {
+        moved.root = written_as(moved.root, writing.written);
+        if (moved.bass) {
+            moved.bass = written_as(*moved.bass, writing.written);
+        }
+    }
     return moved;
+}
+
+namespace {
+
+// The letter (C ... B) and the sign (-2 ... 2) a note is written with, in any notation.
+struct LetterAndSign {
+    char16_t letter = u'C';
+    int sign = 0;
+};
+
+LetterAndSign letter_and_sign(const NoteName& note) {
+    static constexpr std::array<char16_t, 12> NATURALS = {u'C', 0,    u'D', 0,    u'E', u'F',
+                                                          0,    u'G', 0,    u'A', 0,    u'B'};
+    int sign = note.accidental == u"B" ? -1 : accidental_shift(note.accidental);
+    // The German B is the B flat, written without a sign.
+    const bool german_b =
+        note.kind == NoteName::Kind::german && note.name.compare(u"B", Qt::CaseInsensitive) == 0;
+    if (german_b) {
+        sign = -1;
+    }
+    const char16_t natural = NATURALS[wrap_pitch(note.pitch - sign)];
+    if (natural == 0) { // no sign reaches a natural note: take the sharp
+        return LetterAndSign{NATURALS[wrap_pitch(note.pitch - 1)], 1};
+    }
+    return LetterAndSign{natural, sign};
+}
+
+QString signs(int sign) {
+    return QString(std::abs(sign), sign > 0 ? u'#' : u'b');
+}
+
+} // namespace
+
+NoteName written_as(const NoteName& note, WrittenChords written) {
+    static constexpr std::array<std::pair<char16_t, QStringView>, 7> SYLLABLE_OF = {
+        {{u'C', u"Do"},
+         {u'D', u"Re"},
+         {u'E', u"Mi"},
+         {u'F', u"Fa"},
+         {u'G', u"Sol"},
+         {u'A', u"La"},
+         {u'B', u"Si"}}};
+    const LetterAndSign spelled = letter_and_sign(note);
+    NoteName result;
+    result.pitch = note.pitch;
+    switch (written) {
+    case WrittenChords::latin:
+        result.kind = NoteName::Kind::latin;
+        for (const auto& [letter, syllable] : SYLLABLE_OF) {
+            if (letter == spelled.letter) {
+                result.name = syllable.toString();
+            }
+        }
+        result.accidental = signs(spelled.sign);
+        return result;
+    case WrittenChords::german:
+        result.kind = NoteName::Kind::german;
+        if (spelled.letter == u'B' && spelled.sign <= 0) {
+            result.name = spelled.sign == 0 ? QStringLiteral("H") : QStringLiteral("B");
+            result.accidental = spelled.sign == 0 ? QString() : signs(spelled.sign + 1);
+            return result;
+        }
+        result.name = QString(QChar(spelled.letter));
+        result.accidental = signs(spelled.sign);
+        return in_german_words(result);
+    default:
+        result.kind = NoteName::Kind::letter;
+        result.name = QString(QChar(spelled.letter));
+        result.accidental = signs(spelled.sign);
+        return result;
+    }
+}
+
+QString nashville_degree(int pitch, const Key& key) {
+    static constexpr std::array<QStringView, 12> DEGREES = {
+        u"1", u"b2", u"2", u"b3", u"3", u"4", u"#4", u"5", u"b6", u"6", u"b7", u"7"};
+    return DEGREES[wrap_pitch(pitch - key.pitch)].toString();
+}
+
+std::optional<WrittenChords> written_chords_from(QStringView name) {
+    for (const WrittenChords written :
+         {WrittenChords::as_read, WrittenChords::letters, WrittenChords::latin,
+          WrittenChords::german, WrittenChords::nashville}) {
+        if (name == written_chords_name(written)) {
+            return written;
+        }
+    }
+    return std::nullopt;
+}
+
+QString written_chords_name(WrittenChords written) {
+    switch (written) {
+    case WrittenChords::letters:
+        return QStringLiteral("letters");
+    case WrittenChords::latin:
+        return QStringLiteral("latin");
+    case WrittenChords::german:
+        return QStringLiteral("german");
+    case WrittenChords::nashville:
+        return QStringLiteral("nashville");
+    case WrittenChords::as_read:
+        break;
+    }
+    return QStringLiteral("as-read");
 }
 
 bool NoteName::in_german_words() const {

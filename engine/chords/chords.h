@@ -19,6 +19,13 @@ enum class Spelling { automatic, sharps, flats };
 
 std::optional<ChordNames> chord_names_from(QStringView name); // "letters", "latin", ...
 QString chord_names_name(ChordNames names);
+
+// How moved chords are written: as the song writes them, or in another notation; nashville
+// writes each chord as its degree in the song's key (1 4 5 6m, 4/5, b7).
+enum class WrittenChords { as_read, letters, latin, german, nashville };
+
+std::optional<WrittenChords> written_chords_from(QStringView name); // "letters", "nashville"
+QString written_chords_name(WrittenChords written);
 std::optional<Spelling> spelling_from(QStringView name); // "auto", "sharps", "flats"
 QString spelling_name(Spelling spelling);
 
@@ -80,10 +87,17 @@ Key key_of(const ChordName& chord);
 // its degree in the key the chords are moved to.
 struct ChordWriting {
     Spelling spelling = Spelling::sharps;
-    Key key; // the target key; read only when spelling is automatic
+    Key key; // the target key; read when spelling is automatic and for nashville
     // German names with their signs as words (Fis, Es), for a song that writes them so.
     bool german_words = false;
+    WrittenChords written = WrittenChords::as_read;
 };
+
+// A note in another notation, the same letter and sign: F# as Fis in German, Fa# in Latin.
+NoteName written_as(const NoteName& note, WrittenChords written);
+
+// The degree of a pitch in the key as a Nashville number: 1 ... 7, b2 b3 #4 b6 b7.
+QString nashville_degree(int pitch, const Key& key);
 
 ChordName move_chord(const ChordName& chord, int semitones, const ChordWriting& writing);
 

@@ -39,15 +39,21 @@ bool writes_german_words(const QList<ChordName>& chords) {
 }
 
 ChordWriting writing_for(const QList<ChordName>& chords, const SongTransposition& transposition) {
-    if (transposition.spelling != Spelling::automatic) {
-        return ChordWriting{transposition.spelling, {}, false};
-    }
     const std::optional<Key> key = transposition.key ? transposition.key : estimate_key(chords);
-    if (!key) {
-        return ChordWriting{Spelling::sharps, {}, false};
+    ChordWriting writing{transposition.spelling, {}, false, transposition.written};
+    if (key) {
+        writing.key = Key{(((key->pitch + transposition.semitones) % 12) + 12) % 12, key->minor};
+    } else if (writing.spelling == Spelling::automatic) {
+        writing.spelling = Spelling::sharps;
     }
-    const int target = (((key->pitch + transposition.semitones) % 12) + 12) % 12;
-    return ChordWriting{Spelling::automatic, Key{target, key->minor}, false};
+    return writing;
+}
+
+// Whether the song names its key in a header line of its own already ("[Key: G]").
+bool has_key_header(const QStringList& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+        return line.trimmed().startsWith(QStringLiteral("[key"), Qt::CaseInsensitive);
+    });
 }
 
 } // namespace
@@ -66,10 +72,13 @@ TransposedSong transpose_song(const QStringList& lines, const SongTransposition&
     TransposedSong song;
     song.lines = lines;
     const int semitones = reduced_semitones(transposition.semitones);
-    if (semitones == 0 && transposition.spelling == Spelling::automatic) {
+    if (semitones == 0 && transposition.spelling == Spelling::automatic &&
+        transposition.written == WrittenChords::as_read) {
         return song;
     }
-    const ChordWriting writing = resolved_writing(lines, transposition, is_chord_line);
+    const QList<ChordName> chords = song_chords(lines, transposition.chord_names, is_chord_line);
+    ChordWriting writing = writing_for(chords, transposition);
+    writing.german_words = writes_german_words(chords);
     for (qsizetype i = 0; i < song.lines.size(); ++i) {
         QString& line = song.lines[i];
         if (is_chord_line(line)) {
@@ -81,7 +90,20 @@ TransposedSong transpose_song(const QStringList& lines, const SongTransposition&
             song.unmoved_lines.append(i);
         }
     }
+    if (writing.written == WrittenChords::nashville && !chords.isEmpty() &&
+        !has_key_header(lines)) {
+        song.lines.prepend(key_header(writing.key));
+        song.key_header_added = true;
+        for (qsizetype& index : song.unmoved_lines) {
+            ++index;
+        }
+    }
     return song;
+}
+
+QString key_header(const Key& key) {
+    const NoteName tonic = spell_in_key(key.pitch, key, NoteName{});
+    return u"[Key "_qs + tonic.name + tonic.accidental + (key.minor ? u"m]"_qs : u"]"_qs);
 }
 
 } // namespace lirovan

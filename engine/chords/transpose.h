@@ -18,6 +18,7 @@ struct SongTransposition {
     Spelling spelling = Spelling::automatic;
     ChordNames chord_names = ChordNames::letters;
     std::optional<Key> key; // from the song's key line; else all its chords decide
+    WrittenChords written = WrittenChords::as_read;
 };
 
 // Which lines are chord lines: the line rule of the conversion says, not the chords.
@@ -29,7 +30,12 @@ struct TransposedSong {
     // Lines that look like chords to looks_like_chords but that the line rule does not take,
     // so that they stayed in the old key; indices into lines.
     QList<qsizetype> unmoved_lines;
+    // Nashville numbers need their key: a "[Key G]" header went before the first line.
+    bool key_header_added = false;
 };
+
+// The header that names the key of a song written in Nashville numbers: "[Key G]".
+QString key_header(const Key& key);
 
 // The key of the song: the stated one, else the one all chords of its chord lines fit best.
 std::optional<Key> song_key(const QStringList& lines, const SongTransposition& transposition,

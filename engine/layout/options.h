@@ -26,6 +26,7 @@ struct PaginationOptions {
     int transpose = 0;   // semitones, -11 to +11, on chord lines only
     Spelling spelling = Spelling::automatic;
     ChordNames chord_names = ChordNames::letters;
+    WrittenChords write_chords = WrittenChords::as_read; // after any transposition
     bool sounding = false; // adds the capo to transpose: the chords as they sound
     // A capo and key the song states elsewhere than in its text (ChordPro's {capo} and {key}),
     // taken in place of a capo or key line.

@@ -34,7 +34,8 @@ int semitones_of(const PaginationOptions& options, int capo) {
 
 bool moves_chords(const PaginationOptions& options, int capo) {
     return reduced_semitones(semitones_of(options, capo)) != 0 ||
-           options.spelling != Spelling::automatic;
+           options.spelling != Spelling::automatic ||
+           options.write_chords != WrittenChords::as_read;
 }
 
 // The rule under which every token that read_chord reads counts as a chord.
@@ -49,6 +50,7 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
     transposition.semitones = semitones_of(options, capo);
     transposition.spelling = options.spelling;
     transposition.chord_names = cleaned.rules.chord_names;
+    transposition.written = options.write_chords;
     transposition.key = stated_key(options);
     if (!transposition.key) {
         transposition.key = read_key(song, options.chord_names);
@@ -65,6 +67,13 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
         [&readable](QStringView line) { return is_chord_line(line, readable); });
     moved_chords = moved.moved_chords;
     LineTable table = table_of_lines(moved.lines, cleaned.rules);
+    // A line keeps the class it had before its chords moved: written in another notation
+    // (Do Re Mi, Nashville numbers) it need not read as a chord line under the song's rule.
+    const std::size_t offset = moved.key_header_added ? 1 : 0;
+    for (std::size_t i = 0; i < cleaned.lines.size(); ++i) {
+        const bool chord = cleaned.is_chord(i);
+        table.lines[i + offset].flags |= Line::CLASSIFIED | (chord ? Line::CHORD : 0);
+    }
     for (const qsizetype index : moved.unmoved_lines) {
         table.lines[std::size_t(index)].flags |= Line::UNMOVED;
     }

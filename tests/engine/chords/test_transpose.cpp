@@ -125,6 +125,8 @@ private slots:
 
     void keys_data();
     void keys();
+    void written_chords_data();
+    void written_chords();
     void songs_data();
     void songs();
     void defaults_are_todays_output_data();
@@ -202,6 +204,48 @@ void TestTranspose::keys() {
         transposition.key = key_of(parse_chord(key).value());
     }
     QCOMPARE(transposed({source}, transposition).lines, QStringList{expected});
+}
+
+void TestTranspose::written_chords_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<int>("semitones");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("expected");
+    const QList<LineCase> cases =
+        line_cases(qEnvironmentVariable("LIROVAN_TEST_DATA") + u"/chords/written.txt"_qs);
+    QVERIFY(cases.size() >= 8);
+    for (const LineCase& c : cases) {
+        QTest::newRow(qPrintable(c.name))
+            << c.source << c.keys.value(u"names"_qs, u"letters"_qs) << c.keys.value(u"write"_qs)
+            << c.keys.value(u"semitones"_qs).toInt() << c.keys.value(u"key"_qs)
+            << c.keys.value(u"header"_qs) << c.expected;
+    }
+}
+
+void TestTranspose::written_chords() {
+    QFETCH(QString, source);
+    QFETCH(QString, names);
+    QFETCH(QString, write);
+    QFETCH(int, semitones);
+    QFETCH(QString, key);
+    QFETCH(QString, header);
+    QFETCH(QString, expected);
+    SongTransposition transposition = by(semitones);
+    transposition.chord_names = chord_names_from(names).value();
+    transposition.written = written_chords_from(write).value();
+    if (!key.isEmpty()) {
+        transposition.key = key_of(parse_chord(key).value());
+    }
+    const LineRules rules{transposition.chord_names};
+    const TransposedSong song = transpose_song(
+        {source}, transposition, [&rules](QStringView line) { return is_chord_line(line, rules); });
+    const QStringList lines =
+        header == u"none"_qs ? QStringList{expected} : QStringList{header, expected};
+    QCOMPARE(song.lines, lines);
+    QCOMPARE(song.key_header_added, header != u"none"_qs);
 }
 
 void TestTranspose::nothing_to_do_leaves_lines_alone_data() {

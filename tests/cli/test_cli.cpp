@@ -252,6 +252,9 @@ void TestCli::usage_errors_exit_2_data() {
     QTest::newRow("transpose -13")
         << QStringList{QStringLiteral("--transpose=-13"), song}
         << QStringLiteral("--transpose must be between -12 and 12 (got -13)");
+    QTest::newRow("unknown chord writing")
+        << QStringList{QStringLiteral("--write-chords"), QStringLiteral("roman"), song}
+        << QStringLiteral("--write-chords: 'roman' is not letters, latin, german or nashville");
     QTest::newRow("unknown spelling")
         << QStringList{QStringLiteral("--spelling"), QStringLiteral("sharp"), song}
         << QStringLiteral("--spelling: 'sharp' is not auto, sharps or flats");
@@ -338,6 +341,28 @@ void TestCli::converts_with_options_data() {
                                                             QStringLiteral("2")}
         << crlf_lines({"Cielito", "", "[Estrofa]", "La            Mi7", "De la sierra morena",
                        "Mi7             La", "Cielito lindo vienen bajando"})
+        << QString();
+    QTest::newRow("Latin names written as letters")
+        << QStringLiteral("latin_names.txt")
+        << QStringList{QStringLiteral("-l"),
+                       QStringLiteral("16"),
+                       QStringLiteral("--chord-names"),
+                       QStringLiteral("latin"),
+                       QStringLiteral("--write-chords"),
+                       QStringLiteral("letters")}
+        << crlf_lines({"Cielito", "", "[Estrofa]", "G             D7", "De la sierra morena",
+                       "D7              G", "Cielito lindo vienen bajando"})
+        << QString();
+    QTest::newRow("Nashville numbers name their key first")
+        << QStringLiteral("latin_names.txt")
+        << QStringList{QStringLiteral("-l"),
+                       QStringLiteral("16"),
+                       QStringLiteral("--chord-names"),
+                       QStringLiteral("latin"),
+                       QStringLiteral("--write-chords"),
+                       QStringLiteral("nashville")}
+        << crlf_lines({"[Key G]", "Cielito", "", "[Estrofa]", "1             57",
+                       "De la sierra morena", "57              1", "Cielito lindo vienen bajando"})
         << QString();
     QTest::newRow("a chord line the letter rule does not take is named, not moved")
         << QStringLiteral("extended_chords.txt")

@@ -282,6 +282,7 @@ QWidget* LirovanApp::_build_panel() {
     connect(wrap_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
     grid->addWidget(padded(wrap_check, {0, 6, 0, 0}, Qt::AlignLeft), 3, 0, 1, 2);
     grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 4, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(padded(chords.write_row, {0, 6, 0, 0}), 5, 0, 1, 2, Qt::AlignLeft);
     _connect_chord_controls();
 
     auto* buttons = new QWidget;
@@ -308,7 +309,7 @@ QWidget* LirovanApp::_build_file_cell() {
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(padded(file_label, {0, 0, 0, 8}));
-    chords = build_chord_controls(settings.chord_names);
+    chords = build_chord_controls(settings.chord_names, settings.write_chords);
     stack->addWidget(chords.capo_row);
     // Nothing a ChordPro song holds is left out without a word.
     chordpro_note = new QLabel;
@@ -391,6 +392,7 @@ void LirovanApp::_show_chordpro_note() {
 void LirovanApp::_connect_chord_controls() {
     connect(chords.transpose_spin, &QSpinBox::valueChanged, this, &LirovanApp::refresh_preview);
     connect(chords.chord_names_combo, &QComboBox::activated, this, &LirovanApp::refresh_preview);
+    connect(chords.write_combo, &QComboBox::activated, this, &LirovanApp::refresh_preview);
     connect(chords.sounding_button, &QPushButton::clicked, this, &LirovanApp::use_sounding_chords);
 }
 
@@ -491,6 +493,7 @@ void LirovanApp::save_settings() {
     current.language = language;
     current.wrap = wrap_var();
     current.chord_names = chords.chord_names();
+    current.write_chords = chords.written();
     write_settings(current);
 }
 
@@ -513,13 +516,14 @@ PaginationOptions LirovanApp::_pagination_options() const {
     options.wrap = wrap_var();
     options.transpose = chords.transpose();
     options.chord_names = chords.chord_names();
+    options.write_chords = chords.written();
     apply_song_format(song, options);
     return options;
 }
 
 ControlValues LirovanApp::_control_values() const {
-    return {lines_var(),    chars_var(), smart_var(),        show_chords,
-            encoding_var(), wrap_var(),  chords.transpose(), chords.chord_names()};
+    return {lines_var(), chars_var(),        smart_var(),          show_chords,     encoding_var(),
+            wrap_var(),  chords.transpose(), chords.chord_names(), chords.written()};
 }
 
 void LirovanApp::_refresh_if_changed() {

@@ -43,6 +43,7 @@ struct ControlValues {
     bool wrap = false;
     int transpose = 0;
     ChordNames chord_names = ChordNames::letters;
+    WrittenChords written = WrittenChords::as_read;
 
     friend bool operator==(const ControlValues&, const ControlValues&) = default;
 };

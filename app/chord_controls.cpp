@@ -25,6 +25,14 @@ constexpr std::array<std::pair<ChordNames, TextKey>, 4> NOTATION_ITEMS = {{
     {ChordNames::latin, TextKey::names_latin},
 }};
 
+constexpr std::array<std::pair<WrittenChords, TextKey>, 5> WRITTEN_ITEMS = {{
+    {WrittenChords::as_read, TextKey::write_as_song},
+    {WrittenChords::letters, TextKey::names_letters},
+    {WrittenChords::latin, TextKey::names_latin},
+    {WrittenChords::german, TextKey::names_german},
+    {WrittenChords::nashville, TextKey::write_nashville},
+}};
+
 QLabel* caption(const char* name) {
     auto* label = new QLabel;
     label->setObjectName(QString::fromLatin1(name));
@@ -41,11 +49,16 @@ ChordNames ChordControls::chord_names() const {
     return names.value_or(ChordNames::letters);
 }
 
+WrittenChords ChordControls::written() const {
+    return written_chords_from(write_combo->currentData().toString())
+        .value_or(WrittenChords::as_read);
+}
+
 int ChordControls::transpose() const {
     return transpose_spin->value();
 }
 
-ChordControls build_chord_controls(ChordNames initial) {
+ChordControls build_chord_controls(ChordNames initial, WrittenChords initial_written) {
     ChordControls controls;
     controls.transpose_label = caption("transpose_label");
     controls.transpose_spin = new QSpinBox;
@@ -71,6 +84,22 @@ ChordControls build_chord_controls(ChordNames initial) {
     row->add(controls.chord_names_label, 200);
     row->add(controls.chord_names_combo, 330);
     controls.row = row;
+
+    // Under the chord-names list, aligned with it: beside it the row would widen the window.
+    controls.write_label = caption("write_label");
+    controls.write_combo = new QComboBox;
+    controls.write_combo->setObjectName(QStringLiteral("write_combo"));
+    for (const auto& [written, key] : WRITTEN_ITEMS) {
+        controls.write_combo->addItem(QString(), written_chords_name(written));
+    }
+    controls.write_combo->setCurrentIndex(
+        controls.write_combo->findData(written_chords_name(initial_written)));
+    controls.write_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* write_row = new OffsetRow;
+    write_row->setObjectName(QStringLiteral("write_row"));
+    write_row->add(controls.write_label, 200);
+    write_row->add(controls.write_combo, 330);
+    controls.write_row = write_row;
 
     controls.capo_row = new QWidget;
     controls.capo_row->setObjectName(QStringLiteral("capo_row"));
@@ -99,6 +128,11 @@ void apply_chord_texts(ChordControls& controls, Language language) {
         without_colon(text(language, TextKey::chord_names)));
     for (int i = 0; i < int(NOTATION_ITEMS.size()); ++i) {
         controls.chord_names_combo->setItemText(i, text(language, NOTATION_ITEMS[i].second));
+    }
+    controls.write_label->setText(text(language, TextKey::write_chords));
+    controls.write_combo->setAccessibleName(without_colon(text(language, TextKey::write_chords)));
+    for (int i = 0; i < int(WRITTEN_ITEMS.size()); ++i) {
+        controls.write_combo->setItemText(i, text(language, WRITTEN_ITEMS[i].second));
     }
     controls.sounding_button->setText(text(language, TextKey::sounding));
     controls.sounding_button->setAccessibleName(controls.sounding_button->text());

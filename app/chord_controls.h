@@ -19,6 +19,10 @@ struct ChordControls {
     QSpinBox* transpose_spin = nullptr; // -11 to +11; a song's key is no setting
     QLabel* chord_names_label = nullptr;
     QComboBox* chord_names_combo = nullptr;
+    // How the chords are written: as the song writes them, or in another notation.
+    QWidget* write_row = nullptr;
+    QLabel* write_label = nullptr;
+    QComboBox* write_combo = nullptr;
 
     QWidget* capo_row = nullptr;
     QLabel* capo_label = nullptr;
@@ -26,11 +30,13 @@ struct ChordControls {
     int capo = 0;
 
     ChordNames chord_names() const;
+    WrittenChords written() const;
     int transpose() const;
 };
 
 // The widgets, unconnected; the sounding button is styled as the window's secondary buttons.
-ChordControls build_chord_controls(ChordNames initial);
+ChordControls build_chord_controls(ChordNames initial,
+                                   WrittenChords initial_written = WrittenChords::as_read);
 
 // Every caption, item and accessible name in the language.
 void apply_chord_texts(ChordControls& controls, Language language);

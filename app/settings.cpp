@@ -93,6 +93,11 @@ Language read_language(const QJsonObject& record, Language fallback) {
     return value.isString() ? language_from_code(value.toString()).value_or(fallback) : fallback;
 }
 
+WrittenChords read_write_chords(const QJsonObject& record) {
+    const QJsonValue value = record.value(QStringLiteral("write_chords"));
+    return written_chords_from(value.toString()).value_or(WrittenChords::as_read);
+}
+
 ChordNames read_chord_names(const QJsonObject& record) {
     const QJsonValue value = record.value(QStringLiteral("chord_names"));
     return chord_names_from(value.toString()).value_or(ChordNames::letters);
@@ -168,6 +173,7 @@ Settings settings_from_json(const QJsonValue& content) {
     // Only a JSON true turns it on; anything else is the default, off.
     settings.wrap = record.value(QStringLiteral("wrap")).toBool(false);
     settings.chord_names = read_chord_names(record);
+    settings.write_chords = read_write_chords(record);
     return settings;
 }
 
@@ -202,14 +208,19 @@ QByteArray serialize_settings(const Settings& settings) {
     // The keys after the four are written only when they differ from their default, so a
     // default record stays exactly as it always was.
     const bool chord_names = settings.chord_names != ChordNames::letters;
+    const bool write_chords = settings.write_chords != WrittenChords::as_read;
     out += key_line("language", json_string_literal(language_code(settings.language)),
-                    !settings.wrap && !chord_names);
+                    !settings.wrap && !chord_names && !write_chords);
     if (settings.wrap) {
-        out += key_line("wrap", "true", !chord_names);
+        out += key_line("wrap", "true", !chord_names && !write_chords);
     }
     if (chord_names) {
         out += key_line("chord_names", json_string_literal(chord_names_name(settings.chord_names)),
-                        true);
+                        !write_chords);
+    }
+    if (write_chords) {
+        out += key_line("write_chords",
+                        json_string_literal(written_chords_name(settings.write_chords)), true);
     }
     out += '}';
     return out;

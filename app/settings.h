@@ -21,6 +21,8 @@ struct Settings {
     // Written after the four, and only when it is not the default: a record without it
     // reads, and a default one writes, exactly as before.
     ChordNames chord_names = ChordNames::letters;
+    // After chord_names, on the same terms.
+    WrittenChords write_chords = WrittenChords::as_read;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -126,6 +126,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::hint_latin, "De akkoorden lijken Latijnse namen (Do, Re, Mi)."},
             {TextKey::hint_german, "De akkoorden lijken Duitse namen (H, Fis, Es)."},
             {TextKey::hint_button, "GEBRUIK DEZE AKKOORDNAMEN"},
+            {TextKey::write_chords, "Akkoorden schrijven als:"},
+            {TextKey::write_as_song, "Zoals in het nummer"},
+            {TextKey::write_nashville, "Nashville-nummers (1, 4, 5, 6m)"},
         }}},
     LanguageTexts{
         Language::en,
@@ -224,6 +227,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::hint_latin, "The chords look like Latin names (Do, Re, Mi)."},
             {TextKey::hint_german, "The chords look like German names (H, Fis, Es)."},
             {TextKey::hint_button, "USE THESE CHORD NAMES"},
+            {TextKey::write_chords, "Write chords as:"},
+            {TextKey::write_as_song, "As in the song"},
+            {TextKey::write_nashville, "Nashville numbers (1, 4, 5, 6m)"},
         }}},
     LanguageTexts{
         Language::de,
@@ -329,6 +335,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::hint_latin, "Die Akkorde sehen nach lateinischen Namen aus (Do, Re, Mi)."},
             {TextKey::hint_german, "Die Akkorde sehen nach deutschen Namen aus (H, Fis, Es)."},
             {TextKey::hint_button, "DIESE AKKORDNAMEN VERWENDEN"},
+            {TextKey::write_chords, "Akkorde schreiben als:"},
+            {TextKey::write_as_song, "Wie im Lied"},
+            {TextKey::write_nashville, "Nashville-Zahlen (1, 4, 5, 6m)"},
         }}},
     LanguageTexts{
         Language::fr,
@@ -434,6 +443,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::hint_german,
              "Les accords semblent écrits en notation allemande (H, Fis, Es)."},
             {TextKey::hint_button, "UTILISER CETTE NOTATION"},
+            {TextKey::write_chords, "Écrire les accords en :"},
+            {TextKey::write_as_song, "Comme dans la chanson"},
+            {TextKey::write_nashville, "Chiffrage Nashville (1, 4, 5, 6m)"},
         }}},
     LanguageTexts{
         Language::es,
@@ -536,6 +548,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::hint_latin, "Los acordes parecen escritos en cifrado latino (Do, Re, Mi)."},
             {TextKey::hint_german, "Los acordes parecen escritos en cifrado alemán (H, Fis, Es)."},
             {TextKey::hint_button, "USAR ESTE CIFRADO"},
+            {TextKey::write_chords, "Escribir los acordes en:"},
+            {TextKey::write_as_song, "Como en la canción"},
+            {TextKey::write_nashville, "Números Nashville (1, 4, 5, 6m)"},
         }}},
     LanguageTexts{
         Language::it,
@@ -640,6 +655,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::hint_german,
              "Gli accordi sembrano scritti con i nomi tedeschi (H, Fis, Es)."},
             {TextKey::hint_button, "USA QUESTI NOMI"},
+            {TextKey::write_chords, "Scrivi gli accordi in:"},
+            {TextKey::write_as_song, "Come nella canzone"},
+            {TextKey::write_nashville, "Numeri Nashville (1, 4, 5, 6m)"},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -742,12 +760,15 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::hint_latin, "Os acordes parecem escritos em notação latina (Dó, Ré, Mi)."},
             {TextKey::hint_german, "Os acordes parecem escritos em notação alemã (H, Fis, Es)."},
             {TextKey::hint_button, "USAR ESTA NOTAÇÃO"},
+            {TextKey::write_chords, "Escrever os acordes em:"},
+            {TextKey::write_as_song, "Como na música"},
+            {TextKey::write_nashville, "Números de Nashville (1, 4, 5, 6m)"},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::hint_button) + 1 == TEXT_KEY_COUNT,
+static_assert(index_of(TextKey::write_nashville) + 1 == TEXT_KEY_COUNT,
               "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.

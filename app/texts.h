@@ -92,10 +92,13 @@ enum class TextKey {
     hint_latin,
     hint_german,
     hint_button,
+    write_chords,
+    write_as_song,
+    write_nashville,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 78;
+inline constexpr std::size_t TEXT_KEY_COUNT = 81;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

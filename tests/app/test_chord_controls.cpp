@@ -171,6 +171,25 @@ private slots:
         QVERIFY(!window->notation_row->isVisibleTo(window.get()));
     }
 
+    // Every chord written in the notation chosen, after the transposition; the pairs stay.
+    void write_list_writes_the_chords_in_its_notation() {
+        auto window = window_with(u"morning_road.txt"_qs);
+        const qsizetype pairs = window->result->chord_pairs;
+        const int nashville = window->chords.write_combo->findData(u"nashville"_qs);
+        QVERIFY(nashville >= 0);
+        choose(window->chords.write_combo, nashville);
+        QCOMPARE(window->result->lines.value(0), u"[Key G]"_qs);
+        QVERIFY2(preview_of(*window).contains(u"1    5    6m    4    1    5    4"_qs),
+                 qPrintable(preview_of(*window)));
+        QCOMPARE(window->result->chord_pairs, pairs);
+        window->chords.transpose_spin->setValue(2);
+        QCOMPARE(window->result->lines.value(0), u"[Key A]"_qs);
+        choose(window->chords.write_combo, window->chords.write_combo->findData(u"latin"_qs));
+        QVERIFY(preview_of(*window).contains(u"La    Mi    Fa#m    Re"_qs));
+        choose(window->chords.write_combo, window->chords.write_combo->findData(u"as-read"_qs));
+        QVERIFY(preview_of(*window).contains(u"A    E    F#m    D"_qs));
+    }
+
     void chord_names_list_changes_what_is_a_chord_line() {
         auto window = window_with(u"cancion_latin.txt"_qs);
         QVERIFY(!preview_of(*window).contains(u"(Estribillo)"_qs));

@@ -18,6 +18,7 @@
 using namespace lirovan;
 
 Q_DECLARE_METATYPE(lirovan::ChordNames)
+Q_DECLARE_METATYPE(lirovan::WrittenChords)
 
 namespace {
 
@@ -90,6 +91,9 @@ private slots:
     void chord_names_key_data();
     void chord_names_key();
     void chord_names_are_written_after_the_four();
+    void write_chords_key_data();
+    void write_chords_key();
+    void write_chords_are_written_last();
 
     void file_for_20_55_cp1252_en_is_exact();
     void wrap_key_data();
@@ -550,6 +554,42 @@ void TestSettings::chord_names_are_written_after_the_four() {
         lines({"{", "  \"lines_per_page\": 20,", "  \"max_characters\": 55,",
                "  \"encoding\": \"cp1252\",", "  \"language\": \"es\",",
                "  \"chord_names\": \"latin\"", "}"});
+    QCOMPARE(serialize_settings(settings), expected);
+    write_settings(settings);
+    QCOMPARE(settings_from_json(load_settings()), settings);
+}
+
+void TestSettings::write_chords_key_data() {
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<WrittenChords>("expected");
+    QTest::newRow("nashville") << QJsonValue(u"nashville"_qs) << WrittenChords::nashville;
+    QTest::newRow("latin") << QJsonValue(u"latin"_qs) << WrittenChords::latin;
+    QTest::newRow("unknown") << QJsonValue(u"roman"_qs) << WrittenChords::as_read;
+    QTest::newRow("number") << QJsonValue(3) << WrittenChords::as_read;
+    QTest::newRow("missing, as in every older file")
+        << QJsonValue(QJsonValue::Undefined) << WrittenChords::as_read;
+}
+
+void TestSettings::write_chords_key() {
+    QFETCH(QJsonValue, value);
+    QFETCH(WrittenChords, expected);
+    QJsonObject record{{u"language"_qs, u"fr"_qs}, {u"chord_names"_qs, u"german"_qs}};
+    if (!value.isUndefined()) {
+        record.insert(u"write_chords"_qs, value);
+    }
+    const Settings settings = settings_from_json(record);
+    QCOMPARE(settings.write_chords, expected);
+    QCOMPARE(settings.chord_names, ChordNames::german);
+}
+
+void TestSettings::write_chords_are_written_last() {
+    Settings settings = make(20, 55, u"cp1252"_qs, Language::es);
+    settings.wrap = true;
+    settings.write_chords = WrittenChords::nashville;
+    const QByteArray expected =
+        lines({"{", "  \"lines_per_page\": 20,", "  \"max_characters\": 55,",
+               "  \"encoding\": \"cp1252\",", "  \"language\": \"es\",", "  \"wrap\": true,",
+               "  \"write_chords\": \"nashville\"", "}"});
     QCOMPARE(serialize_settings(settings), expected);
     write_settings(settings);
     QCOMPARE(settings_from_json(load_settings()), settings);

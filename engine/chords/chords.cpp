@@ -710,11 +710,7 @@ ChordName transpose_chord(const ChordName& chord, int semitones, Spelling spelli
 }
 
 Spelling spelling_for_key(int key_pitch, bool minor) {
-    static constexpr std::array<int, 6> FLAT_MAJORS = {5, 10, 3, 8, 1, 6};
-    static constexpr std::array<int, 6> FLAT_MINORS = {2, 7, 0, 5, 10, 3};
-    const auto& keys = minor ? FLAT_MINORS : FLAT_MAJORS;
-    const bool flat = std::find(keys.begin(), keys.end(), wrap_pitch(key_pitch)) != keys.end();
-    return flat ? Spelling::flats : Spelling::sharps;
+    return signature_of(Key{key_pitch, minor});
 }
 
 Key key_of(const ChordName& chord) {

@@ -77,7 +77,8 @@ NoteName spell_note(int pitch, Spelling spelling, const NoteName& like);
 // Root and bass moved by semitones; the rest stays exactly as written.
 ChordName transpose_chord(const ChordName& chord, int semitones, Spelling spelling);
 
-// Sharps or flats for a key: flats for F, Bb, Eb, Ab, Db, Gb and their relative minors.
+// Sharps or flats for a key: flats for F, Bb, Eb, Ab, Db and their relative minors; the key
+// of six signs is F# (D# minor), not Gb.
 Spelling spelling_for_key(int key_pitch, bool minor);
 
 // The key a chord names when taken as the key of a song.

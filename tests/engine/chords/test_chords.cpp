@@ -276,13 +276,13 @@ void TestChords::spelling_for_key_data() {
     QTest::newRow("Eb major") << 3 << false << Spelling::flats;
     QTest::newRow("Ab major") << 8 << false << Spelling::flats;
     QTest::newRow("Db major") << 1 << false << Spelling::flats;
-    QTest::newRow("Gb major") << 6 << false << Spelling::flats;
+    QTest::newRow("F# major, not Gb") << 6 << false << Spelling::sharps;
     QTest::newRow("D minor") << 2 << true << Spelling::flats;
     QTest::newRow("G minor") << 7 << true << Spelling::flats;
     QTest::newRow("C minor") << 0 << true << Spelling::flats;
     QTest::newRow("F minor") << 5 << true << Spelling::flats;
     QTest::newRow("Bb minor") << 10 << true << Spelling::flats;
-    QTest::newRow("Eb minor") << 3 << true << Spelling::flats;
+    QTest::newRow("D# minor, not Eb minor") << 3 << true << Spelling::sharps;
     QTest::newRow("C major") << 0 << false << Spelling::sharps;
     QTest::newRow("G major") << 7 << false << Spelling::sharps;
     QTest::newRow("E major") << 4 << false << Spelling::sharps;

@@ -51,25 +51,37 @@ QString without_indent(const QString& text, qsizetype column, int indent) {
 }
 
 // Each piece put back at its column gives the line again; only whitespace where a cut fell
-// may differ, since no line keeps trailing whitespace.
-void check_rebuilt(const QString& original, const Cut& cut, QString WrapPiece::*line) {
+// may differ, since no line keeps trailing whitespace. A chord line's piece may reach past
+// the next piece's column (its last chord reaches over the next lyric word's start); the
+// next chord piece then begins with spaces over what went before.
+void check_rebuilt(const QString& original, const Cut& cut, QString WrapPiece::*line,
+                   bool may_reach_over) {
     const Points source(original);
     qsizetype end = 0;
     for (qsizetype k = 0; k < cut.pieces.size(); ++k) {
         const WrapPiece& piece = cut.pieces[k];
         const Points text(without_indent(piece.*line, piece.column, cut.indent));
         check(text.size() == 0 || !text.blank(text.size() - 1), "a piece ends in whitespace");
-        check(text.size() == 0 || piece.column >= end, "pieces overlap");
-        for (qsizetype i = end; i < piece.column && i < source.size(); ++i) {
+        qsizetype first = 0;
+        while (first < text.size() && text.blank(first)) {
+            ++first;
+        }
+        check(text.size() == 0 || piece.column + first >= end, "pieces overlap");
+        check(first == 0 || k == 0 || may_reach_over, "a lyric piece starts with spaces");
+        for (qsizetype i = end; i < piece.column + first && i < source.size(); ++i) {
             check(source.blank(i), "something between two pieces went missing");
         }
-        for (qsizetype i = 0; i < text.size(); ++i) {
+        for (qsizetype i = first; i < text.size(); ++i) {
             const qsizetype column = piece.column + i;
             check(column < source.size() && source.at(column) == text.at(i),
                   "a piece is not the line at its column");
         }
+        for (qsizetype i = 0; i < first; ++i) {
+            check(piece.column + i < end || source.blank(piece.column + i),
+                  "a piece's leading spaces hide a character");
+        }
         end = text.size() == 0 ? std::max(end, piece.column) : piece.column + text.size();
-        if (k + 1 < cut.pieces.size()) {
+        if (k + 1 < cut.pieces.size() && !may_reach_over) {
             check(end <= cut.pieces[k + 1].column, "a piece runs into the next one");
         }
     }
@@ -109,8 +121,8 @@ void check_pieces(const Cut& cut) {
     for (const WrapPiece& piece : cut.pieces) {
         check(!piece.chords.isEmpty() || !piece.lyric.isEmpty(), "an empty piece");
     }
-    check_rebuilt(cut.chords, cut, &WrapPiece::chords);
-    check_rebuilt(cut.lyric, cut, &WrapPiece::lyric);
+    check_rebuilt(cut.chords, cut, &WrapPiece::chords, true);
+    check_rebuilt(cut.lyric, cut, &WrapPiece::lyric, false);
     check_widths(cut);
 }
 

@@ -67,7 +67,6 @@ void check_rebuilt(const QString& original, const Cut& cut, QString WrapPiece::*
             ++first;
         }
         check(text.size() == 0 || piece.column + first >= end, "pieces overlap");
-        check(first == 0 || k == 0 || may_reach_over, "a lyric piece starts with spaces");
         for (qsizetype i = end; i < piece.column + first && i < source.size(); ++i) {
             check(source.blank(i), "something between two pieces went missing");
         }

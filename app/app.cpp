@@ -1,6 +1,10 @@
 #include "app.h"
 
+#include "accessible_combo.h"
+#include "announce.h"
 #include "cp1252_loss.h"
+#include "descriptions.h"
+#include "display_view.h"
 #include "enter_press.h"
 #include "error_texts.h"
 #include "flat_controls.h"
@@ -10,8 +14,10 @@
 #include "offset_row.h"
 #include "open_filters.h"
 #include "panes.h"
+#include "range_note.h"
 #include "read/decode.h"
 #include "read/song_file.h"
+#include "set_list_fold.h"
 #include "set_list_panel.h"
 #include "system/file_io.h"
 #include "system/same_file.h"
@@ -32,6 +38,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTextDocument>
@@ -95,6 +102,7 @@ LirovanApp::LirovanApp(Dialogs& dialogs, QWidget* parent)
     qt_translations_.use(language);
 
     setWindowTitle(tr(TextKey::title));
+    install_accessible_combo_boxes();
     _build_ui();
     set_first_size(*this);
     new DropTarget(
@@ -161,7 +169,8 @@ void LirovanApp::_build_ui() {
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
-    middle->addWidget(_build_set_list());
+    set_list_fold = new SetListFold(qobject_cast<SetListPanel*>(_build_set_list()));
+    middle->addWidget(set_list_fold);
     middle->addWidget(_build_content(), 1);
     layout->addLayout(middle, 1);
     layout->addWidget(_build_footer());
@@ -273,14 +282,24 @@ QWidget* LirovanApp::_build_panel() {
     chars_row->add(format_label, 200);
     chars_row->add(encoding_combo, 285);
     grid->addWidget(chars_row, 1, 1, Qt::AlignLeft);
+    range_note = make_range_note();
+    grid->addWidget(range_note, 2, 0, 1, 2);
+    connect(lines_spin, &LinesSpinBox::clamped, this,
+            [this] { _show_range_note(TextKey::lines_range, *lines_spin); });
+    connect(chars_steps, &LinesSpinBox::clamped, this,
+            [this] { _show_range_note(TextKey::chars_range, *chars_spin); });
+    for (QSpinBox* spin : {static_cast<QSpinBox*>(lines_spin), chars_spin}) {
+        connect(spin, &QSpinBox::valueChanged, range_note, &QWidget::hide);
+    }
+    connect(chars_spin, &QSpinBox::valueChanged, this, &LirovanApp::_keep_preview_width);
 
     smart_check = card_check_box(QStringLiteral("smart_check"), true);
     connect(smart_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
-    grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 2, 0, 1, 2);
+    grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 3, 0, 1, 2);
     wrap_check = wrap_check_box(settings.wrap);
     connect(wrap_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
-    grid->addWidget(padded(wrap_check, {0, 6, 0, 0}, Qt::AlignLeft), 3, 0, 1, 2);
-    grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 4, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(padded(wrap_check, {0, 6, 0, 0}, Qt::AlignLeft), 4, 0, 1, 2);
+    grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 5, 0, 1, 2, Qt::AlignLeft);
     _connect_chord_controls();
 
     auto* buttons = new QWidget;
@@ -296,7 +315,7 @@ QWidget* LirovanApp::_build_panel() {
     column->addWidget(toggle_button);
     column->addWidget(save_button);
     column->addWidget(calibrate_button);
-    grid->addWidget(buttons, 0, 2, 5, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->addWidget(buttons, 0, 2, 6, 1, Qt::AlignTop | Qt::AlignRight);
     return panel;
 }
 
@@ -318,6 +337,12 @@ QWidget* LirovanApp::_build_file_cell() {
     chordpro_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     chordpro_note->hide();
     stack->addWidget(padded(chordpro_note, {0, 0, 0, 8}));
+    left_out_label = new QLabel;
+    left_out_label->setObjectName(QStringLiteral("left_out_label"));
+    left_out_label->setFont(ui_font(10));
+    set_text_colour(*left_out_label, QColor(MUTED));
+    left_out_label->hide();
+    stack->addWidget(padded(left_out_label, {0, 0, 0, 8}));
     return cell;
 }
 
@@ -326,7 +351,11 @@ void LirovanApp::_show_chordpro_note() {
     chordpro_note->setText(
         dropped.isEmpty() ? QString()
                           : tr(TextKey::chordpro_dropped).arg(dropped.join(QStringLiteral(", "))));
+    const bool changed = chordpro_note->isHidden() == !dropped.isEmpty();
     chordpro_note->setVisible(!dropped.isEmpty());
+    if (changed && !dropped.isEmpty()) {
+        announce(*chordpro_note);
+    }
 }
 
 void LirovanApp::_connect_chord_controls() {
@@ -336,7 +365,9 @@ void LirovanApp::_connect_chord_controls() {
 }
 
 void LirovanApp::use_sounding_chords() {
-    chords.transpose_spin->setValue(chords.capo); // refreshes through valueChanged
+    chords.sounding = !chords.sounding;
+    show_capo(chords, chords.capo, language);
+    refresh_preview();
 }
 
 QWidget* LirovanApp::_build_content() {
@@ -351,13 +382,67 @@ QWidget* LirovanApp::_build_content() {
     original_label = label("original_label", QColor(GOLD), ui_font(11, true));
     preview_label = label("preview_label", QColor(GOLD), ui_font(11, true));
     grid->addWidget(padded(original_label, {0, 0, 0, 6}, Qt::AlignLeft), 0, 0);
-    grid->addWidget(padded(preview_label, {12, 0, 0, 6}, Qt::AlignLeft), 0, 1);
+    view_button = _button(content, QString(), &LirovanApp::toggle_display_view, true);
+    view_button->setObjectName(QStringLiteral("view_button"));
+    auto* heading = new QWidget;
+    auto* heading_row = new QHBoxLayout(heading);
+    heading_row->setContentsMargins(12, 0, 0, 6);
+    heading_row->addWidget(preview_label, 0, Qt::AlignLeft | Qt::AlignBottom);
+    heading_row->addStretch(1);
+    heading_row->addWidget(view_button);
+    grid->addWidget(heading, 0, 1);
 
     original = make_pane("original");
-    preview = make_pane("preview");
+    // The source gives way first: the preview keeps room for a whole display line.
+    original->setMinimumWidth(80);
     grid->addWidget(padded(original, {0, 0, 6, 0}), 1, 0);
-    grid->addWidget(padded(preview, {6, 0, 0, 0}), 1, 1);
+    grid->addWidget(padded(_build_preview_column(), {6, 0, 0, 0}), 1, 1);
     return content;
+}
+
+QWidget* LirovanApp::_build_preview_column() {
+    preview = make_pane("preview");
+    // A line longer than the pane can still be seen whole.
+    preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    display_view = new DisplayView;
+    auto* stack = new QStackedWidget;
+    stack->setObjectName(QStringLiteral("preview_stack"));
+    stack->addWidget(preview);
+    stack->addWidget(display_view);
+    _keep_preview_width();
+    return stack;
+}
+
+void LirovanApp::_keep_preview_width() {
+    const QFontMetrics metrics(preview->font());
+    // The line numbers and their two spaces, then the chosen characters.
+    const int line = metrics.horizontalAdvance(QString(chars_var() + 4, QLatin1Char('M')));
+    const QMargins frame = preview->contentsMargins();
+    const int margin = 2 * int(preview->document()->documentMargin());
+    // One pixel for the text cursor the pane draws at a line's end.
+    preview->setMinimumWidth(line + margin + frame.left() + frame.right() + 2);
+}
+
+bool LirovanApp::display_shown() const {
+    return display_view && display_view->isVisibleTo(display_view->parentWidget()) &&
+           qobject_cast<QStackedWidget*>(display_view->parentWidget())->currentWidget() ==
+               display_view;
+}
+
+void LirovanApp::toggle_display_view() {
+    auto* stack = qobject_cast<QStackedWidget*>(display_view->parentWidget());
+    stack->setCurrentWidget(display_shown() ? static_cast<QWidget*>(preview) : display_view);
+    view_button->setText(tr(display_shown() ? TextKey::all_pages : TextKey::display_view));
+    view_button->setAccessibleName(view_button->text());
+    describe_controls(*this);
+}
+
+void LirovanApp::_show_left_out(const PaginationOptions&) {
+    left_out_label->hide();
+}
+
+void LirovanApp::_show_range_note(TextKey range, const QSpinBox& spin) {
+    show_range_note(*range_note, range_text(language, range, spin.minimum(), spin.maximum()));
 }
 
 QWidget* LirovanApp::_build_footer() {
@@ -412,6 +497,13 @@ void LirovanApp::_apply_texts() {
     set_list_panel->apply_texts(language);
     apply_chord_texts(chords, language);
     _show_chordpro_note();
+    view_button->setText(tr(display_shown() ? TextKey::all_pages : TextKey::display_view));
+    view_button->setAccessibleName(view_button->text());
+    display_view->apply_texts(language);
+    set_list_fold->apply_texts(language);
+    preview->setAccessibleDescription(
+        preview_description(language, result ? &*result : nullptr, shown_ ? shown_->lines : 0));
+    describe_controls(*this);
 }
 
 void LirovanApp::_show_error(TextKey lead, const QString& reason) {
@@ -452,13 +544,14 @@ PaginationOptions LirovanApp::_pagination_options() const {
     options.wrap = wrap_var();
     options.transpose = chords.transpose();
     options.chord_names = chords.chord_names();
+    options.sounding = chords.sounding;
     apply_song_format(song, options);
     return options;
 }
 
 ControlValues LirovanApp::_control_values() const {
-    return {lines_var(),    chars_var(), smart_var(),        show_chords,
-            encoding_var(), wrap_var(),  chords.transpose(), chords.chord_names()};
+    return {lines_var(), chars_var(),        smart_var(),          show_chords,    encoding_var(),
+            wrap_var(),  chords.transpose(), chords.chord_names(), chords.sounding};
 }
 
 void LirovanApp::_refresh_if_changed() {
@@ -475,12 +568,16 @@ void LirovanApp::refresh_preview() {
     const ControlValues values = _control_values();
     attempted_ = values;
     try {
-        PaginationResult fresh = paginate_text(song.text, _pagination_options());
+        const PaginationOptions options = _pagination_options();
+        PaginationResult fresh = paginate_text(song.text, options);
         const bool as_cp1252 = values.encoding != QStringLiteral("utf-8");
         show_capo(chords, fresh.capo, language);
         fill_preview(*preview->document(),
                      preview_lines(fresh, values.lines, tr(TextKey::page), as_cp1252),
                      preview_formats_);
+        display_view->set_pages(fresh.pages, values.lines, values.chars, as_cp1252);
+        preview->setAccessibleDescription(preview_description(language, &fresh, values.lines));
+        _show_left_out(options);
         result = std::move(fresh);
         shown_ = values;
     } catch (const std::exception& failure) {
@@ -540,12 +637,17 @@ void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
     // A new song starts in its own key; nothing of the last song's transposition carries over.
     const QSignalBlocker quiet(chords.transpose_spin);
     chords.transpose_spin->setValue(0);
+    chords.sounding = false;
     show_capo(chords, 0, language);
     fill_preview(*preview->document(), {}, preview_formats_);
+    display_view->set_pages({}, lines_var(), chars_var(), false);
+    preview->setAccessibleDescription(preview_description(language, nullptr, 0));
     file_label->set_path(QDir::toNativeSeparators(path));
     QString shown = source_text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A form feed ends a line for the pages too, so that the panes count lines alike.
+    shown.replace(QLatin1Char('\f'), QLatin1Char('\n'));
     original->setPlainText(shown);
     refresh_preview();
 }

@@ -27,7 +27,9 @@ class QSpinBox;
 
 namespace lirovan {
 
+class DisplayView;
 class LinesSpinBox;
+class SetListFold;
 class SetListPanel;
 
 // The address behind the footer button, fixed when the program is built.
@@ -43,6 +45,7 @@ struct ControlValues {
     bool wrap = false;
     int transpose = 0;
     ChordNames chord_names = ChordNames::letters;
+    bool sounding = false;
 
     friend bool operator==(const ControlValues&, const ControlValues&) = default;
 };
@@ -113,6 +116,14 @@ public:
     QLabel* chordpro_note = nullptr; // what a ChordPro song held that the pages leave out
     // transpose_spin, chord_names_combo, the capo line and its sounding_button.
     ChordControls chords;
+    QLabel* range_note = nullptr;        // why a typed value was changed
+    QLabel* left_out_label = nullptr;    // how many source lines do not reach the keyboard
+    DisplayView* display_view = nullptr; // one page as the display shows it, in the preview's place
+    QPushButton* view_button = nullptr;  // switches between the pages and the display view
+    SetListFold* set_list_fold = nullptr;
+
+    bool display_shown() const;
+    void toggle_display_view();
 
     // The text of key in the current language.
     QString tr(TextKey key) const;
@@ -130,7 +141,7 @@ public:
 
     // The open command after its dialog: the same checks and boxes for a dropped file.
     void open_path(const QString& path);
-    // Sets the transposition to the capo, so that the preview shows the chords as they sound.
+    // Switches between the chords as guitar shapes and as they sound, the capo added.
     void use_sounding_chords();
 
     QPushButton* _button(QWidget* parent, const QString& caption, void (LirovanApp::*command)(),
@@ -152,6 +163,11 @@ private:
     QWidget* _build_file_cell();
     void _show_chordpro_note();
     void _connect_chord_controls();
+    QWidget* _build_preview_column();
+    // The preview keeps room for the chosen characters and their line numbers.
+    void _keep_preview_width();
+    void _show_range_note(TextKey range, const QSpinBox& spin);
+    void _show_left_out(const PaginationOptions& options);
 
     // Every caption and accessible name that follows the language.
     void _apply_texts();

@@ -1,7 +1,9 @@
 #include "chord_controls.h"
 
+#include "announce.h"
 #include "colours.h"
 #include "flat_controls.h"
+#include "focus_combo_box.h"
 #include "offset_row.h"
 #include "theme.h"
 
@@ -55,7 +57,7 @@ ChordControls build_chord_controls(ChordNames initial) {
     controls.transpose_spin->setMinimumWidth(70);
 
     controls.chord_names_label = caption("chord_names_label");
-    controls.chord_names_combo = new QComboBox;
+    controls.chord_names_combo = new FocusComboBox;
     controls.chord_names_combo->setObjectName(QStringLiteral("chord_names_combo"));
     for (const auto& [names, key] : NOTATION_ITEMS) {
         controls.chord_names_combo->addItem(QString(), chord_names_name(names));
@@ -63,6 +65,9 @@ ChordControls build_chord_controls(ChordNames initial) {
     controls.chord_names_combo->setCurrentIndex(
         controls.chord_names_combo->findData(chord_names_name(initial)));
     controls.chord_names_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The captions name their boxes, for a screen reader too.
+    controls.transpose_label->setBuddy(controls.transpose_spin);
+    controls.chord_names_label->setBuddy(controls.chord_names_combo);
 
     auto* row = new OffsetRow;
     row->setObjectName(QStringLiteral("chord_row"));
@@ -100,15 +105,24 @@ void apply_chord_texts(ChordControls& controls, Language language) {
     for (int i = 0; i < int(NOTATION_ITEMS.size()); ++i) {
         controls.chord_names_combo->setItemText(i, text(language, NOTATION_ITEMS[i].second));
     }
-    controls.sounding_button->setText(text(language, TextKey::sounding));
-    controls.sounding_button->setAccessibleName(controls.sounding_button->text());
     show_capo(controls, controls.capo, language);
 }
 
 void show_capo(ChordControls& controls, int capo, Language language) {
     controls.capo = capo;
-    controls.capo_label->setText(capo > 0 ? text(language, TextKey::capo).arg(capo) : QString());
+    const TextKey line = controls.sounding ? TextKey::sounding_shown : TextKey::capo;
+    const QString said = capo > 0 ? text(language, line).arg(capo) : QString();
+    controls.sounding_button->setText(
+        text(language, controls.sounding ? TextKey::shapes : TextKey::sounding));
+    controls.sounding_button->setAccessibleName(controls.sounding_button->text());
+    controls.sounding_button->setToolTip(
+        text(language, controls.sounding ? TextKey::shapes_tip : TextKey::sounding_tip));
+    const bool changed = said != controls.capo_label->text();
+    controls.capo_label->setText(said);
     controls.capo_row->setVisible(capo > 0);
+    if (changed && capo > 0) {
+        announce(*controls.capo_label);
+    }
 }
 
 } // namespace lirovan

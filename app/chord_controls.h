@@ -24,6 +24,8 @@ struct ChordControls {
     QLabel* capo_label = nullptr;
     QPushButton* sounding_button = nullptr;
     int capo = 0;
+    // The chords as they sound, the capo added; the capo line then says so.
+    bool sounding = false;
 
     ChordNames chord_names() const;
     int transpose() const;
@@ -35,7 +37,8 @@ ChordControls build_chord_controls(ChordNames initial);
 // Every caption, item and accessible name in the language.
 void apply_chord_texts(ChordControls& controls, Language language);
 
-// Shows the capo line for a capo above 0 and hides it for none.
+// Shows the capo line for a capo above 0 and hides it for none. The line and its button
+// say what the pages show: guitar shapes, or the sounding chords. A changed line is read out.
 void show_capo(ChordControls& controls, int capo, Language language);
 
 } // namespace lirovan

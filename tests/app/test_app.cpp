@@ -287,7 +287,8 @@ private slots:
             window->chars_spin,       window->format_label,   window->encoding_combo,
             window->smart_check,      window->toggle_button,  window->save_button,
             window->calibrate_button, window->original_label, window->preview_label,
-            window->original,         window->preview,        window->website_button};
+            window->original,         window->preview,        window->website_button,
+            window->range_note,       window->left_out_label, window->view_button};
         for (QWidget* handle : handles) {
             QVERIFY(handle);
             QCOMPARE(window->findChild<QWidget*>(handle->objectName()), handle);
@@ -299,7 +300,8 @@ private slots:
         }
         QCOMPARE(codes, QStringList({"en", "nl", "de", "fr", "es", "it", "pt_BR"}));
         QCOMPARE(window->original->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(window->preview->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        // A line longer than the pane is seen whole by scrolling sideways.
+        QCOMPARE(window->preview->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         QCOMPARE(window->preview->lineWrapMode(), QPlainTextEdit::NoWrap);
     }
 
@@ -1499,8 +1501,13 @@ private slots:
         auto window = make_window();
         choose_language(*window, code);
         const Language language = *language_from_code(code);
-        QCOMPARE(window->lines_spin->toolTip(), text(language, TextKey::lines_tip));
-        QCOMPARE(window->chars_spin->toolTip(), text(language, TextKey::chars_tip));
+        // The number boxes also give their range.
+        QCOMPARE(window->lines_spin->toolTip(),
+                 text(language, TextKey::lines_tip) + ' ' +
+                     text(language, TextKey::lines_range).arg(6).arg(40) + '.');
+        QCOMPARE(window->chars_spin->toolTip(),
+                 text(language, TextKey::chars_tip) + ' ' +
+                     text(language, TextKey::chars_range).arg(30).arg(100) + '.');
         QCOMPARE(window->encoding_combo->toolTip(), text(language, TextKey::format_tip));
         for (QWidget* control :
              {static_cast<QWidget*>(window->lines_spin), static_cast<QWidget*>(window->chars_spin),

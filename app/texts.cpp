@@ -645,7 +645,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::transpose_tip,
              "Transpose tous les accords d'autant de demi-tons vers le haut ou le bas."},
             {TextKey::chord_names_tip,
-             "La façon dont le morceau note les accords, pour reconnaître les lignes d'accords."},
+             "Comment le morceau note les accords, pour reconnaître les lignes d'accords."},
             {TextKey::wrap_tip, "Coupe les lignes trop longues entre les mots ; une ligne "
                                 "d'accords aux mêmes endroits que les paroles en dessous."},
             {TextKey::sounding_tip, "Ajoute le capodastre aux accords pour qu'ils se lisent comme "

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paginator.h"
+#include "layout/paginator.h"
 #include "texts.h"
 
 #include <QString>

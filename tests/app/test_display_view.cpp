@@ -4,8 +4,8 @@
 #include "app.h"
 #include "display_view.h"
 #include "fake_dialogs.h"
-#include "file_io.h"
 #include "lines_spin_box.h"
+#include "system/file_io.h"
 #include "texts.h"
 #include "window_test_support.h"
 

@@ -6,10 +6,10 @@
 #include "app.h"
 #include "display_view.h"
 #include "fake_dialogs.h"
-#include "file_io.h"
 #include "lines_spin_box.h"
 #include "set_list_fold.h"
 #include "set_list_panel.h"
+#include "system/file_io.h"
 #include "texts.h"
 #include "window_test_support.h"
 

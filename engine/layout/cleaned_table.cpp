@@ -1,8 +1,11 @@
 #include "layout/cleaned_table.h"
 
+#include "chords/chords.h"
 #include "clean/clean.h"
 #include "clean/page_labels.h"
 #include "text/text_blocks.h"
+
+#include <algorithm>
 
 namespace lirovan {
 
@@ -20,6 +23,13 @@ std::size_t room_factor(const PaginationOptions& options) {
 
 } // namespace
 
+// The capo is in the chords already; a line that says it would have the player add it again.
+void remove_capo_lines(LineTable& table) {
+    const auto capo = std::remove_if(table.lines.begin(), table.lines.end(),
+                                     [](const Line& line) { return states_capo(line.view()); });
+    table.lines.erase(capo, table.lines.end());
+}
+
 LineTable cleaned_table(const QString& text, const PaginationOptions& options) {
     LineTable table;
     table.rules = LineRules{options.chord_names};
@@ -31,6 +41,9 @@ LineTable cleaned_table(const QString& text, const PaginationOptions& options) {
         drop_chord_lines(table);
     }
     remove_page_labels(table);
+    if (options.sounding) {
+        remove_capo_lines(table);
+    }
     return table;
 }
 

@@ -10,6 +10,8 @@
 #include "flat_controls.h"
 #include "focus_combo_box.h"
 #include "layout/calibration.h"
+#include "layout/line_fates.h"
+#include "left_out_lines.h"
 #include "lines_spin_box.h"
 #include "offset_row.h"
 #include "open_filters.h"
@@ -395,6 +397,7 @@ QWidget* LirovanApp::_build_content() {
     original = make_pane("original");
     // The source gives way first: the preview keeps room for a whole display line.
     original->setMinimumWidth(80);
+    left_out = new LeftOutLines(*original);
     grid->addWidget(padded(original, {0, 0, 6, 0}), 1, 0);
     grid->addWidget(padded(_build_preview_column(), {6, 0, 0, 0}), 1, 1);
     return content;
@@ -437,8 +440,20 @@ void LirovanApp::toggle_display_view() {
     describe_controls(*this);
 }
 
-void LirovanApp::_show_left_out(const PaginationOptions&) {
-    left_out_label->hide();
+void LirovanApp::_show_left_out(const PaginationOptions& options) {
+    // A ChordPro song's pages are made from its converted text, not line for line from the
+    // source; its left-out directives are named under the file name instead.
+    if (song.format == SourceFormat::text) {
+        left_out->mark(line_fates(song.text, options), language);
+    } else {
+        left_out->clear();
+    }
+    const qsizetype count = left_out->count();
+    left_out_label->setText(count > 0 ? left_out_count_text(language, count) : QString());
+    left_out_label->setVisible(count > 0);
+    original->setAccessibleDescription(count > 0 ? tr(TextKey::original_tip) + QLatin1Char(' ') +
+                                                       left_out_label->text() + '.'
+                                                 : tr(TextKey::original_tip));
 }
 
 void LirovanApp::_show_range_note(TextKey range, const QSpinBox& spin) {
@@ -649,6 +664,8 @@ void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
     // A form feed ends a line for the pages too, so that the panes count lines alike.
     shown.replace(QLatin1Char('\f'), QLatin1Char('\n'));
     original->setPlainText(shown);
+    left_out->clear();
+    left_out_label->hide();
     refresh_preview();
 }
 

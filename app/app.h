@@ -28,6 +28,7 @@ class QSpinBox;
 namespace lirovan {
 
 class DisplayView;
+class LeftOutLines;
 class LinesSpinBox;
 class SetListFold;
 class SetListPanel;
@@ -121,6 +122,7 @@ public:
     DisplayView* display_view = nullptr; // one page as the display shows it, in the preview's place
     QPushButton* view_button = nullptr;  // switches between the pages and the display view
     SetListFold* set_list_fold = nullptr;
+    LeftOutLines* left_out = nullptr; // the source pane's marks of those lines
 
     bool display_shown() const;
     void toggle_display_view();

@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lirovan {
 
@@ -48,7 +49,6 @@ QListWidget* song_list() {
 
 SetListPanel::SetListPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("set_list_panel"));
-    setMinimumWidth(MIN_PANEL_WIDTH);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 14, 12, 14);
@@ -95,6 +95,13 @@ SetListPanel::SetListPanel(QWidget* parent) : QWidget(parent) {
                 }
             });
     hide();
+}
+
+// A fixed minimum would win over the captions' own: in a language of long captions the
+// buttons would be cut at the window's smallest size.
+QSize SetListPanel::minimumSizeHint() const {
+    const QSize captions = QWidget::minimumSizeHint();
+    return {std::max(captions.width(), MIN_PANEL_WIDTH), captions.height()};
 }
 
 void SetListPanel::set_songs(const QList<SetSong>& songs) {

@@ -42,6 +42,8 @@ public:
 
     void apply_texts(Language language);
 
+    QSize minimumSizeHint() const override;
+
     // Widgets; each one's objectName is its handle's name.
     QLabel* set_label = nullptr;
     QListWidget* set_list = nullptr;

@@ -56,6 +56,9 @@ QStringList display_lines(const QStringList& page, int lines_per_page, int max_c
 
 DisplayView::DisplayView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("display_view"));
+    // The view takes the room the preview leaves and fits its frame to it: the frame's size
+    // must not hold the window at a size.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -68,8 +71,6 @@ DisplayView::DisplayView(QWidget* parent) : QWidget(parent) {
 
     // Read-only text, so that a screen reader can read the page and the text can be copied.
     screen = make_pane("display_screen");
-    screen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    screen->setMinimumSize(40, 40);
     screen->document()->setDocumentMargin(SCREEN_MARGIN);
     QPalette palette = screen->palette();
     palette.setColor(QPalette::Base, QColor(colours::BG));
@@ -88,7 +89,8 @@ DisplayView::DisplayView(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(page_label, 1);
     buttons->addWidget(next_button);
 
-    column->addWidget(screen, 1);
+    // The frame holds exactly the display's lines and characters, centred in the room.
+    column->addWidget(screen, 1, Qt::AlignCenter);
     column->addLayout(buttons);
 
     // Page Up and Page Down turn the pages wherever the focus is inside the view: the buttons
@@ -182,21 +184,31 @@ void DisplayView::draw() {
     screen->horizontalScrollBar()->setValue(0);
 }
 
+// The frame's size for a font: the display's characters and lines, the document's margins,
+// the border, and a pixel for the cursor at a line's end.
+QSize DisplayView::frame_size(const QFont& font) const {
+    const QFontMetrics metrics(font);
+    const int edges = 2 * SCREEN_MARGIN + 2 * screen->frameWidth() + 2;
+    return {metrics.horizontalAdvance(QString(characters_, QLatin1Char('M'))) + edges,
+            metrics.lineSpacing() * lines_ + edges};
+}
+
 void DisplayView::fit_font() {
-    const QRect area = screen->contentsRect();
-    const int room_width = area.width() - 2 * SCREEN_MARGIN - 2;
-    const int room_height = area.height() - 2 * SCREEN_MARGIN - 2;
+    // The room above the buttons' row.
+    const int row = std::max(previous_button->sizeHint().height(), page_label->sizeHint().height());
+    const QSize room(width(), height() - row - layout()->spacing());
     int pixels = LARGEST_PIXELS;
     for (; pixels > SMALLEST_PIXELS; --pixels) {
-        const QFontMetrics metrics(display_font(pixels));
-        if (metrics.horizontalAdvance(QString(characters_, QLatin1Char('M'))) <= room_width &&
-            metrics.lineSpacing() * lines_ <= room_height) {
+        const QSize needed = frame_size(display_font(pixels));
+        if (needed.width() <= room.width() && needed.height() <= room.height()) {
             break;
         }
     }
+    const QFont font = display_font(pixels);
     if (screen->font().pixelSize() != pixels) {
-        screen->setFont(display_font(pixels));
+        screen->setFont(font);
     }
+    screen->setFixedSize(frame_size(font));
 }
 
 } // namespace lirovan

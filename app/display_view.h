@@ -58,6 +58,7 @@ private:
     // The largest font at which the frame holds every line and character, up to a size that
     // still reads as a display.
     void fit_font();
+    QSize frame_size(const QFont& font) const;
 
     QList<QStringList> pages_;
     int lines_ = 16;

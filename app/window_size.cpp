@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QSpacerItem>
@@ -48,6 +49,11 @@ protected:
 
 private:
     void fit() {
+        // The offscreen platform's screen is no desktop: a picture or a test may draw the
+        // window larger than it.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            return;
+        }
         const QScreen* screen = window_.screen();
         if (!screen || !window_.isVisible() || window_.isMaximized() || window_.isFullScreen()) {
             return;

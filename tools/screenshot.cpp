@@ -1,13 +1,15 @@
 // Draws the main window offscreen with a song loaded and writes it as a PNG, so that the
 // picture in the README can be made again on any machine, without a desktop.
 //
-// Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG [LANGUAGE] [WIDTHxHEIGHT | min]
+// Usage: lirovan-screenshot [--display-view] SONG_FILE OUTPUT_PNG [LANGUAGE] [WIDTHxHEIGHT | min]
 //
 // LANGUAGE is a code of the language list ("nl" when left out); the size is the window's
-// (its first size when left out, "min" for its minimum size in that language).
+// (its first size when left out, "min" for its minimum size in that language). With
+// --display-view the preview shows one page as the keyboard's display does.
 
 #include "app.h"
 #include "dialogs.h"
+#include "display_view.h"
 #include "lines_spin_box.h"
 #include "theme.h"
 #include "window_size.h"
@@ -94,7 +96,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    const QStringList arguments = QApplication::arguments();
+    QStringList arguments = QApplication::arguments();
+    const bool display_view = arguments.removeAll(QStringLiteral("--display-view")) > 0;
     const std::optional<lirovan::Language> language =
         lirovan::language_from_code(arguments.value(3, QStringLiteral("nl")));
     const QString size_argument = arguments.value(4);
@@ -103,8 +106,8 @@ int main(int argc, char* argv[]) {
         size_argument.isEmpty() || size_argument == QStringLiteral("min") ||
         (size_parts.size() == 2 && size_parts[0].toInt() > 0 && size_parts[1].toInt() > 0);
     if (arguments.size() < 3 || arguments.size() > 5 || !language || !size_ok) {
-        std::fprintf(stderr, "Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG [LANGUAGE] "
-                             "[WIDTHxHEIGHT|min]\n");
+        std::fprintf(stderr, "Usage: lirovan-screenshot [--display-view] SONG_FILE OUTPUT_PNG "
+                             "[LANGUAGE] [WIDTHxHEIGHT|min]\n");
         return 2;
     }
     if (!load_known_fonts() || !draws_with(lirovan::ui_font(10), QStringLiteral("DejaVu Sans")) ||
@@ -132,6 +135,10 @@ int main(int argc, char* argv[]) {
         window.language_combo->setCurrentText(lirovan::language_code(*language));
         window.change_language();
     }
+    if (display_view) {
+        window.toggle_display_view();
+        window.display_view->show_page(1); // a page of the song itself, past its title
+    }
     window.show();
     QApplication::processEvents();
     if (size_argument == QStringLiteral("min")) {
@@ -142,7 +149,10 @@ int main(int argc, char* argv[]) {
         // The first size on a screen with room for it, whatever this machine's screen is.
         window.resize(lirovan::FIRST_WINDOW.expandedTo(window.minimumSize()));
     }
-    QApplication::processEvents();
+    // Layouts settle a level at a time; the display view fits its font to the room it gets.
+    for (int pass = 0; pass < 5; ++pass) {
+        QApplication::processEvents();
+    }
     // The picture shows the window, not where the keyboard happens to be.
     if (QWidget* focused = QApplication::focusWidget()) {
         focused->clearFocus();

@@ -126,6 +126,13 @@ pid_t start_window_manager(const std::string& manager, const std::string& ready_
     return -1;
 }
 
+bool at_minimum(QWidget& window) {
+    if (window.size() != window.minimumSize()) {
+        window.resize(window.minimumSize());
+    }
+    return window.size() == window.minimumSize();
+}
+
 bool is_captioned(QWidget* control, const LirovanApp& window) {
     return qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
            qobject_cast<QSpinBox*>(control) ||
@@ -236,11 +243,11 @@ private slots:
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         if (smallest) {
-            window->resize(window->minimumSize());
-            QTRY_COMPARE(window->size(), window->minimumSize());
+            // The minimum may still grow while the layouts settle; ask again until it holds.
+            QTRY_VERIFY_WITH_TIMEOUT(at_minimum(*window), 10000);
         } else {
             // The first size the window takes on this screen.
-            QTRY_VERIFY(window->frameGeometry().width() <= 1024);
+            QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().width() <= 1024, 10000);
             QVERIFY(window->frameGeometry().height() <= 768);
         }
         QApplication::processEvents();

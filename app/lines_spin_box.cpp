@@ -61,6 +61,11 @@ void LinesSpinBox::fixup(QString& input) const {
 
 void LinesSpinBox::stepBy(int steps) {
     QSpinBox::stepBy(steps);
+    // An arrow right after a typed value out of range takes the nearest allowed one instead
+    // of stepping: that is said at once.
+    if (std::exchange(clamped_, false)) {
+        emit clamped();
+    }
     emit stepped();
 }
 

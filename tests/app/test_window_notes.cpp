@@ -159,6 +159,26 @@ private slots:
         QVERIFY(!window->range_note->isVisible());
     }
 
+    // An arrow right after typing a value out of range takes the nearest allowed one, as
+    // Return would, and says so at once.
+    void an_arrow_after_typing_out_of_range_says_why() {
+        auto window = window_with(u"morning_road.txt"_qs);
+        window->lines_spin->setFocus();
+        window->lines_spin->selectAll();
+        QTest::keyClicks(window->lines_spin, u"2"_qs);
+        window->lines_spin->stepBy(1);
+        QCOMPARE(window->lines_spin->value(), 6);
+        QVERIFY(window->range_note->isVisible());
+        QCOMPARE(window->result->pages.size(),
+                 paginate_text(window->source_text, 6, window->chars_var()).pages.size());
+        // The next step is an ordinary one, and the note goes.
+        window->lines_spin->stepBy(1);
+        QCOMPARE(window->lines_spin->value(), 7);
+        QVERIFY(!window->range_note->isVisible());
+        emit window->lines_spin->editingFinished();
+        QVERIFY(!window->range_note->isVisible());
+    }
+
     void the_note_follows_the_language() {
         auto window = window_with(u"morning_road.txt"_qs);
         choose(window->language_combo, window->language_combo->findText(u"en"_qs));

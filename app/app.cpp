@@ -516,8 +516,8 @@ void LirovanApp::_apply_texts() {
     view_button->setAccessibleName(view_button->text());
     display_view->apply_texts(language);
     set_list_fold->apply_texts(language);
-    preview->setAccessibleDescription(
-        preview_description(language, result ? &*result : nullptr, shown_ ? shown_->lines : 0));
+    preview->setAccessibleDescription(preview_description(
+        language, result ? &*result : nullptr, shown_ ? shown_->pagination.lines_per_page : 0));
     describe_controls(*this);
 }
 
@@ -565,8 +565,7 @@ PaginationOptions LirovanApp::_pagination_options() const {
 }
 
 ControlValues LirovanApp::_control_values() const {
-    return {lines_var(), chars_var(),        smart_var(),          show_chords,    encoding_var(),
-            wrap_var(),  chords.transpose(), chords.chord_names(), chords.sounding};
+    return {_pagination_options(), encoding_var()};
 }
 
 void LirovanApp::_refresh_if_changed() {
@@ -583,15 +582,15 @@ void LirovanApp::refresh_preview() {
     const ControlValues values = _control_values();
     attempted_ = values;
     try {
-        const PaginationOptions options = _pagination_options();
+        const PaginationOptions& options = values.pagination;
         PaginationResult fresh = paginate_text(song.text, options);
         const bool as_cp1252 = values.encoding != QStringLiteral("utf-8");
         show_capo(chords, fresh.capo, language);
+        const int lines = options.lines_per_page;
         fill_preview(*preview->document(),
-                     preview_lines(fresh, values.lines, tr(TextKey::page), as_cp1252),
-                     preview_formats_);
-        display_view->set_pages(fresh.pages, values.lines, values.chars, as_cp1252);
-        preview->setAccessibleDescription(preview_description(language, &fresh, values.lines));
+                     preview_lines(fresh, lines, tr(TextKey::page), as_cp1252), preview_formats_);
+        display_view->set_pages(fresh.pages, lines, options.max_characters, as_cp1252);
+        preview->setAccessibleDescription(preview_description(language, &fresh, lines));
         _show_left_out(options);
         result = std::move(fresh);
         shown_ = values;
@@ -727,7 +726,7 @@ void LirovanApp::save_file() {
 
 std::optional<QString> LirovanApp::_encoding_for_save() {
     const std::optional<QString> encoding = encoding_after_asking(
-        dialogs_, this, language, result->lines, shown_->lines, encoding_var());
+        dialogs_, this, language, result->lines, shown_->pagination.lines_per_page, encoding_var());
     // Saved as UTF-8 after all: the list follows, and the preview shows every character again.
     if (encoding && *encoding != encoding_var()) {
         encoding_combo->setCurrentText(*encoding);

@@ -36,17 +36,11 @@ class SetListPanel;
 // The address behind the footer button, fixed when the program is built.
 QUrl website_url();
 
-// The control values a preview was made from.
+// The control values a preview was made from: the conversion's options as the engine takes
+// them, and the format the pages are saved in.
 struct ControlValues {
-    int lines = 0;
-    int chars = 0;
-    bool smart = true;
-    bool chords = true;
+    PaginationOptions pagination;
     QString encoding;
-    bool wrap = false;
-    int transpose = 0;
-    ChordNames chord_names = ChordNames::letters;
-    bool sounding = false;
 
     friend bool operator==(const ControlValues&, const ControlValues&) = default;
 };

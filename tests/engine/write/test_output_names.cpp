@@ -20,6 +20,8 @@ private slots:
     void set_numbers();
     void set_output_names_data();
     void set_output_names();
+    void names_of_a_whole_set_data();
+    void names_of_a_whole_set();
 };
 
 void TestOutputNames::proposes_output_path_data() {
@@ -196,6 +198,43 @@ void TestOutputNames::set_output_names() {
     const std::optional<SetPosition> number =
         position > 0 ? std::optional<SetPosition>(SetPosition{position, count}) : std::nullopt;
     QCOMPARE(set_output_name(source, number), name);
+}
+
+void TestOutputNames::names_of_a_whole_set_data() {
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<bool>("numbered");
+    QTest::addColumn<QStringList>("names");
+
+    const QString head = QString(60, u'x');
+    QTest::newRow("distinct titles keep their plain names")
+        << QStringList{QStringLiteral("a/One.txt"), QStringLiteral("b/Two.cho")} << false
+        << QStringList{QStringLiteral("One_YAMAHA.txt"), QStringLiteral("Two_YAMAHA.txt")};
+    // Numbered, 54 code points are left for a title: 35 of its start, "~" and 18 of its end.
+    QTest::newRow("long titles cut to one name keep their ends")
+        << QStringList{head + QStringLiteral(" (Live).txt"),
+                       head + QStringLiteral(" (Acoustic).txt"), QStringLiteral("Short.txt")}
+        << true
+        << QStringList{QStringLiteral("01 ") + QString(35, u'x') + u'~' + QString(11, u'x') +
+                           QStringLiteral(" (Live)_YAMAHA.txt"),
+                       QStringLiteral("02 ") + QString(35, u'x') + u'~' + QString(7, u'x') +
+                           QStringLiteral(" (Acoustic)_YAMAHA.txt"),
+                       QStringLiteral("03 Short_YAMAHA.txt")};
+    QTest::newRow("names that differ in case only still clash")
+        << QStringList{QStringLiteral("a/Hello.txt"), QStringLiteral("b/hello.txt")} << false
+        << QStringList{QStringLiteral("Hello_YAMAHA.txt"), QStringLiteral("hello_YAMAHA.txt")};
+}
+
+void TestOutputNames::names_of_a_whole_set() {
+    QFETCH(QStringList, sources);
+    QFETCH(bool, numbered);
+    QFETCH(QStringList, names);
+    const QStringList made = lirovan::set_output_names(sources, numbered);
+    QCOMPARE(made, names);
+    for (const QString& name : made) {
+        QVERIFY2(name.size() <= MAX_SAFE_STEM + 4, qPrintable(name));
+    }
+    QCOMPARE(set_name_key(QStringLiteral("Hello_YAMAHA.txt")),
+             set_name_key(QStringLiteral("hELLO_yamaha.TXT")));
 }
 
 QTEST_GUILESS_MAIN(TestOutputNames)

@@ -108,7 +108,7 @@ LirovanApp::LirovanApp(Dialogs& dialogs, QWidget* parent)
     _build_ui();
     set_first_size(*this);
     new DropTarget(
-        *this, [this](const QString& path) { open_path(path); },
+        *this, [this](const QStringList& paths) { open_paths(paths); },
         [this](DropProblem problem) { _refuse_drop(problem); });
 }
 
@@ -314,9 +314,12 @@ QWidget* LirovanApp::_build_panel() {
     save_button->setObjectName(QStringLiteral("save_button"));
     calibrate_button = _button(buttons, QString(), &LirovanApp::create_calibration, true);
     calibrate_button->setObjectName(QStringLiteral("calibrate_button"));
+    open_set_button = _button(buttons, QString(), &LirovanApp::open_set_list, true);
+    open_set_button->setObjectName(QStringLiteral("open_set_button"));
     column->addWidget(toggle_button);
     column->addWidget(save_button);
     column->addWidget(calibrate_button);
+    column->addWidget(open_set_button);
     grid->addWidget(buttons, 0, 2, 6, 1, Qt::AlignTop | Qt::AlignRight);
     return panel;
 }
@@ -361,15 +364,19 @@ void LirovanApp::_show_chordpro_note() {
 }
 
 void LirovanApp::_connect_chord_controls() {
-    connect(chords.transpose_spin, &QSpinBox::valueChanged, this, &LirovanApp::refresh_preview);
-    connect(chords.chord_names_combo, &QComboBox::activated, this, &LirovanApp::refresh_preview);
+    // The window sets the spin box only with its signals blocked: a change here is the user's.
+    connect(chords.transpose_spin, &QSpinBox::valueChanged, this, [this](int semitones) {
+        _change_key({semitones, song_key.sounding, song_key.chord_names});
+    });
+    connect(chords.chord_names_combo, &QComboBox::activated, this, [this] {
+        _change_key({song_key.transpose, song_key.sounding, chords.chord_names()});
+    });
     connect(chords.sounding_button, &QPushButton::clicked, this, &LirovanApp::use_sounding_chords);
 }
 
 void LirovanApp::use_sounding_chords() {
-    chords.sounding = !chords.sounding;
-    show_capo(chords, chords.capo, language);
-    refresh_preview();
+    // Turns back on a second press; the song keeps its own choice.
+    _change_key({song_key.transpose, !song_key.sounding, song_key.chord_names});
 }
 
 QWidget* LirovanApp::_build_content() {
@@ -499,6 +506,7 @@ void LirovanApp::_apply_texts() {
     toggle_button->setText(tr(show_chords ? TextKey::hide : TextKey::show));
     save_button->setText(tr(TextKey::save));
     calibrate_button->setText(tr(TextKey::calibrate));
+    open_set_button->setText(tr(TextKey::open_set));
     original_label->setText(tr(TextKey::original));
     preview_label->setText(tr(TextKey::preview));
     original->setAccessibleName(tr(TextKey::original));
@@ -506,7 +514,8 @@ void LirovanApp::_apply_texts() {
     for (QAbstractButton* button :
          {static_cast<QAbstractButton*>(open_button), static_cast<QAbstractButton*>(smart_check),
           static_cast<QAbstractButton*>(toggle_button), static_cast<QAbstractButton*>(save_button),
-          static_cast<QAbstractButton*>(calibrate_button)}) {
+          static_cast<QAbstractButton*>(calibrate_button),
+          static_cast<QAbstractButton*>(open_set_button)}) {
         button->setAccessibleName(button->text());
     }
     set_list_panel->apply_texts(language);
@@ -537,7 +546,12 @@ void LirovanApp::save_settings() {
     current.language = language;
     current.wrap = wrap_var();
     current.chord_names = chords.chord_names();
+    current.open_folder = settings.open_folder;
+    current.save_folder = settings.save_folder;
+    current.save_all_folder = settings.save_all_folder;
+    current.set_list_folder = settings.set_list_folder;
     write_settings(current);
+    folders_changed_ = false;
 }
 
 void LirovanApp::_remember_settings() {
@@ -557,9 +571,9 @@ PaginationOptions LirovanApp::_pagination_options() const {
     options.normalize_smart = smart_var();
     options.show_chords = show_chords;
     options.wrap = wrap_var();
-    options.transpose = chords.transpose();
-    options.chord_names = chords.chord_names();
-    options.sounding = chords.sounding;
+    options.transpose = song_key.transpose;
+    options.sounding = song_key.sounding;
+    options.chord_names = song_key.chord_names;
     apply_song_format(song, options);
     return options;
 }
@@ -585,6 +599,7 @@ void LirovanApp::refresh_preview() {
         const PaginationOptions& options = values.pagination;
         PaginationResult fresh = paginate_text(song.text, options);
         const bool as_cp1252 = values.encoding != QStringLiteral("utf-8");
+        _show_key(); // before the capo line, which says which chords the pages show
         show_capo(chords, fresh.capo, language);
         const int lines = options.lines_per_page;
         fill_preview(*preview->document(),
@@ -612,12 +627,13 @@ void LirovanApp::open_file() {
     FileRequest request;
     request.title = tr(TextKey::choose);
     request.filters = open_filters(language);
+    request.directory = _start_folder(settings.open_folder);
     const QStringList chosen = dialogs_.open_file_names(this, request);
-    if (chosen.size() > 1) {
-        _open_set(chosen);
-    } else if (chosen.size() == 1) {
-        open_path(chosen.constFirst());
+    if (chosen.isEmpty()) {
+        return;
     }
+    _remember_folder(&Settings::open_folder, QFileInfo(chosen.constFirst()).path());
+    open_paths(chosen);
 }
 
 void LirovanApp::open_path(const QString& path) {
@@ -634,10 +650,11 @@ void LirovanApp::open_path(const QString& path) {
     }
     // One song on its own is no set.
     set_list_panel->clear();
-    _take_song(path, decoded);
+    // A new song starts in its own key; nothing of the last song's transposition carries over.
+    _take_song(path, decoded, {0, false, chords.chord_names()});
 }
 
-void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
+void LirovanApp::_take_song(const QString& path, const DecodedText& decoded, const SongKey& key) {
     // Only now is the file taken; the earlier file's pages go, so no save can write them
     // under the new name.
     source_path = path;
@@ -648,10 +665,10 @@ void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
     result.reset();
     shown_.reset();
     attempted_.reset();
-    // A new song starts in its own key; nothing of the last song's transposition carries over.
-    const QSignalBlocker quiet(chords.transpose_spin);
-    chords.transpose_spin->setValue(0);
-    chords.sounding = false;
+    song_key = key;
+    chords.chord_names_combo->setCurrentIndex(
+        chords.chord_names_combo->findData(chord_names_name(key.chord_names)));
+    _show_key();
     show_capo(chords, 0, language);
     fill_preview(*preview->document(), {}, preview_formats_);
     display_view->set_pages({}, lines_var(), chars_var(), false);
@@ -689,13 +706,14 @@ void LirovanApp::save_file() {
     FileRequest request;
     request.title = tr(TextKey::save_title);
     request.filters = {{tr(TextKey::text_files), QStringLiteral("*.txt")}};
-    request.directory = proposed.path();
+    request.directory = _start_folder(settings.save_folder, proposed.path());
     request.file_name = proposed.fileName();
     request.default_suffix = QStringLiteral("txt");
     const std::optional<QString> chosen = dialogs_.save_file_name(this, request);
     if (!chosen) {
         return;
     }
+    _remember_folder(&Settings::save_folder, QFileInfo(*chosen).path());
     try {
         // The success box says the source is unchanged; picking it in the dialog must not
         // make that untrue.
@@ -725,13 +743,9 @@ void LirovanApp::save_file() {
 }
 
 std::optional<QString> LirovanApp::_encoding_for_save() {
-    const std::optional<QString> encoding = encoding_after_asking(
-        dialogs_, this, language, result->lines, shown_->pagination.lines_per_page, encoding_var());
-    // Saved as UTF-8 after all: the list follows, and the preview shows every character again.
-    if (encoding && *encoding != encoding_var()) {
-        encoding_combo->setCurrentText(*encoding);
-    }
-    return encoding;
+    // UTF-8 chosen here is for this save only: the format list stays the keyboard's.
+    return encoding_after_asking(dialogs_, this, language, result->lines,
+                                 shown_->pagination.lines_per_page, encoding_var());
 }
 
 void LirovanApp::create_calibration() {
@@ -778,10 +792,8 @@ void LirovanApp::open_website() {
 }
 
 void LirovanApp::_refuse_drop(DropProblem problem) {
-    const TextKey key = problem == DropProblem::several  ? TextKey::drop_several
-                        : problem == DropProblem::folder ? TextKey::drop_folder
-                                                         : TextKey::drop_not_file;
-    _show_information(tr(key));
+    _show_information(
+        tr(problem == DropProblem::folder ? TextKey::drop_folder : TextKey::drop_not_file));
 }
 
 } // namespace lirovan

@@ -11,6 +11,7 @@
 #include "read/chordpro.h"
 #include "read/decode.h"
 #include "settings.h"
+#include "song_key.h"
 #include "texts.h"
 
 #include <QMainWindow>
@@ -75,6 +76,8 @@ public:
     Settings settings;
     Language language = Language::nl;
     bool show_chords = true;
+    // The shown song's chords; a song of a set keeps its own in the set list.
+    SongKey song_key;
 
     // Control values, read from their widgets.
     int lines_var() const;
@@ -101,6 +104,7 @@ public:
     QPushButton* toggle_button = nullptr;
     QPushButton* save_button = nullptr;
     QPushButton* calibrate_button = nullptr;
+    QPushButton* open_set_button = nullptr;
     QLabel* original_label = nullptr;
     QLabel* preview_label = nullptr;
     QPlainTextEdit* original = nullptr;
@@ -132,17 +136,29 @@ public:
     void create_calibration();
     void change_language();
     void open_website();
-    // Every song of the open set into one folder, with the current controls.
+    // Every song of the open set into one folder, each with its own chords.
     void save_all();
+    // The set list as a file of song paths with each song's chords, and back.
+    void save_set_list();
+    void open_set_list();
+    // More songs at the end of the open set.
+    void add_songs();
 
     // The open command after its dialog: the same checks and boxes for a dropped file.
     void open_path(const QString& path);
+    // Several chosen or dropped files, or one while a set is open: they join the set, or
+    // start a new one when the user says so.
+    void open_paths(const QStringList& paths);
     // Switches between the chords as guitar shapes and as they sound, the capo added.
     void use_sounding_chords();
 
     QPushButton* _button(QWidget* parent, const QString& caption, void (LirovanApp::*command)(),
                          bool secondary = false);
     void _build_ui();
+
+protected:
+    // An arranged set that is not saved is not closed without a question.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* _build_header();
@@ -170,12 +186,22 @@ private:
 
     // The values of the controls for one conversion.
     PaginationOptions _pagination_options() const;
-    // Makes a read song the one the panes show and the commands work on.
-    void _take_song(const QString& path, const DecodedText& decoded);
-    // Several chosen files: those that can be read become the set list.
-    void _open_set(const QStringList& paths);
+    // Makes a read song the one the panes show and the commands work on, with its chords.
+    void _take_song(const QString& path, const DecodedText& decoded, const SongKey& key);
+    // Several chosen files: those that can be read become the set list, or join it.
+    void _open_set(const QStringList& paths, bool add);
     void _show_set_song(int index);
     QWidget* _build_set_list();
+    // False when the user keeps an arranged set that is not saved.
+    bool _may_discard_set();
+    // The user's change of the chords: the song keeps it, and the preview follows.
+    void _change_key(const SongKey& key);
+    // The chord controls show the song's own transposition and sounding chords.
+    void _show_key();
+    // The folder a dialog starts in: the last one chosen there, or home when it is gone.
+    QString _start_folder(const QString& remembered, const QString& fallback = {}) const;
+    void _remember_folder(QString Settings::*folder, const QString& chosen_folder);
+    void _write_folders();
 
     void _show_error(TextKey lead, const QString& reason);
     void _show_information(const QString& text);
@@ -187,6 +213,7 @@ private:
     QtTranslations qt_translations_;
     std::optional<ControlValues> attempted_; // of the latest refresh, whatever its outcome
     std::optional<ControlValues> shown_;     // of the preview and result on show
+    bool folders_changed_ = false;           // since the settings were last written
 };
 
 } // namespace lirovan

@@ -59,6 +59,10 @@ void describe_controls(LirovanApp& window) {
     tip(set.move_down_button, TextKey::move_down_tip);
     tip(set.number_check, TextKey::number_tip);
     tip(set.save_all_button, TextKey::save_all_tip);
+    tip(set.add_button, TextKey::add_songs_tip);
+    tip(set.remove_button, TextKey::remove_song_tip);
+    tip(set.save_set_button, TextKey::save_set_tip);
+    tip(window.open_set_button, TextKey::open_set_tip);
 }
 
 QString preview_description(Language language, const PaginationResult* result, int lines_per_page) {

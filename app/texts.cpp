@@ -75,6 +75,37 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "dit is een bronbestand van de setlist, dat nooit wordt overschreven"},
             {TextKey::open_failed_list, "Deze bestanden konden niet worden geopend:"},
             {TextKey::unchanged_all, "De originele bestanden zijn niet gewijzigd."},
+            {TextKey::add_songs, "Toevoegen…"},
+            {TextKey::remove_song, "Verwijderen"},
+            {TextKey::open_set, "SETLIST OPENEN"},
+            {TextKey::save_set, "Setlist opslaan…"},
+            {TextKey::open_set_title, "Kies een setlist"},
+            {TextKey::save_set_title, "Setlist opslaan"},
+            {TextKey::open_set_tip,
+             "Opent een setlistbestand: de nummers in hun volgorde, elk met zijn eigen akkoorden."},
+            {TextKey::add_songs_tip, "Voegt nummers toe aan het einde van de setlist."},
+            {TextKey::remove_song_tip,
+             "Haalt het gekozen nummer uit de setlist; het bestand zelf blijft."},
+            {TextKey::save_set_tip, "Slaat de setlist op als bestand, met de akkoorden van elk "
+                                    "nummer, om later weer te openen."},
+            {TextKey::key_sounding, "capo %1 → klinkend"},
+            {TextKey::start_new_set, "Een nieuwe setlist beginnen met deze nummers? Anders worden "
+                                     "ze aan de huidige setlist toegevoegd."},
+            {TextKey::discard_set, "De wijzigingen in de setlist zijn niet opgeslagen. Weggooien?"},
+            {TextKey::set_saved, "Setlist opgeslagen:"},
+            {TextKey::set_open_error, "De setlist kon niet worden geopend:"},
+            {TextKey::set_no_songs, "de setlist noemt geen enkel nummer"},
+            {TextKey::stale_numbered, "Deze genummerde bestanden van een eerdere opslag van deze "
+                                      "setlist staan nog in de map:"},
+            {TextKey::remove_stale, "Verwijderen, zodat het keyboard elk nummer één keer toont? "
+                                    "Anders wordt niets opgeslagen."},
+            {TextKey::removed_stale, "Verwijderd:"},
+            {TextKey::set_loss_question,
+             "Tekens die Windows-1252 niet kent, in deze nummers:\n%1\n\nHet keyboard krijgt voor "
+             "elk daarvan een \"?\". Liever als UTF-8 opslaan, toch met \"?\" opslaan, of "
+             "annuleren?"},
+            {TextKey::long_lines_in,
+             "Regels langer dan %1 tekens, die het display niet helemaal toont:"},
             {TextKey::replaced_characters,
              "tekens die Windows-1252 niet kent, als \"?\" geschreven: %1"},
             {TextKey::chordpro_files, "ChordPro-bestanden"},
@@ -91,7 +122,6 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "toch met \"?\" opslaan, of annuleren?"},
             {TextKey::loss_utf8, "Als UTF-8 opslaan"},
             {TextKey::loss_replace, "Met \"?\" opslaan"},
-            {TextKey::drop_several, "Sleep één songtekstbestand tegelijk naar het venster."},
             {TextKey::drop_folder,
              "Een map kan niet worden geopend. Sleep één songtekstbestand naar het venster."},
             {TextKey::drop_not_file, "Alleen een songtekstbestand kan worden geopend. Sleep een "
@@ -233,6 +263,36 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::is_source, "it is a source file of the set list, which is never written"},
             {TextKey::open_failed_list, "These files could not be opened:"},
             {TextKey::unchanged_all, "The original files were not changed."},
+            {TextKey::add_songs, "Add…"},
+            {TextKey::remove_song, "Remove"},
+            {TextKey::open_set, "OPEN SET LIST"},
+            {TextKey::save_set, "Save set list…"},
+            {TextKey::open_set_title, "Choose a set list"},
+            {TextKey::save_set_title, "Save set list"},
+            {TextKey::open_set_tip,
+             "Opens a set list file: the songs in their order, each with its own chords."},
+            {TextKey::add_songs_tip, "Adds songs at the end of the set list."},
+            {TextKey::remove_song_tip,
+             "Takes the chosen song out of the set list; the file itself stays."},
+            {TextKey::save_set_tip,
+             "Saves the set list as a file, with each song's chords, to open again later."},
+            {TextKey::key_sounding, "capo %1 → sounding"},
+            {TextKey::start_new_set, "Start a new set list with these songs? Otherwise they are "
+                                     "added to the current set list."},
+            {TextKey::discard_set, "The changes to the set list are not saved. Discard them?"},
+            {TextKey::set_saved, "Set list saved:"},
+            {TextKey::set_open_error, "The set list could not be opened:"},
+            {TextKey::set_no_songs, "the set list names no song"},
+            {TextKey::stale_numbered,
+             "These numbered files from an earlier save of this set list are still in the folder:"},
+            {TextKey::remove_stale, "Remove them, so that the keyboard lists every song once? "
+                                    "Otherwise nothing is saved."},
+            {TextKey::removed_stale, "Removed:"},
+            {TextKey::set_loss_question,
+             "Characters that Windows-1252 cannot hold, in these songs:\n%1\n\nThe keyboard gets a "
+             "\"?\" for each of them. Save as UTF-8 instead, save with \"?\" anyway, or cancel?"},
+            {TextKey::long_lines_in,
+             "Lines longer than %1 characters, which the display cannot show whole:"},
             {TextKey::replaced_characters, "characters Windows-1252 lacks, written as \"?\": %1"},
             {TextKey::chordpro_files, "ChordPro files"},
             {TextKey::website_error, "The website could not be opened: no web browser was found. "
@@ -248,7 +308,6 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "\"?\" anyway, or cancel?"},
             {TextKey::loss_utf8, "Save as UTF-8"},
             {TextKey::loss_replace, "Save with \"?\""},
-            {TextKey::drop_several, "Drop one song text file at a time onto the window."},
             {TextKey::drop_folder,
              "A folder cannot be opened. Drop one song text file onto the window."},
             {TextKey::drop_not_file,
@@ -390,6 +449,38 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "das ist eine Quelldatei der Setliste, die nie überschrieben wird"},
             {TextKey::open_failed_list, "Diese Dateien konnten nicht geöffnet werden:"},
             {TextKey::unchanged_all, "Die Originaldateien wurden nicht geändert."},
+            {TextKey::add_songs, "Hinzufügen…"},
+            {TextKey::remove_song, "Entfernen"},
+            {TextKey::open_set, "SETLISTE ÖFFNEN"},
+            {TextKey::save_set, "Setliste speichern…"},
+            {TextKey::open_set_title, "Setliste wählen"},
+            {TextKey::save_set_title, "Setliste speichern"},
+            {TextKey::open_set_tip, "Öffnet eine Setlisten-Datei: die Songs in ihrer Reihenfolge, "
+                                    "jeder mit seinen eigenen Akkorden."},
+            {TextKey::add_songs_tip, "Fügt Songs am Ende der Setliste hinzu."},
+            {TextKey::remove_song_tip,
+             "Nimmt den gewählten Song aus der Setliste; die Datei selbst bleibt."},
+            {TextKey::save_set_tip, "Speichert die Setliste als Datei, mit den Akkorden jedes "
+                                    "Songs, zum späteren Öffnen."},
+            {TextKey::key_sounding, "Capo %1 → klingend"},
+            {TextKey::start_new_set, "Eine neue Setliste mit diesen Songs beginnen? Sonst werden "
+                                     "sie der aktuellen Setliste hinzugefügt."},
+            {TextKey::discard_set,
+             "Die Änderungen an der Setliste sind nicht gespeichert. Verwerfen?"},
+            {TextKey::set_saved, "Setliste gespeichert:"},
+            {TextKey::set_open_error, "Die Setliste konnte nicht geöffnet werden:"},
+            {TextKey::set_no_songs, "die Setliste nennt keinen Song"},
+            {TextKey::stale_numbered, "Diese nummerierten Dateien von einem früheren Speichern "
+                                      "dieser Setliste liegen noch im Ordner:"},
+            {TextKey::remove_stale, "Entfernen, damit das Keyboard jeden Song nur einmal anzeigt? "
+                                    "Sonst wird nichts gespeichert."},
+            {TextKey::removed_stale, "Entfernt:"},
+            {TextKey::set_loss_question,
+             "Zeichen, die es in Windows-1252 nicht gibt, in diesen Songs:\n%1\n\nDas Keyboard "
+             "erhält für jedes davon ein \"?\". Stattdessen als UTF-8 speichern, trotzdem mit "
+             "\"?\" speichern oder abbrechen?"},
+            {TextKey::long_lines_in,
+             "Zeilen mit mehr als %1 Zeichen, die das Display nicht ganz zeigt:"},
             {TextKey::replaced_characters,
              "Zeichen, die Windows-1252 nicht kennt, als \"?\" geschrieben: %1"},
             {TextKey::chordpro_files, "ChordPro-Dateien"},
@@ -408,8 +499,6 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "speichern, trotzdem mit \"?\" speichern oder abbrechen?"},
             {TextKey::loss_utf8, "Als UTF-8 speichern"},
             {TextKey::loss_replace, "Mit \"?\" speichern"},
-            {TextKey::drop_several,
-             "Ziehen Sie bitte nur eine Liedtextdatei auf einmal in das Fenster."},
             {TextKey::drop_folder, "Ein Ordner kann nicht geöffnet werden. Ziehen Sie eine "
                                    "Liedtextdatei in das Fenster."},
             {TextKey::drop_not_file, "Nur eine Liedtextdatei kann geöffnet werden. Ziehen Sie eine "
@@ -555,6 +644,38 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::is_source, "c'est un fichier source de la liste, qui n'est jamais modifié"},
             {TextKey::open_failed_list, "Impossible d'ouvrir ces fichiers :"},
             {TextKey::unchanged_all, "Les fichiers originaux n'ont pas été modifiés."},
+            {TextKey::add_songs, "Ajouter…"},
+            {TextKey::remove_song, "Retirer"},
+            {TextKey::open_set, "OUVRIR UNE LISTE DE MORCEAUX"},
+            {TextKey::save_set, "Enregistrer la liste…"},
+            {TextKey::open_set_title, "Choisir une liste de morceaux"},
+            {TextKey::save_set_title, "Enregistrer la liste de morceaux"},
+            {TextKey::open_set_tip, "Ouvre un fichier de liste de morceaux : les morceaux dans "
+                                    "leur ordre, chacun avec ses propres accords."},
+            {TextKey::add_songs_tip, "Ajoute des morceaux à la fin de la liste."},
+            {TextKey::remove_song_tip,
+             "Retire le morceau choisi de la liste ; le fichier lui-même reste."},
+            {TextKey::save_set_tip, "Enregistre la liste dans un fichier, avec les accords de "
+                                    "chaque morceau, pour la rouvrir plus tard."},
+            {TextKey::key_sounding, "capo %1 → accords réels"},
+            {TextKey::start_new_set, "Commencer une nouvelle liste avec ces morceaux ? Sinon, ils "
+                                     "sont ajoutés à la liste actuelle."},
+            {TextKey::discard_set, "Les modifications de la liste de morceaux ne sont pas "
+                                   "enregistrées. Les abandonner ?"},
+            {TextKey::set_saved, "Liste de morceaux enregistrée :"},
+            {TextKey::set_open_error, "Impossible d'ouvrir la liste de morceaux :"},
+            {TextKey::set_no_songs, "la liste ne contient aucun morceau"},
+            {TextKey::stale_numbered, "Ces fichiers numérotés, issus d'un enregistrement précédent "
+                                      "de cette liste, sont encore dans le dossier :"},
+            {TextKey::remove_stale, "Les supprimer, pour que le clavier n'affiche chaque morceau "
+                                    "qu'une seule fois ? Sinon, rien n'est enregistré."},
+            {TextKey::removed_stale, "Supprimés :"},
+            {TextKey::set_loss_question,
+             "Caractères absents de Windows-1252, dans ces morceaux :\n%1\n\nLe clavier reçoit un "
+             "« ? » pour chacun d'eux. Enregistrer plutôt en UTF-8, enregistrer quand même avec « "
+             "? », ou annuler ?"},
+            {TextKey::long_lines_in,
+             "Lignes de plus de %1 caractères, que l'écran ne montre pas en entier :"},
             {TextKey::replaced_characters, "caractères absents de Windows-1252, écrits « ? » : %1"},
             {TextKey::chordpro_files, "Fichiers ChordPro"},
             {TextKey::website_error, "Impossible d'ouvrir le site web : aucun navigateur n'a été "
@@ -571,7 +692,6 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "enregistrer quand même avec « ? », ou annuler ?"},
             {TextKey::loss_utf8, "Enregistrer en UTF-8"},
             {TextKey::loss_replace, "Enregistrer avec « ? »"},
-            {TextKey::drop_several, "Déposez un seul fichier de paroles à la fois sur la fenêtre."},
             {TextKey::drop_folder,
              "Un dossier ne peut pas être ouvert. Déposez un fichier de paroles sur la fenêtre."},
             {TextKey::drop_not_file, "Seul un fichier de paroles peut être ouvert. Déposez sur la "
@@ -718,6 +838,37 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::is_source, "es un archivo original de la lista, que nunca se sobrescribe"},
             {TextKey::open_failed_list, "No se pudieron abrir estos archivos:"},
             {TextKey::unchanged_all, "Los archivos originales no se modificaron."},
+            {TextKey::add_songs, "Añadir…"},
+            {TextKey::remove_song, "Quitar"},
+            {TextKey::open_set, "ABRIR LISTA DE CANCIONES"},
+            {TextKey::save_set, "Guardar la lista…"},
+            {TextKey::open_set_title, "Elegir una lista de canciones"},
+            {TextKey::save_set_title, "Guardar la lista de canciones"},
+            {TextKey::open_set_tip, "Abre un archivo de lista de canciones: las canciones en su "
+                                    "orden, cada una con sus propios acordes."},
+            {TextKey::add_songs_tip, "Añade canciones al final de la lista."},
+            {TextKey::remove_song_tip,
+             "Quita la canción elegida de la lista; el archivo en sí se queda."},
+            {TextKey::save_set_tip, "Guarda la lista en un archivo, con los acordes de cada "
+                                    "canción, para abrirla más tarde."},
+            {TextKey::key_sounding, "cejilla %1 → acordes reales"},
+            {TextKey::start_new_set,
+             "¿Empezar una lista nueva con estas canciones? Si no, se añaden a la lista actual."},
+            {TextKey::discard_set,
+             "Los cambios en la lista de canciones no están guardados. ¿Descartarlos?"},
+            {TextKey::set_saved, "Lista de canciones guardada:"},
+            {TextKey::set_open_error, "No se pudo abrir la lista de canciones:"},
+            {TextKey::set_no_songs, "la lista no nombra ninguna canción"},
+            {TextKey::stale_numbered, "Estos archivos numerados de un guardado anterior de esta "
+                                      "lista siguen en la carpeta:"},
+            {TextKey::remove_stale, "¿Eliminarlos, para que el teclado muestre cada canción una "
+                                    "sola vez? Si no, no se guarda nada."},
+            {TextKey::removed_stale, "Eliminados:"},
+            {TextKey::set_loss_question,
+             "Caracteres que Windows-1252 no admite, en estas canciones:\n%1\n\nEl teclado recibe "
+             "un \"?\" por cada uno. ¿Guardar en UTF-8, guardar igualmente con \"?\" o cancelar?"},
+            {TextKey::long_lines_in,
+             "Líneas de más de %1 caracteres, que la pantalla no muestra enteras:"},
             {TextKey::replaced_characters,
              "caracteres que Windows-1252 no tiene, escritos como «?»: %1"},
             {TextKey::chordpro_files, "Archivos ChordPro"},
@@ -735,7 +886,6 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "igualmente con \"?\" o cancelar?"},
             {TextKey::loss_utf8, "Guardar en UTF-8"},
             {TextKey::loss_replace, "Guardar con \"?\""},
-            {TextKey::drop_several, "Arrastre un solo archivo de letra a la vez a la ventana."},
             {TextKey::drop_folder,
              "No se puede abrir una carpeta. Arrastre un archivo de letra a la ventana."},
             {TextKey::drop_not_file, "Solo se puede abrir un archivo de letra. Arrastre a la "
@@ -879,6 +1029,37 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "è un file originale della scaletta, che non viene mai sovrascritto"},
             {TextKey::open_failed_list, "Impossibile aprire questi file:"},
             {TextKey::unchanged_all, "I file originali non sono stati modificati."},
+            {TextKey::add_songs, "Aggiungi…"},
+            {TextKey::remove_song, "Rimuovi"},
+            {TextKey::open_set, "APRI SCALETTA"},
+            {TextKey::save_set, "Salva la scaletta…"},
+            {TextKey::open_set_title, "Scegli una scaletta"},
+            {TextKey::save_set_title, "Salva la scaletta"},
+            {TextKey::open_set_tip,
+             "Apre un file di scaletta: i brani nel loro ordine, ognuno con i propri accordi."},
+            {TextKey::add_songs_tip, "Aggiunge brani alla fine della scaletta."},
+            {TextKey::remove_song_tip,
+             "Toglie il brano scelto dalla scaletta; il file resta dov'è."},
+            {TextKey::save_set_tip, "Salva la scaletta in un file, con gli accordi di ogni brano, "
+                                    "per riaprirla più tardi."},
+            {TextKey::key_sounding, "capo %1 → accordi reali"},
+            {TextKey::start_new_set, "Iniziare una nuova scaletta con questi brani? Altrimenti "
+                                     "vengono aggiunti alla scaletta attuale."},
+            {TextKey::discard_set, "Le modifiche alla scaletta non sono salvate. Scartarle?"},
+            {TextKey::set_saved, "Scaletta salvata:"},
+            {TextKey::set_open_error, "Impossibile aprire la scaletta:"},
+            {TextKey::set_no_songs, "la scaletta non indica nessun brano"},
+            {TextKey::stale_numbered, "Questi file numerati, di un salvataggio precedente di "
+                                      "questa scaletta, sono ancora nella cartella:"},
+            {TextKey::remove_stale, "Eliminarli, così che la tastiera mostri ogni brano una sola "
+                                    "volta? Altrimenti non viene salvato nulla."},
+            {TextKey::removed_stale, "Eliminati:"},
+            {TextKey::set_loss_question,
+             "Caratteri che Windows-1252 non contiene, in questi brani:\n%1\n\nLa tastiera riceve "
+             "un \"?\" per ognuno. Salvare invece in UTF-8, salvare comunque con \"?\" o "
+             "annullare?"},
+            {TextKey::long_lines_in,
+             "Righe di più di %1 caratteri, che il display non mostra per intero:"},
             {TextKey::replaced_characters,
              "caratteri assenti in Windows-1252, scritti come \"?\": %1"},
             {TextKey::chordpro_files, "File ChordPro"},
@@ -896,7 +1077,6 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "con \"?\" o annullare?"},
             {TextKey::loss_utf8, "Salva in UTF-8"},
             {TextKey::loss_replace, "Salva con \"?\""},
-            {TextKey::drop_several, "Trascina nella finestra un solo file di testo alla volta."},
             {TextKey::drop_folder,
              "Non è possibile aprire una cartella. Trascina nella finestra un file di testo."},
             {TextKey::drop_not_file, "Si può aprire solo un file di testo. Trascina nella finestra "
@@ -1039,6 +1219,36 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::is_source, "é um arquivo original do repertório, que nunca é sobrescrito"},
             {TextKey::open_failed_list, "Não foi possível abrir estes arquivos:"},
             {TextKey::unchanged_all, "Os arquivos originais não foram alterados."},
+            {TextKey::add_songs, "Adicionar…"},
+            {TextKey::remove_song, "Remover"},
+            {TextKey::open_set, "ABRIR REPERTÓRIO"},
+            {TextKey::save_set, "Salvar o repertório…"},
+            {TextKey::open_set_title, "Escolha um repertório"},
+            {TextKey::save_set_title, "Salvar o repertório"},
+            {TextKey::open_set_tip, "Abre um arquivo de repertório: as músicas na ordem, cada uma "
+                                    "com seus próprios acordes."},
+            {TextKey::add_songs_tip, "Adiciona músicas ao final do repertório."},
+            {TextKey::remove_song_tip,
+             "Tira a música escolhida do repertório; o arquivo continua onde está."},
+            {TextKey::save_set_tip, "Salva o repertório em um arquivo, com os acordes de cada "
+                                    "música, para abrir de novo depois."},
+            {TextKey::key_sounding, "capotraste %1 → acordes reais"},
+            {TextKey::start_new_set, "Começar um novo repertório com estas músicas? Caso "
+                                     "contrário, elas são adicionadas ao repertório atual."},
+            {TextKey::discard_set, "As alterações no repertório não foram salvas. Descartá-las?"},
+            {TextKey::set_saved, "Repertório salvo:"},
+            {TextKey::set_open_error, "Não foi possível abrir o repertório:"},
+            {TextKey::set_no_songs, "o repertório não indica nenhuma música"},
+            {TextKey::stale_numbered, "Estes arquivos numerados, de um salvamento anterior deste "
+                                      "repertório, ainda estão na pasta:"},
+            {TextKey::remove_stale, "Excluí-los, para que o teclado mostre cada música uma só vez? "
+                                    "Caso contrário, nada é salvo."},
+            {TextKey::removed_stale, "Excluídos:"},
+            {TextKey::set_loss_question,
+             "Caracteres que o Windows-1252 não comporta, nestas músicas:\n%1\n\nO teclado recebe "
+             "um \"?\" para cada um. Salvar em UTF-8, salvar mesmo assim com \"?\" ou cancelar?"},
+            {TextKey::long_lines_in,
+             "Linhas com mais de %1 caracteres, que o visor não mostra inteiras:"},
             {TextKey::replaced_characters,
              "caracteres que o Windows-1252 não tem, gravados como \"?\": %1"},
             {TextKey::chordpro_files, "Arquivos ChordPro"},
@@ -1056,7 +1266,6 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "assim com \"?\" ou cancelar?"},
             {TextKey::loss_utf8, "Salvar em UTF-8"},
             {TextKey::loss_replace, "Salvar com \"?\""},
-            {TextKey::drop_several, "Arraste um arquivo de letra por vez para a janela."},
             {TextKey::drop_folder,
              "Não é possível abrir uma pasta. Arraste um arquivo de letra para a janela."},
             {TextKey::drop_not_file, "Só é possível abrir um arquivo de letra. Arraste para a "

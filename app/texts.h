@@ -56,6 +56,27 @@ enum class TextKey {
     is_source,
     open_failed_list,
     unchanged_all,
+    add_songs,
+    remove_song,
+    open_set,
+    save_set,
+    open_set_title,
+    save_set_title,
+    open_set_tip,
+    add_songs_tip,
+    remove_song_tip,
+    save_set_tip,
+    key_sounding,
+    start_new_set,
+    discard_set,
+    set_saved,
+    set_open_error,
+    set_no_songs,
+    stale_numbered,
+    remove_stale,
+    removed_stale,
+    set_loss_question,
+    long_lines_in,
     replaced_characters,
     chordpro_files,
     website_error,
@@ -65,7 +86,6 @@ enum class TextKey {
     loss_question,
     loss_utf8,
     loss_replace,
-    drop_several,
     drop_folder,
     drop_not_file,
     wrap,
@@ -140,7 +160,7 @@ enum class TextKey {
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 124;
+inline constexpr std::size_t TEXT_KEY_COUNT = 144;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

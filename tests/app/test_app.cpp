@@ -446,7 +446,8 @@ private slots:
             {text(Language::nl, TextKey::chordpro_files), chordpro},
             {text(Language::nl, TextKey::all_files), QStringLiteral("*.*")}};
         QCOMPARE(request.filters, filters);
-        QVERIFY(request.directory.isEmpty());
+        // No folder remembered yet: the home folder, not wherever the program was started.
+        QCOMPARE(request.directory, QDir::homePath());
         QVERIFY(request.file_name.isEmpty());
 
         QVERIFY(dialogs_.messages.isEmpty());
@@ -838,6 +839,9 @@ private slots:
         stored.lines_per_page = window->lines_var();
         stored.max_characters = window->chars_var();
         stored.encoding = window->encoding_var();
+        // The folders of the open and save dialogs go with the record.
+        stored.open_folder = QFileInfo(*window->source_path).path();
+        stored.save_folder = QFileInfo(target).path();
         QCOMPARE(read_file(settings_file()), serialize_settings(stored));
     }
 
@@ -941,6 +945,8 @@ private slots:
         Settings stored;
         stored.lines_per_page = lines;
         stored.encoding = encoding;
+        stored.open_folder = QFileInfo(*window->source_path).path();
+        stored.save_folder = QFileInfo(target).path();
         QCOMPARE(read_file(settings_file()), serialize_settings(stored));
     }
 
@@ -1173,9 +1179,10 @@ private slots:
         QTest::addColumn<LossChoice>("choice");
         QTest::addColumn<QString>("expected"); // fixture of the bytes written, or none
         QTest::addColumn<QString>("encoding_after");
+        // UTF-8 for this save only: the format list stays the keyboard's for the next one.
         QTest::newRow("save as UTF-8 instead")
             << LossChoice::save_utf8 << "lost_in_cp1252_YAMAHA_utf8.txt"
-            << "utf-8";
+            << "cp1252";
         QTest::newRow("save with question marks")
             << LossChoice::save_replaced << "lost_in_cp1252_YAMAHA_cp1252.txt"
             << "cp1252";
@@ -1215,7 +1222,9 @@ private slots:
         QCOMPARE(read_file(target), data_bytes(expected));
         QCOMPARE(dialogs_.messages.size(), 1);
         QVERIFY(!dialogs_.messages[0].is_error);
-        QCOMPARE(preview_of(*window).contains(QLatin1Char('?')), encoding_after == "cp1252");
+        QVERIFY(preview_of(*window).contains(QLatin1Char('?')));
+        // Nor is the choice stored for the next run.
+        QCOMPARE(settings_from_json(load_settings()).encoding, QStringLiteral("cp1252"));
     }
 
     void nothing_lost_asks_nothing_data() {
@@ -1324,7 +1333,7 @@ private slots:
     void dropping_anything_else_changes_nothing_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<int>("key");
-        QTest::newRow("two files") << "two files" << int(TextKey::drop_several);
+        QTest::newRow("a file and a folder") << "file and folder" << int(TextKey::drop_folder);
         QTest::newRow("a folder") << "folder" << int(TextKey::drop_folder);
         QTest::newRow("text, not a file") << "text" << int(TextKey::drop_not_file);
         QTest::newRow("a web address") << "web" << int(TextKey::drop_not_file);
@@ -1337,8 +1346,8 @@ private slots:
         const QString path = *window->source_path;
         const QString before = preview_of(*window);
         const QString song = copy_fixture(QStringLiteral("cafe.txt"));
-        if (what == "two files") {
-            drop(*window, {QUrl::fromLocalFile(song), QUrl::fromLocalFile(path)});
+        if (what == "file and folder") {
+            drop(*window, {QUrl::fromLocalFile(song), QUrl::fromLocalFile(home_->path())});
         } else if (what == "folder") {
             drop(*window, {QUrl::fromLocalFile(home_->path())});
         } else if (what == "web") {

@@ -350,9 +350,8 @@ private slots:
 
         click(window->set_list_fold->fold_button);
         QVERIFY(window->set_list_panel->isVisible());
-        // One song on its own is no set: nothing to fold.
-        dialogs_.answers.push_back(copy_fixture(u"no_capo.txt"_qs));
-        click(window->open_button);
+        // One song left on its own is no set: nothing to fold.
+        click(window->set_list_panel->remove_button);
         QVERIFY(!window->set_list_fold->fold_button->isVisible());
     }
 };

@@ -1,5 +1,6 @@
 #include "converter.h"
 
+#include "batch_summary.h"
 #include "layout/paginator.h"
 #include "read/chordpro.h"
 #include "read/decode.h"
@@ -9,8 +10,10 @@
 #include "system/platform.h"
 #include "system/same_file.h"
 #include "write/encode.h"
+#include "write/output_names.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -38,6 +41,7 @@ public:
 
     // False when the file failed; its reason is then on standard error.
     bool convert(const QString& file);
+    const BatchCounts& counts() const { return counts_; }
 
 private:
     void convert_or_throw(const QString& file);
@@ -45,6 +49,7 @@ private:
     QString output_target(const QString& file, SourceFormat format) const;
     void check_target(const QString& target) const;
     void refuse_if_taken(const QString& target, const Identity& identity) const;
+    void refuse_same_stick_name(const QString& target) const;
     void prepare_output_dir();
     void warn_replaced(const QString& file, const EncodedOutput& encoded) const;
     void warn_dropped(const QString& file, const SongText& song) const;
@@ -60,10 +65,14 @@ private:
     QHash<Identity, QString> written_; // output file, source it was written for
     bool output_dir_made_ = false;
     qsizetype index_ = -1; // of the file being converted, in files
+    const QStringList set_names_;
+    // Names of this run's set outputs as FAT and exFAT compare them, with their sources.
+    QHash<QString, QString> stick_names_;
+    BatchCounts counts_;
 };
 
 Conversion::Conversion(const ConverterOptions& options, Console& console)
-    : options_(options), console_(console) {
+    : options_(options), console_(console), set_names_(set_output_file_names(options)) {
     for (const QString& source : options_.files) {
         if (source == STANDARD_STREAM) {
             continue;
@@ -113,6 +122,7 @@ bool Conversion::convert(const QString& file) {
     ++index_;
     try {
         convert_or_throw(file);
+        ++counts_.written;
         return true;
     } catch (const FileFailure& failure) {
         print_error(console_, file, failure.reason);
@@ -121,6 +131,7 @@ bool Conversion::convert(const QString& file) {
     } catch (const std::exception& error) {
         print_error(console_, file, QString::fromUtf8(error.what()));
     }
+    ++counts_.failed;
     return false;
 }
 
@@ -128,6 +139,7 @@ void Conversion::convert_or_throw(const QString& file) {
     const DecodedText decoded = read_source(file);
     const SongText song = read_song_text(file, decoded.text);
     PaginationOptions pagination = options_.pagination;
+    apply_song_choices(options_.file_choices.value(index_), pagination);
     apply_song_format(song, pagination);
     if (options_.json) {
         print_json(file, decoded, song, paginate_text(song.text, pagination));
@@ -138,6 +150,7 @@ void Conversion::convert_or_throw(const QString& file) {
     const EncodedOutput& encoded = output.encoded;
     const QString target = output_target(file, song.format);
     check_target(target);
+    refuse_same_stick_name(target);
     prepare_output_dir();
     if (target == STANDARD_STREAM) {
         write_standard_output(console_, encoded.bytes);
@@ -146,6 +159,17 @@ void Conversion::convert_or_throw(const QString& file) {
             write_file_atomic(target, encoded.bytes, platform::LinkAtTarget::refuse,
                               [&](const Identity& existing) { refuse_if_taken(target, existing); });
         written_.insert(written, file);
+        if (!set_names_.isEmpty()) {
+            stick_names_.insert(set_name_key(set_names_[index_]), file);
+        }
+    }
+    const bool replaced = encoded.replaced > 0;
+    const bool long_lines = !output.long_line_numbers.isEmpty();
+    counts_.replaced += replaced ? 1 : 0;
+    counts_.long_lines += long_lines ? 1 : 0;
+    counts_.warned += replaced || long_lines || song.chordpro.directives_dropped > 0 ? 1 : 0;
+    if (options_.quiet) {
+        return;
     }
     warn_replaced(file, encoded);
     warn_dropped(file, song);
@@ -183,7 +207,7 @@ QString Conversion::output_target(const QString& file, SourceFormat format) cons
         return STANDARD_STREAM;
     }
     if (!options_.output_dir.isEmpty()) {
-        return join_path(options_.output_dir, output_file_name(options_, file, index_, format));
+        return join_path(options_.output_dir, output_file_name(set_names_, file, index_, format));
     }
     return song_output_path(file, format);
 }
@@ -210,6 +234,20 @@ void Conversion::refuse_if_taken(const QString& target, const Identity& identity
         throw FileFailure{
             QStringLiteral("refusing to write %1: it was written for %2 earlier in this run")
                 .arg(native(target), *earlier)};
+    }
+}
+
+// On the keyboard's stick "Hello_YAMAHA.txt" and "hello_YAMAHA.txt" are one file: the second
+// would silently replace the first.
+void Conversion::refuse_same_stick_name(const QString& target) const {
+    if (set_names_.isEmpty() || target == STANDARD_STREAM) {
+        return;
+    }
+    const auto earlier = stick_names_.constFind(set_name_key(set_names_[index_]));
+    if (earlier != stick_names_.constEnd()) {
+        throw FileFailure{QStringLiteral("refusing to write %1: on a FAT or exFAT stick it is the "
+                                         "file written for %2 earlier in this run")
+                              .arg(native(target), *earlier)};
     }
 }
 
@@ -293,13 +331,53 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded, con
     write_standard_output(console_, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }
 
+bool remove_earlier(const ConverterOptions& options, const QStringList& earlier, Console& console) {
+    bool removed_all = true;
+    for (const QString& name : earlier) {
+        const QString path = join_path(options.output_dir, name);
+        QFile file(path);
+        if (!file.remove()) {
+            print_error(console, native(path),
+                        QStringLiteral("cannot remove this earlier numbered file: %1")
+                            .arg(file.errorString()));
+            removed_all = false;
+        } else if (!options.quiet) {
+            print_line(console.err, PROGRAM_NAME +
+                                        QStringLiteral(": removed the earlier numbered ") +
+                                        native(path));
+        }
+    }
+    return removed_all;
+}
+
 } // namespace
 
 int convert_files(const ConverterOptions& options, Console& console) {
+    // Decided before anything is written: a reordered set beside its earlier numbers would
+    // have the keyboard list songs twice.
+    const QStringList earlier = earlier_numbered_files(options);
+    if (!earlier.isEmpty() && !options.replace_numbered) {
+        print_error(console, native(options.output_dir),
+                    QStringLiteral("holds numbered files an earlier run wrote for these songs: "
+                                   "%1; the keyboard would list those songs twice. Nothing was "
+                                   "written: add --replace-numbered to remove them, or choose "
+                                   "another folder")
+                        .arg(earlier.join(QStringLiteral(", "))));
+        return EXIT_SOME_FAILED;
+    }
     Conversion conversion(options, console);
     bool all_converted = true;
     for (const QString& file : options.files) {
         all_converted = conversion.convert(file) && all_converted;
+    }
+    // Only once every song has its new file: a song that failed keeps at least its old one.
+    if (all_converted && !remove_earlier(options, earlier, console)) {
+        all_converted = false;
+    }
+    if (options.files.size() > 1 && !options.json && !options.quiet &&
+        needs_summary(conversion.counts())) {
+        print_line(console.err, PROGRAM_NAME + QStringLiteral(": ") +
+                                    batch_summary(conversion.counts(), options));
     }
     return all_converted ? EXIT_ALL_CONVERTED : EXIT_SOME_FAILED;
 }

@@ -50,8 +50,12 @@ struct OptionSet {
     QCommandLineOption set{
         QStringLiteral("set"),
         QStringLiteral("Convert the songs a set list names, in its order: one path per line, "
-                       "relative to the set list's folder; lines starting with # are comments. "
-                       "May be given more than once; the songs then follow on."),
+                       "relative to the set list's folder, each optionally followed by its own "
+                       "choices after bars (Opening.txt | transpose -2 | sounding | "
+                       "chord-names german), which replace the command line's for that song. "
+                       "# alone or before a space starts a comment, and so does # before "
+                       "anything that names no file. May be given more than once; the songs "
+                       "then follow on."),
         QStringLiteral("FILE")};
     QCommandLineOption number{
         QStringLiteral("number"),
@@ -81,6 +85,15 @@ struct OptionSet {
         QStringLiteral("sounding"),
         QStringLiteral("Show the chords as they sound with the song's capo (adds its fret "
                        "to --transpose).")};
+    QCommandLineOption replace_numbered{
+        QStringLiteral("replace-numbered"),
+        QStringLiteral("With --number: remove the numbered files an earlier run wrote into DIR "
+                       "for these songs under other numbers (NN Title_YAMAHA.txt), once every "
+                       "song is written. Without it, such files stop the run before anything "
+                       "is written.")};
+    QCommandLineOption quiet{
+        QStringLiteral("quiet"),
+        QStringLiteral("Print errors only: no warnings, no summary, no list of written files.")};
     QCommandLineOption chord_names{
         QStringLiteral("chord-names"),
         QStringLiteral("How the song writes chords: letters (default), letters-extended, "
@@ -195,6 +208,8 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
     options.files = parser.positionalArguments();
     options.number = parser.isSet(set.number);
     options.set_files = parser.values(set.set);
+    options.replace_numbered = parser.isSet(set.replace_numbered);
+    options.quiet = parser.isSet(set.quiet);
     return options;
 }
 
@@ -263,6 +278,7 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& vers
                        set.output, set.output_dir, set.json, set.calibration, set.set, set.number,
                        set.transpose, set.spelling, set.sounding, set.chord_names});
     parser.addOptions({set.wrap, set.wrap_indent});
+    parser.addOptions({set.replace_numbered, set.quiet});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Song text files; - reads standard input."),
                                  QStringLiteral("FILE..."));

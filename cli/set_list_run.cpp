@@ -3,6 +3,7 @@
 #include "read/set_list.h"
 #include "write/output_names.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace lirovan {
@@ -18,6 +19,9 @@ bool is_set_conversion(const ConverterOptions& options) {
 std::optional<QString> set_list_conflict(const ConverterOptions& options) {
     if (options.number && options.json) {
         return QStringLiteral("--json writes no file; leave out --number");
+    }
+    if (options.replace_numbered && !options.number) {
+        return QStringLiteral("--replace-numbered applies only with --number");
     }
     if (options.number && options.output_dir.isEmpty()) {
         return QStringLiteral("--number needs -d DIR: the numbers put the files of one folder "
@@ -45,29 +49,51 @@ std::optional<QString> set_list_conflict(const ConverterOptions& options) {
 }
 
 bool read_set_lists(ConverterOptions& options, Console& console) {
-    QStringList songs;
+    QList<SetEntry> songs;
     for (const QString& set : options.set_files) {
         try {
-            songs += read_set_file(set);
+            songs += read_set_entries(set);
         } catch (const SetListError& error) {
             print_line(console.err, PROGRAM_NAME + QStringLiteral(": ") + error.message());
             return false;
         }
     }
-    options.files += songs;
+    for (const SetEntry& song : songs) {
+        options.files.append(song.path);
+        options.file_choices.append(song.choices);
+    }
     return true;
 }
 
-QString output_file_name(const ConverterOptions& options, const QString& file, qsizetype index,
+QStringList set_output_file_names(const ConverterOptions& options) {
+    return is_set_conversion(options) ? set_output_names(options.files, options.number)
+                                      : QStringList{};
+}
+
+QStringList earlier_numbered_files(const ConverterOptions& options) {
+    if (!options.number || options.output_dir.isEmpty()) {
+        return {};
+    }
+    const QStringList present =
+        QDir(options.output_dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList earlier;
+    for (const QString& name :
+         earlier_numbered_outputs(present, options.files, set_output_file_names(options))) {
+        // Only a regular file: a link there may lead anywhere.
+        const QFileInfo info(QDir(options.output_dir).filePath(name));
+        if (info.isFile() && !info.isSymLink()) {
+            earlier.append(name);
+        }
+    }
+    return earlier;
+}
+
+QString output_file_name(const QStringList& set_names, const QString& file, qsizetype index,
                          SourceFormat format) {
-    if (!is_set_conversion(options)) {
-        return song_output_path(QFileInfo(file).fileName(), format);
+    if (!set_names.isEmpty()) {
+        return set_names[index];
     }
-    std::optional<SetPosition> number;
-    if (options.number) {
-        number = SetPosition{int(index + 1), int(options.files.size())};
-    }
-    return set_output_name(file, number);
+    return song_output_path(QFileInfo(file).fileName(), format);
 }
 
 } // namespace lirovan

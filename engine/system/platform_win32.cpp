@@ -97,7 +97,22 @@ void PartialFile::write(const QByteArray& bytes) {
     }
 }
 
+// Qt has closed the file already, and MoveFileEx writes through.
+void PartialFile::finish(bool) {}
+
 FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
+    return rename_into_place(before_replace);
+}
+
+bool syncs_file_systems() {
+    return false;
+}
+
+void sync_file_systems(const QStringList&) {}
+
+void sync_folders(const QStringList&) {}
+
+FileIdentity PartialFile::rename_into_place(const BeforeReplace& before_replace) {
     const QFileInfo info(target_);
     if (info.isSymLink()) {
         throw_file_error(FileFault::symbolic_link, target_);
@@ -116,9 +131,14 @@ FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
 
 FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTarget links,
                           const BeforeReplace& before_replace) {
+    return prepare_replacement(path, bytes, links)->commit(before_replace);
+}
+
+std::unique_ptr<PartialFile> prepare_replacement(const QString& path, const QByteArray& bytes,
+                                                 LinkAtTarget links) {
     const QFileInfo info(path);
     if (info.isSymLink() && links == LinkAtTarget::follow) {
-        return replace_file(info.symLinkTarget(), bytes, LinkAtTarget::refuse, before_replace);
+        return prepare_replacement(info.symLinkTarget(), bytes, LinkAtTarget::refuse);
     }
     if (info.isSymLink()) {
         throw_file_error(FileFault::symbolic_link, path);
@@ -129,9 +149,9 @@ FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTa
     if (info.exists() && !info.isFile()) {
         throw_file_error(FileFault::not_regular, path);
     }
-    PartialFile partial(path);
-    partial.write(bytes);
-    return partial.commit(before_replace);
+    auto partial = std::make_unique<PartialFile>(path);
+    partial->write(bytes);
+    return partial;
 }
 QByteArray display_bytes(const QString& text) {
     return text.toUtf8();

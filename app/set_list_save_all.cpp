@@ -225,28 +225,54 @@ void LirovanApp::save_all() {
         return;
     }
 
-    QStringList written;
-    QStringList failed;
-    for (const PlannedFile& file : plan) {
+    // Every song to its partial file first, then all synced and put in place together: a
+    // stick pulled at any moment holds each song old or new, whole.
+    QList<std::optional<QString>> failures(plan.size());
+    platform::ReplaceBatch batch;
+    QList<qsizetype> batched;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        const PlannedFile& file = plan[i];
         if (file.refusal || !file.reason.isEmpty()) {
-            failed.append(file.name + QStringLiteral(": ") +
-                          (file.refusal ? tr(*file.refusal) : file.reason));
+            failures[i] = file.refusal ? tr(*file.refusal) : file.reason;
             continue;
         }
         try {
-            write_file_atomic(file.target, encode_output(file.lines, encoding));
-            // Nothing lost without a word: the box says where "?" stands for a character.
-            written.append(file.replaced == 0
-                               ? file.name
-                               : file.name + QStringLiteral(" (") +
-                                     tr(TextKey::replaced_characters).arg(file.replaced) +
-                                     QLatin1Char(')'));
+            batch.add(file.target, encode_output(file.lines, encoding));
+            batched.append(i);
         } catch (const std::exception& failure) {
-            failed.append(file.name + QStringLiteral(": ") +
-                          reason_without_path(language, failure, file.target));
+            failures[i] = reason_without_path(language, failure, file.target);
         } catch (...) {
-            failed.append(file.name);
+            failures[i] = QString();
         }
+    }
+    batch.commit([&](std::size_t index, const platform::ReplaceBatch::Outcome& outcome) {
+        const qsizetype i = batched[qsizetype(index)];
+        if (outcome.identity) {
+            return;
+        }
+        try {
+            std::rethrow_exception(outcome.failure);
+        } catch (const std::exception& failure) {
+            failures[i] = reason_without_path(language, failure, plan[i].target);
+        } catch (...) {
+            failures[i] = QString();
+        }
+    });
+    QStringList written;
+    QStringList failed;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        const PlannedFile& file = plan[i];
+        if (failures[i]) {
+            failed.append(failures[i]->isEmpty() ? file.name
+                                                 : file.name + QStringLiteral(": ") + *failures[i]);
+            continue;
+        }
+        // Nothing lost without a word: the box says where "?" stands for a character.
+        written.append(file.replaced == 0
+                           ? file.name
+                           : file.name + QStringLiteral(" (") +
+                                 tr(TextKey::replaced_characters).arg(file.replaced) +
+                                 QLatin1Char(')'));
     }
     // The earlier numbers go only once every song of the set has its new file: a song that
     // failed keeps at least its old one.

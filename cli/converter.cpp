@@ -41,6 +41,9 @@ public:
 
     // False when the file failed; its reason is then on standard error.
     bool convert(const QString& file);
+    // Replaces the outputs of a batch together, naming each as it is in place; false when one
+    // could not be, with its reason on standard error.
+    bool finish();
     const BatchCounts& counts() const { return counts_; }
 
 private:
@@ -51,6 +54,8 @@ private:
     void refuse_if_taken(const QString& target, const Identity& identity) const;
     void refuse_same_stick_name(const QString& target) const;
     void prepare_output_dir();
+    void write_target(const QString& file, const QString& target, const QByteArray& bytes);
+    void report_failure(const QString& file, const std::exception_ptr& failure);
     void warn_replaced(const QString& file, const EncodedOutput& encoded) const;
     void warn_dropped(const QString& file, const SongText& song) const;
     void warn_long_lines(const QString& file, const QList<qsizetype>& long_lines) const;
@@ -66,6 +71,9 @@ private:
     bool output_dir_made_ = false;
     qsizetype index_ = -1; // of the file being converted, in files
     const QStringList set_names_;
+    // The outputs of a run of several files, synced together at its end, with their sources.
+    std::optional<platform::ReplaceBatch> batch_;
+    QList<std::pair<QString, QString>> batched_; // source, output
     // Names of this run's set outputs as FAT and exFAT compare them, with their sources.
     QHash<QString, QString> stick_names_;
     BatchCounts counts_;
@@ -73,6 +81,9 @@ private:
 
 Conversion::Conversion(const ConverterOptions& options, Console& console)
     : options_(options), console_(console), set_names_(set_output_file_names(options)) {
+    if (options_.files.size() > 1 && !options_.json && options_.output.isEmpty()) {
+        batch_.emplace();
+    }
     for (const QString& source : options_.files) {
         if (source == STANDARD_STREAM) {
             continue;
@@ -124,15 +135,60 @@ bool Conversion::convert(const QString& file) {
         convert_or_throw(file);
         ++counts_.written;
         return true;
+    } catch (...) {
+        report_failure(file, std::current_exception());
+    }
+    ++counts_.failed;
+    return false;
+}
+
+void Conversion::report_failure(const QString& file, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
     } catch (const FileFailure& failure) {
         print_error(console_, file, failure.reason);
     } catch (const FileError& error) {
         print_error(console_, file, reason_for(file, error));
     } catch (const std::exception& error) {
         print_error(console_, file, QString::fromUtf8(error.what()));
+    } catch (...) {
+        print_error(console_, file, QStringLiteral("failed"));
     }
-    ++counts_.failed;
-    return false;
+}
+
+bool Conversion::finish() {
+    if (!batch_) {
+        return true;
+    }
+    bool all_replaced = true;
+    batch_->commit([&](std::size_t index, const platform::ReplaceBatch::Outcome& outcome) {
+        const auto& [file, target] = batched_[qsizetype(index)];
+        if (outcome.identity) {
+            // Known to later outputs' checks before their own renames.
+            written_.insert(*outcome.identity, file);
+            if (!options_.quiet) {
+                print_line(console_.out, native(target));
+            }
+            return;
+        }
+        report_failure(file, outcome.failure);
+        --counts_.written;
+        ++counts_.failed;
+        all_replaced = false;
+    });
+    return all_replaced;
+}
+
+void Conversion::write_target(const QString& file, const QString& target, const QByteArray& bytes) {
+    const auto before = [this, target](const Identity& existing) {
+        refuse_if_taken(target, existing);
+    };
+    if (batch_) {
+        batch_->add(target, bytes, platform::LinkAtTarget::refuse, before);
+        batched_.append({file, target});
+        return;
+    }
+    written_.insert(write_file_atomic(target, bytes, platform::LinkAtTarget::refuse, before), file);
 }
 
 void Conversion::convert_or_throw(const QString& file) {
@@ -155,10 +211,7 @@ void Conversion::convert_or_throw(const QString& file) {
     if (target == STANDARD_STREAM) {
         write_standard_output(console_, encoded.bytes);
     } else {
-        const Identity written =
-            write_file_atomic(target, encoded.bytes, platform::LinkAtTarget::refuse,
-                              [&](const Identity& existing) { refuse_if_taken(target, existing); });
-        written_.insert(written, file);
+        write_target(file, target, encoded.bytes);
         if (!set_names_.isEmpty()) {
             stick_names_.insert(set_name_key(set_names_[index_]), file);
         }
@@ -174,7 +227,8 @@ void Conversion::convert_or_throw(const QString& file) {
     warn_replaced(file, encoded);
     warn_dropped(file, song);
     warn_long_lines(file, output.long_line_numbers);
-    if (target != STANDARD_STREAM) {
+    // A batch names its outputs once they are in place.
+    if (target != STANDARD_STREAM && !batch_) {
         print_line(console_.out, native(target));
     }
 }
@@ -370,6 +424,7 @@ int convert_files(const ConverterOptions& options, Console& console) {
     for (const QString& file : options.files) {
         all_converted = conversion.convert(file) && all_converted;
     }
+    all_converted = conversion.finish() && all_converted;
     // Only once every song has its new file: a song that failed keeps at least its old one.
     if (all_converted && !remove_earlier(options, earlier, console)) {
         all_converted = false;

@@ -102,6 +102,29 @@ void converter_wrap_process(benchmark::State& state) {
 
 // Many short songs in one run: each output is checked against the sources by their identity,
 // so the cost per file stays flat as the batch grows.
+// The calls that sync files or file systems in one more run, untimed, counted by the
+// preloaded counter; -1 where there is none.
+double sync_calls(const QStringList& arguments) {
+#ifdef LIROVAN_SYNC_COUNTER
+    QTemporaryDir counts;
+    const QString count_file = counts.filePath(QStringLiteral("syncs"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(LIROVAN_SYNC_COUNTER));
+    environment.insert(QStringLiteral("LIROVAN_SYNC_COUNT_FILE"), count_file);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    QFile file(count_file);
+    if (!run_to_end(process, QStringLiteral(LIROVAN_PAGINATE_EXE), arguments) ||
+        !file.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    return file.readAll().trimmed().toDouble();
+#else
+    Q_UNUSED(arguments);
+    return -1;
+#endif
+}
+
 void converter_batch(benchmark::State& state) {
     const qsizetype file_count = state.range(0);
     const QByteArray song = song_text(40).toUtf8();
@@ -112,6 +135,11 @@ void converter_batch(benchmark::State& state) {
         return;
     }
     report_items(state, file_count);
+    // The copies are the last arguments run_on_copies added; run once more on the same.
+    for (qsizetype i = 0; i < file_count; ++i) {
+        arguments.append(folder.filePath(QStringLiteral("song%1.txt").arg(i)));
+    }
+    state.counters["sync_calls"] = sync_calls(arguments);
 }
 
 // The probe is the program's own start-up code, ending as soon as the window is exposed.

@@ -41,6 +41,9 @@ QListWidget* song_list() {
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setDragDropMode(QAbstractItemView::InternalMove);
+    // A long title and its key change wrap rather than hide behind a scroll bar.
+    list->setWordWrap(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setDefaultDropAction(Qt::MoveAction);
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, QColor(colours::CARD));

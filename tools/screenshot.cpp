@@ -4,23 +4,28 @@
 // Usage: lirovan-screenshot [--display-view] SONG_FILE OUTPUT_PNG [LANGUAGE] [WIDTHxHEIGHT | min]
 //
 // LANGUAGE is a code of the language list ("nl" when left out); the size is the window's
-// (its first size when left out, "min" for its minimum size in that language). With
-// --display-view the preview shows one page as the keyboard's display does.
+// (its first size when left out, "min" for its minimum size in that language). SONG_FILE may
+// be several songs joined as a search path is (":", on Windows ";"): the window then holds
+// them as a numbered set, its first song shown with the sounding chords.
+// With --display-view the preview shows one page as the keyboard's display does.
 
 #include "app.h"
 #include "dialogs.h"
 #include "display_view.h"
 #include "lines_spin_box.h"
+#include "set_list_panel.h"
 #include "theme.h"
 #include "window_size.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
@@ -31,13 +36,14 @@ namespace {
 // Answers the open dialog with the song; any message box means the picture is wrong.
 class ScriptedDialogs : public lirovan::Dialogs {
 public:
-    explicit ScriptedDialogs(QString song) : song_(std::move(song)) {}
+    explicit ScriptedDialogs(QStringList songs) : songs_(std::move(songs)) {}
 
     bool failed = false;
 
     std::optional<QString> open_file_name(QWidget*, const lirovan::FileRequest&) override {
-        return song_;
+        return songs_.value(0);
     }
+    QStringList open_file_names(QWidget*, const lirovan::FileRequest&) override { return songs_; }
     std::optional<QString> save_file_name(QWidget*, const lirovan::FileRequest&) override {
         return std::nullopt;
     }
@@ -54,7 +60,7 @@ private:
         std::fprintf(stderr, "%s\n", qPrintable(text));
     }
 
-    QString song_;
+    QStringList songs_;
 };
 
 // The fonts the window asks for, from the files of fonts-dejavu-core, which ./dev installs:
@@ -122,15 +128,25 @@ int main(int argc, char* argv[]) {
     }
     qputenv("LOCALAPPDATA", QFile::encodeName(settings_home.path()));
 
-    // Opened by its bare name, so that the picture shows no folder of this machine.
-    const QFileInfo song(arguments.at(1));
+    // Opened by bare names, so that the picture shows no folder of this machine.
+    const QStringList given = arguments.at(1).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    const QFileInfo song(given.value(0));
     const QString output = QFileInfo(arguments.at(2)).absoluteFilePath();
+    QStringList songs;
+    for (const QString& path : given) {
+        songs.append(
+            QDir(song.absolutePath()).relativeFilePath(QFileInfo(path).absoluteFilePath()));
+    }
     QDir::setCurrent(song.absolutePath());
-    ScriptedDialogs dialogs(song.fileName());
+    ScriptedDialogs dialogs(songs);
     lirovan::LirovanApp window(dialogs);
     // Six lines per page: the worked example's layout, with a gold header on every page.
     window.lines_spin->setValue(6);
     window.open_file();
+    if (songs.size() > 1) {
+        window.set_list_panel->number_check->setChecked(true);
+        window.use_sounding_chords();
+    }
     if (*language != window.language) {
         window.language_combo->setCurrentText(lirovan::language_code(*language));
         window.change_language();

@@ -455,6 +455,17 @@ private slots:
         QCOMPARE(dialogs_.file_asks[2].request.directory, QDir::homePath());
     }
 
+    void save_proposes_the_folder_saved_in_last() {
+        auto window = window_with_set({PLAIN, CAPO});
+        dialogs_.answers.push_back(on_usb(QStringLiteral("first.txt")));
+        click(window->save_button);
+        dialogs_.answers.push_back(on_usb(QStringLiteral("second.txt")));
+        click(window->save_button);
+        QCOMPARE(dialogs_.file_asks[1].kind, FakeDialogs::FileKind::save);
+        QCOMPARE(dialogs_.file_asks[1].request.directory, songs_folder()); // beside the song
+        QCOMPARE(dialogs_.file_asks[2].request.directory, usb());
+    }
+
     void save_all_proposes_the_stick_used_last() {
         {
             auto window = window_with_set({PLAIN, CAPO});

@@ -90,6 +90,8 @@ private slots:
     void chord_names_key_data();
     void chord_names_key();
     void chord_names_are_written_after_the_four();
+    void folders_are_written_last_each_only_when_known();
+    void a_folder_too_long_for_the_file_is_forgotten();
 
     void file_for_20_55_cp1252_en_is_exact();
     void wrap_key_data();
@@ -553,6 +555,39 @@ void TestSettings::chord_names_are_written_after_the_four() {
     QCOMPARE(serialize_settings(settings), expected);
     write_settings(settings);
     QCOMPARE(settings_from_json(load_settings()), settings);
+}
+
+void TestSettings::folders_are_written_last_each_only_when_known() {
+    Settings settings = make(20, 55, u"cp1252"_qs, Language::pt_BR);
+    settings.wrap = true;
+    settings.open_folder = u"/home/ana/Músicas"_qs;
+    settings.save_all_folder = u"/media/ana/USB"_qs;
+    const QByteArray expected =
+        lines({"{", "  \"lines_per_page\": 20,", "  \"max_characters\": 55,",
+               "  \"encoding\": \"cp1252\",", "  \"language\": \"pt_BR\",", "  \"wrap\": true,",
+               "  \"open_folder\": \"/home/ana/M\\u00fasicas\",",
+               "  \"save_all_folder\": \"/media/ana/USB\"", "}"});
+    QCOMPARE(serialize_settings(settings), expected);
+    write_settings(settings);
+    QCOMPARE(settings_from_json(load_settings()), settings);
+}
+
+// Four folders of any length would not fit the file's limit, and a record past it would not
+// be read at all: the window would forget everything instead of one folder.
+void TestSettings::a_folder_too_long_for_the_file_is_forgotten() {
+    Settings settings = make(16, 55, u"cp1252"_qs, Language::nl);
+    const QString deep = u"/"_qs + QString(300, QChar(0x00E9)); // 6 bytes each, escaped
+    settings.open_folder = deep;
+    settings.save_folder = deep;
+    settings.save_all_folder = deep;
+    settings.set_list_folder = u"/sets"_qs;
+    write_settings(settings);
+    QVERIFY(QFileInfo(settings_path()).size() <= MAX_SETTINGS_FILE_BYTES);
+    const Settings read = settings_from_json(load_settings());
+    QCOMPARE(read.open_folder, QString());
+    QCOMPARE(read.save_all_folder, QString());
+    QCOMPARE(read.set_list_folder, u"/sets"_qs);
+    QCOMPARE(read.lines_per_page, 16);
 }
 
 void TestSettings::record_with_only_language_de() {

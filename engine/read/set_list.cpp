@@ -50,7 +50,8 @@ QString describe(SetListErrorKind kind, const QString& path, const QString& caus
 // names the same file everywhere.
 QString song_path(QString entry, const QString& folder) {
     entry.replace(u'\\', u'/');
-    if (QDir::isAbsolutePath(entry)) {
+    // Qt takes ":name" for one of its resources, which are absolute to it; here it is a file.
+    if (QDir::isAbsolutePath(entry) && !entry.startsWith(u':')) {
         return QDir::cleanPath(entry);
     }
     const QString joined = QDir::cleanPath(folder + u'/' + entry);
@@ -184,9 +185,17 @@ QString set_list_text(const QList<SetEntry>& entries, const QString& folder) {
     const QDir base(folder);
     for (const SetEntry& entry : entries) {
         QString relative = base.relativeFilePath(entry.path);
-        // Read back as a comment otherwise, or as standard input.
-        if (relative.startsWith(u'#') || relative == QStringLiteral("-")) {
+        // The folder itself: an empty line would be skipped.
+        if (relative.isEmpty()) {
+            relative = QStringLiteral(".");
+        }
+        // Read back as a comment otherwise, as standard input, or trimmed.
+        if (relative.startsWith(u'#') || relative.startsWith(u':') || relative.front().isSpace() ||
+            relative == QStringLiteral("-")) {
             relative.prepend(QStringLiteral("./"));
+        }
+        if (relative.back().isSpace()) {
+            relative.append(QStringLiteral("/."));
         }
         text += relative + choices_text(entry.choices) + u'\n';
     }

@@ -77,7 +77,9 @@ QList<SetEntry> read_set_entries(const QString& path);
 QStringList read_set_file(const QString& path);
 
 // The text of a set file in folder holding entries, read back by set_list_entries as the same
-// entries: paths relative to folder, one per line, each choice after a bar.
+// entries: paths relative to folder, one per line, each choice after a bar. (A name that holds
+// a bar before what reads as a choice, which FAT and Windows refuse anyway, cannot be told
+// apart from one.)
 QString set_list_text(const QList<SetEntry>& entries, const QString& folder);
 
 // The choices of a song applied over the run's own.

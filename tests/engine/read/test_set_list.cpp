@@ -213,6 +213,11 @@ void TestSetList::a_set_file_reads_back_what_was_written() {
         {folder + QStringLiteral("/ballads/Slow.cho"), {std::nullopt, false, ChordNames::latin}},
         {folder + QStringLiteral("/# Hash.txt"), {}},
         {dir_.filePath(QStringLiteral("elsewhere/Closer.txt")), {5, false, std::nullopt}},
+        // Names a plain line would read otherwise: a Qt resource, trimmed, standard input.
+        {folder + QStringLiteral("/:Intro.txt"), {}},
+        {folder + QStringLiteral("/ Spaced.txt"), {}},
+        {folder + QStringLiteral("/Trailing "), {}},
+        {folder + QStringLiteral("/-"), {}},
     };
     const QString text = set_list_text(entries, folder);
     QVERIFY2(text.startsWith(QStringLiteral("Opening.txt | transpose -2 | sounding\n"

@@ -103,6 +103,18 @@ void LirovanApp::save_set_list() {
     }
     const QString folder = QFileInfo(*chosen).path();
     _remember_folder(&Settings::set_list_folder, folder);
+    // A name with a bar may read back as a shorter name with choices: no song is changed so.
+    QStringList unwritable;
+    for (const SetEntry& entry : entries_of(songs)) {
+        const QList<SetEntry> back = set_list_entries(set_list_text({entry}, folder), folder);
+        if (back.size() != 1 || back[0].path != QDir::cleanPath(entry.path)) {
+            unwritable.append(native(entry.path));
+        }
+    }
+    if (!unwritable.isEmpty()) {
+        _show_error(TextKey::set_name_unwritable, unwritable.join(QLatin1Char('\n')));
+        return;
+    }
     try {
         // A set list written over one of its songs would cost the song.
         for (const SetSong& song : songs) {

@@ -106,6 +106,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "annuleren?"},
             {TextKey::long_lines_in,
              "Regels langer dan %1 tekens, die het display niet helemaal toont:"},
+            {TextKey::set_name_unwritable,
+             "Deze nummers kunnen niet in een setlist staan, omdat hun bestandsnaam een streep (|) "
+             "bevat. Geef ze eerst een andere naam:"},
             {TextKey::replaced_characters,
              "tekens die Windows-1252 niet kent, als \"?\" geschreven: %1"},
             {TextKey::chordpro_files, "ChordPro-bestanden"},
@@ -293,6 +296,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "\"?\" for each of them. Save as UTF-8 instead, save with \"?\" anyway, or cancel?"},
             {TextKey::long_lines_in,
              "Lines longer than %1 characters, which the display cannot show whole:"},
+            {TextKey::set_name_unwritable, "These songs cannot stand in a set list, because their "
+                                           "file names hold a bar (|). Rename them first:"},
             {TextKey::replaced_characters, "characters Windows-1252 lacks, written as \"?\": %1"},
             {TextKey::chordpro_files, "ChordPro files"},
             {TextKey::website_error, "The website could not be opened: no web browser was found. "
@@ -481,6 +486,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "\"?\" speichern oder abbrechen?"},
             {TextKey::long_lines_in,
              "Zeilen mit mehr als %1 Zeichen, die das Display nicht ganz zeigt:"},
+            {TextKey::set_name_unwritable,
+             "Diese Songs können nicht in einer Setliste stehen, weil ihr Dateiname einen "
+             "senkrechten Strich (|) enthält. Benennen Sie sie zuerst um:"},
             {TextKey::replaced_characters,
              "Zeichen, die Windows-1252 nicht kennt, als \"?\" geschrieben: %1"},
             {TextKey::chordpro_files, "ChordPro-Dateien"},
@@ -676,6 +684,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "? », ou annuler ?"},
             {TextKey::long_lines_in,
              "Lignes de plus de %1 caractères, que l'écran ne montre pas en entier :"},
+            {TextKey::set_name_unwritable,
+             "Ces morceaux ne peuvent pas figurer dans une liste, car leur nom de fichier contient "
+             "une barre verticale (|). Renommez-les d'abord :"},
             {TextKey::replaced_characters, "caractères absents de Windows-1252, écrits « ? » : %1"},
             {TextKey::chordpro_files, "Fichiers ChordPro"},
             {TextKey::website_error, "Impossible d'ouvrir le site web : aucun navigateur n'a été "
@@ -869,6 +880,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "un \"?\" por cada uno. ¿Guardar en UTF-8, guardar igualmente con \"?\" o cancelar?"},
             {TextKey::long_lines_in,
              "Líneas de más de %1 caracteres, que la pantalla no muestra enteras:"},
+            {TextKey::set_name_unwritable,
+             "Estas canciones no pueden figurar en una lista, porque el nombre de su archivo "
+             "contiene una barra vertical (|). Cámbieles el nombre primero:"},
             {TextKey::replaced_characters,
              "caracteres que Windows-1252 no tiene, escritos como «?»: %1"},
             {TextKey::chordpro_files, "Archivos ChordPro"},
@@ -1060,6 +1074,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "annullare?"},
             {TextKey::long_lines_in,
              "Righe di più di %1 caratteri, che il display non mostra per intero:"},
+            {TextKey::set_name_unwritable,
+             "Questi brani non possono stare in una scaletta, perché il nome del file contiene una "
+             "barra verticale (|). Rinominali prima:"},
             {TextKey::replaced_characters,
              "caratteri assenti in Windows-1252, scritti come \"?\": %1"},
             {TextKey::chordpro_files, "File ChordPro"},
@@ -1249,6 +1266,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "um \"?\" para cada um. Salvar em UTF-8, salvar mesmo assim com \"?\" ou cancelar?"},
             {TextKey::long_lines_in,
              "Linhas com mais de %1 caracteres, que o visor não mostra inteiras:"},
+            {TextKey::set_name_unwritable,
+             "Estas músicas não podem entrar em um repertório, porque o nome do arquivo contém uma "
+             "barra vertical (|). Renomeie-as primeiro:"},
             {TextKey::replaced_characters,
              "caracteres que o Windows-1252 não tem, gravados como \"?\": %1"},
             {TextKey::chordpro_files, "Arquivos ChordPro"},

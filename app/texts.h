@@ -77,6 +77,7 @@ enum class TextKey {
     removed_stale,
     set_loss_question,
     long_lines_in,
+    set_name_unwritable,
     replaced_characters,
     chordpro_files,
     website_error,
@@ -160,7 +161,7 @@ enum class TextKey {
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 144;
+inline constexpr std::size_t TEXT_KEY_COUNT = 145;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

@@ -364,6 +364,23 @@ private slots:
         QVERIFY(dialogs_.messages[0].text.startsWith(nl(TextKey::save_error)));
     }
 
+    void a_name_a_set_list_cannot_hold_is_refused() {
+        const QString barred = QStringLiteral("Rock | sounding");
+        write_file_atomic(song(barred), source_of(PLAIN));
+        auto window = window_with_set({PLAIN, barred});
+        click(window->set_list_panel->move_down_button);
+        const QString set_file = QDir(home_->path()).filePath(QStringLiteral("gig.txt"));
+        dialogs_.answers.push_back(set_file);
+        click(window->set_list_panel->save_set_button);
+        QVERIFY(!QFile::exists(set_file));
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(dialogs_.messages[0].is_error);
+        QCOMPARE(dialogs_.messages[0].text,
+                 nl(TextKey::set_name_unwritable) + u'\n' + QDir::toNativeSeparators(song(barred)));
+        // Still not saved: closing asks.
+        QVERIFY(window->set_list_panel->changed());
+    }
+
     void a_reordered_set_saved_again_clears_its_earlier_numbers_data() {
         QTest::addColumn<bool>("remove");
         QTest::newRow("removed") << true;

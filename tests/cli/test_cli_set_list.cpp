@@ -383,7 +383,7 @@ void TestCliSetList::each_song_plays_with_its_own_choices() {
     QCOMPARE(result.exit_code, 0);
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(contents(QStringLiteral("usb/01 capo_YAMAHA.txt")),
-             QByteArray("Capo 2\r\nAb   Bb   Cm\r\nWalking on\r\n"));
+             QByteArray("Ab   Bb   Cm\r\nWalking on\r\n")); // sounding: no capo line
     QCOMPARE(contents(QStringLiteral("usb/02 plain_YAMAHA.txt")),
              QByteArray("Eb   F    Gm\r\nStanding still\r\n"));
     QCOMPARE(contents(QStringLiteral("usb/03 plain_YAMAHA.txt")),

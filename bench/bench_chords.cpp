@@ -84,5 +84,5 @@ BENCHMARK(paginate_transposed)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return lirovan::bench::run_engine_benchmarks(argc, argv);
+    return lirovan::bench::run_benchmarks(argc, argv);
 }

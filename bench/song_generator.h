@@ -16,7 +16,7 @@ QString generate_song(qsizetype line_count, quint32 seed = 1);
 // tab block, a tab character in a line or a notice to the reader at the end.
 QString chord_sheet(qsizetype line_count, quint32 seed);
 
-// The length in lines of the index-th sheet of a collection: most songs between 40 and 110
+// The length in lines of the index-th sheet of a collection: most between 40 and 110
 // lines, a few long ones, the longest about 350.
 qsizetype chord_sheet_length(int index);
 

@@ -8,10 +8,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,7 @@ void converter_process(benchmark::State& state) {
     report_items(state, lines_per_file * file_count);
 }
 
+<<<<<<< HEAD
 // The calls that sync files or file systems in one more run, untimed, counted by the
 // preloaded counter; -1 where there is none.
 double sync_calls(const QStringList& arguments) {
@@ -94,21 +97,60 @@ double sync_calls(const QStringList& arguments) {
 
 // Many short songs in one run: each output is checked against the sources by their identity,
 // so the cost per file stays flat as the batch grows.
+=======
+// A folder in memory where Linux has one, else an ordinary temporary folder: there a disk
+// sync costs nothing, so what is timed is the converter's own work for each file rather than
+// the shared disk's.
+std::unique_ptr<QTemporaryDir> folder_in_memory() {
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    if (memory.isDir() && memory.isWritable())
+        return std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/lirovan-bench-XXXXXX"));
+    return std::make_unique<QTemporaryDir>();
+}
+
+// Many short songs in one run, 200 and 2,000 taking turns (five batches of 200 to one of
+// 2,000): each output is checked against the sources by their identity, so the cost per file
+// stays flat as the batch grows.
+>>>>>>> 255aec2 (Benchmarks: the batch growth target in turns, in a folder in memory, so that the shared disk's syncs do not decide it)
 void converter_batch(benchmark::State& state) {
-    const qsizetype file_count = state.range(0);
+    constexpr qsizetype small = 200;
+    constexpr qsizetype large = 2'000;
     const QByteArray song = song_text(40).toUtf8();
-    QTemporaryDir folder;
-    QStringList arguments = {QStringLiteral("--output-dir"),
-                             folder.filePath(QStringLiteral("out"))};
-    if (!run_on_copies(state, folder, song, file_count, arguments)) {
-        return;
+    const std::unique_ptr<QTemporaryDir> memory = folder_in_memory();
+    const QTemporaryDir& folder = *memory;
+    QStringList sources;
+    for (qsizetype i = 0; i < large; ++i) {
+        sources.append(folder.filePath(QStringLiteral("song%1.txt").arg(i)));
+        QFile file(sources.back());
+        if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size()) {
+            state.SkipWithError("cannot write the song files");
+            return;
+        }
     }
+<<<<<<< HEAD
     report_items(state, file_count);
     // The copies are the last arguments run_on_copies added; run once more on the same.
     for (qsizetype i = 0; i < file_count; ++i) {
         arguments.append(folder.filePath(QStringLiteral("song%1.txt").arg(i)));
     }
     state.counters["sync_calls"] = sync_calls(arguments);
+=======
+    const QString program = QStringLiteral(LIROVAN_PAGINATE_EXE);
+    bool failed = false;
+    // Each batch into a folder of its own, which holds the outputs of its last run.
+    const auto batch = [&](qsizetype count) {
+        return [&failed, &program,
+                arguments = QStringList{QStringLiteral("-d"),
+                                        folder.filePath(QStringLiteral("out%1").arg(count))} +
+                            sources.mid(0, count)] {
+            failed = failed || !lirovan::bench::run_child(program, arguments).succeeded;
+        };
+    };
+    lirovan::bench::run_in_turns(state, {{"200", batch(small), 5, double(small), false},
+                                         {"2000", batch(large), 1, double(large), false}});
+    if (failed)
+        state.SkipWithError("the converter failed");
+>>>>>>> 255aec2 (Benchmarks: the batch growth target in turns, in a folder in memory, so that the shared disk's syncs do not decide it)
 }
 
 // The probe is the program's own start-up code, ending as soon as the window is exposed.
@@ -219,12 +261,7 @@ BENCHMARK(converter_process)
     ->Args({20'000, 5})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(converter_batch)
-    ->ArgNames({"files"})
-    ->Arg(200)
-    ->Arg(2'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(converter_batch)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(startup_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

@@ -186,21 +186,6 @@ public:
         return growth;
     }
 
-    // The cost per item of the larger run over that of the smaller one.
-    void per_item_growth(const QString& title, const QString& small, const QString& large,
-                         double limit) {
-        if (!figures_.contains(small) || !figures_.contains(large))
-            return missing(figures_.contains(small) ? large : small);
-        const double small_s = figures_[small].value(QStringLiteral("per_item"));
-        const double large_s = figures_[large].value(QStringLiteral("per_item"));
-        if (small_s <= 0)
-            return missing(small + QStringLiteral(" per_item"));
-        report(title, large_s / small_s, limit,
-               QStringLiteral("%1 -> %2 ms per file")
-                   .arg(small_s * 1e3, 0, 'f', 2)
-                   .arg(large_s * 1e3, 0, 'f', 2));
-    }
-
     void summary(const QString& title, double worst, double limit, const QString& where) {
         std::printf("%-4s %-58s x%6.2f (limit x%.1f)  worst: %s\n", worst <= limit ? "ok" : "MISS",
                     qPrintable(title), worst, limit, qPrintable(where));
@@ -283,9 +268,9 @@ void check_pathological(Checker& checker, const QMap<QString, Figure>& figures) 
 }
 
 void check_batch(Checker& checker) {
-    checker.per_item_growth(QStringLiteral("converter, 200 -> 2,000 files in one run"),
-                            QStringLiteral("converter_batch/files:200/real_time"),
-                            QStringLiteral("converter_batch/files:2000/real_time"), BATCH_LIMIT);
+    checker.relative(QStringLiteral("converter, 200 -> 2,000 files in one run, per file"),
+                     QStringLiteral("converter_batch"), QStringLiteral("2000"),
+                     QStringLiteral("200"), BATCH_LIMIT);
 }
 
 } // namespace

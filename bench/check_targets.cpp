@@ -155,8 +155,8 @@ public:
         const Figure& figure = figures_[run];
         report(title, figure[relative], limit,
                QStringLiteral("%1 ms against %2 ms")
-                   .arg(figure.value(name + QStringLiteral("_item_ns")) / 1e6, 0, 'f', 2)
-                   .arg(figure.value(base + QStringLiteral("_item_ns")) / 1e6, 0, 'f', 2));
+                   .arg(figure.value(name + QStringLiteral("_item_ns")) / 1e6, 0, 'g', 3)
+                   .arg(figure.value(base + QStringLiteral("_item_ns")) / 1e6, 0, 'g', 3));
     }
 
     // A counter of a run at most limit; detail says what it is.

@@ -3,6 +3,7 @@
 #include "bench_support.h"
 #include "chords/chords.h"
 #include "clean/chord_rules.h"
+#include "clean/classify.h"
 #include "layout/paginator.h"
 
 #include <benchmark/benchmark.h>

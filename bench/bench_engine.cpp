@@ -1,5 +1,7 @@
 // Each engine stage on generated songs; the per_item counter is the cost of one line.
 #include "bench_support.h"
+#include "clean/classify.h"
+#include "clean/clean.h"
 #include "layout/paginator.h"
 #include "read/decode.h"
 #include "song_generator.h"

@@ -1,6 +1,9 @@
 // Single long lines made of what the line patterns look at. Every stage must stay linear
 // on them: a line ten times longer may cost at most eleven times more.
 #include "bench_support.h"
+#include "clean/classify.h"
+#include "clean/clean.h"
+#include "clean/page_labels.h"
 #include "layout/paginator.h"
 #include "song_generator.h"
 

@@ -71,7 +71,6 @@ void converter_process(benchmark::State& state) {
     report_items(state, lines_per_file * file_count);
 }
 
-<<<<<<< HEAD
 // The calls that sync files or file systems in one more run, untimed, counted by the
 // preloaded counter; -1 where there is none.
 double sync_calls(const QStringList& arguments) {
@@ -95,9 +94,6 @@ double sync_calls(const QStringList& arguments) {
 #endif
 }
 
-// Many short songs in one run: each output is checked against the sources by their identity,
-// so the cost per file stays flat as the batch grows.
-=======
 // A folder in memory where Linux has one, else an ordinary temporary folder: there a disk
 // sync costs nothing, so what is timed is the converter's own work for each file rather than
 // the shared disk's.
@@ -111,7 +107,6 @@ std::unique_ptr<QTemporaryDir> folder_in_memory() {
 // Many short songs in one run, 200 and 2,000 taking turns (five batches of 200 to one of
 // 2,000): each output is checked against the sources by their identity, so the cost per file
 // stays flat as the batch grows.
->>>>>>> 255aec2 (Benchmarks: the batch growth target in turns, in a folder in memory, so that the shared disk's syncs do not decide it)
 void converter_batch(benchmark::State& state) {
     constexpr qsizetype small = 200;
     constexpr qsizetype large = 2'000;
@@ -127,14 +122,6 @@ void converter_batch(benchmark::State& state) {
             return;
         }
     }
-<<<<<<< HEAD
-    report_items(state, file_count);
-    // The copies are the last arguments run_on_copies added; run once more on the same.
-    for (qsizetype i = 0; i < file_count; ++i) {
-        arguments.append(folder.filePath(QStringLiteral("song%1.txt").arg(i)));
-    }
-    state.counters["sync_calls"] = sync_calls(arguments);
-=======
     const QString program = QStringLiteral(LIROVAN_PAGINATE_EXE);
     bool failed = false;
     // Each batch into a folder of its own, which holds the outputs of its last run.
@@ -148,9 +135,14 @@ void converter_batch(benchmark::State& state) {
     };
     lirovan::bench::run_in_turns(state, {{"200", batch(small), 5, double(small), false},
                                          {"2000", batch(large), 1, double(large), false}});
-    if (failed)
+    if (failed) {
         state.SkipWithError("the converter failed");
->>>>>>> 255aec2 (Benchmarks: the batch growth target in turns, in a folder in memory, so that the shared disk's syncs do not decide it)
+        return;
+    }
+    // One more run, untimed, for the sync calls of a batch of 200.
+    state.counters["sync_calls"] = sync_calls(
+        QStringList{QStringLiteral("-d"), folder.filePath(QStringLiteral("out%1").arg(small))} +
+        sources.mid(0, small));
 }
 
 // The probe is the program's own start-up code, ending as soon as the window is exposed.

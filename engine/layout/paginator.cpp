@@ -37,6 +37,43 @@ bool moves_chords(const PaginationOptions& options, int capo) {
            options.spelling != Spelling::automatic;
 }
 
+// A bracketed chord is a chord by the song's word: the looser letter grammar reads it.
+ChordNames stated_chord_names(ChordNames names) {
+    return names == ChordNames::letters ? ChordNames::letters_extended : names;
+}
+
+// The stated chord lines moved in place, each keeping its class; the stated key, else the
+// first chord, decides the spelling.
+LineTable transposed_stated(LineTable table, const PaginationOptions& options, int capo,
+                            qsizetype& moved_chords) {
+    SongTransposition transposition;
+    transposition.semitones = semitones_of(options, capo);
+    transposition.spelling = options.spelling;
+    transposition.chord_names = stated_chord_names(table.rules.chord_names);
+    transposition.key = stated_key(options);
+    QStringList chord_lines;
+    for (const Line& line : table.lines) {
+        if ((line.flags & Line::CHORD) != 0) {
+            chord_lines.append(line.view().toString());
+        }
+    }
+    const Spelling spelling =
+        resolved_spelling(chord_lines, transposition, [](QStringView) { return true; });
+    const int semitones = reduced_semitones(transposition.semitones);
+    for (Line& line : table.lines) {
+        if ((line.flags & Line::CHORD) == 0) {
+            continue;
+        }
+        TransposedLine moved =
+            transpose_chord_line(line.view(), semitones, spelling, transposition.chord_names);
+        moved_chords += moved.moved_chords;
+        const QStringView view = table.own(std::move(moved.text));
+        line.text = view.data();
+        line.size = std::int32_t(view.size());
+    }
+    return table;
+}
+
 // The chord lines of the cleaned table moved; song is the whole text, whose key line decides.
 LineTable transposed(LineTable cleaned, const QString& song, const PaginationOptions& options,
                      int capo, qsizetype& moved_chords) {
@@ -67,6 +104,9 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
 LineTable prepared_table(const QString& piece, const PaginationOptions& options,
                          const QString& song, int capo, qsizetype& moved_chords) {
     LineTable table = cleaned_table(piece, options);
+    if (moves_chords(options, capo) && options.stated_lines) {
+        return transposed_stated(std::move(table), options, capo, moved_chords);
+    }
     if (moves_chords(options, capo)) {
         return transposed(std::move(table), song, options, capo, moved_chords);
     }
@@ -104,8 +144,12 @@ PaginationResult paginate_piece(const QString& piece, const PaginationOptions& o
 }
 
 int song_capo(const QString& text, const PaginationOptions& options) {
-    // Cleaning drops the capo line, so it is read first, over the whole song.
-    return options.stated_capo ? *options.stated_capo : read_capo(text);
+    // Cleaning drops the capo line, so it is read first, over the whole song; a stated song
+    // states its capo in a directive or not at all.
+    if (options.stated_capo || options.stated_lines) {
+        return options.stated_capo.value_or(0);
+    }
+    return read_capo(text);
 }
 
 bool breaks_pages(const QString& text, const PaginationOptions& options) {

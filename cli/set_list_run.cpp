@@ -89,11 +89,11 @@ QStringList earlier_numbered_files(const ConverterOptions& options) {
 }
 
 QString output_file_name(const QStringList& set_names, const QString& file, qsizetype index,
-                         SourceFormat format) {
+                         SourceFormat format, qsizetype place) {
     if (!set_names.isEmpty()) {
-        return set_names[index];
+        return numbered_path(set_names[index], place);
     }
-    return song_output_path(QFileInfo(file).fileName(), format);
+    return song_output_path(QFileInfo(file).fileName(), format, place);
 }
 
 } // namespace lirovan

@@ -976,7 +976,8 @@ void apply_song_format(const SongText& song, PaginationOptions& options) {
     options.stated_key = chordpro ? song.chordpro.key : QString();
 }
 
-QString song_output_path(const QString& source_path, SourceFormat format) {
+QString song_output_path(const QString& named_path, SourceFormat format, qsizetype place) {
+    const QString source_path = numbered_path(named_path, place);
     const QString plain = default_output_path(source_path);
     if (format == SourceFormat::text) {
         return plain;

@@ -61,7 +61,8 @@ QList<SongText> read_song_texts(const QString& path, const QString& text);
 void apply_song_format(const SongText& song, PaginationOptions& options);
 
 // The keyboard lists .txt files: a ChordPro song's output is NAME_YAMAHA.txt whatever its
-// extension; a plain text keeps default_output_path.
-QString song_output_path(const QString& source_path, SourceFormat format);
+// extension; a plain text keeps default_output_path. The song at place (from 0) of a file
+// that holds several gets NAME_2_YAMAHA.txt, NAME_3_YAMAHA.txt, ...
+QString song_output_path(const QString& source_path, SourceFormat format, qsizetype place = 0);
 
 } // namespace lirovan

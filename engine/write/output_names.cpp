@@ -275,4 +275,23 @@ QStringList earlier_numbered_outputs(const QStringList& folder_names,
     return earlier;
 }
 
+QString numbered_path(const QString& path, qsizetype place) {
+    if (place == 0) {
+        return path;
+    }
+    const qsizetype name_start = path.size() - file_name_of(path).size();
+    const qsizetype extension = name_start + stem_size(file_name_of(path));
+    return path.left(extension) + QStringLiteral("_%1").arg(place + 1) + path.mid(extension);
+}
+
+QString set_output_name_for_title(const QString& source_title,
+                                  const std::optional<SetPosition>& number) {
+    static const QString suffix = QStringLiteral("_YAMAHA");
+    const QString prefix = number ? set_number(*number) + u' ' : QString();
+    const qsizetype room = std::max<qsizetype>(0, MAX_SAFE_STEM - prefix.size() - suffix.size());
+    QString title = replace_forbidden(source_title);
+    title = without_trailing_dots_and_spaces(cut_code_points(title, room));
+    return safe_file_name(prefix + title + suffix + QStringLiteral(".txt"));
+}
+
 } // namespace lirovan

@@ -58,4 +58,12 @@ QString set_name_key(const QString& name);
 QStringList earlier_numbered_outputs(const QStringList& folder_names,
                                      const QStringList& source_paths, const QStringList& new_names);
 
+// The same for a song named by its own title rather than by its file.
+QString set_output_name_for_title(const QString& title,
+                                  const std::optional<SetPosition>& number = std::nullopt);
+
+// The name for the song at place (from 0) of a file that holds several: "out.txt" for the
+// first, "out_2.txt" for the second, and so on, the number before the extension.
+QString numbered_path(const QString& path, qsizetype place);
+
 } // namespace lirovan

@@ -112,6 +112,11 @@ private slots:
     void writes_a_chordpro_song_as_txt_data();
     void writes_a_chordpro_song_as_txt();
     void reads_a_chordpro_song_from_standard_input();
+    void each_song_of_a_file_is_an_output_data();
+    void each_song_of_a_file_is_an_output();
+    void json_lists_the_songs_of_a_file();
+    void comments_are_cues_unless_left_out_data();
+    void comments_are_cues_unless_left_out();
     void reports_a_failing_calibration_write();
 
 private:
@@ -949,6 +954,88 @@ void TestCli::reads_a_chordpro_song_from_standard_input() {
     QCOMPARE(result.out, fixture(SUNRISE_LINES8));
     QCOMPARE(result.err, QString::fromLatin1(SUNRISE_WARNING).arg(QStringLiteral("-")).toUtf8());
     QCOMPARE(all_files(), QStringList());
+}
+
+// Three songs in one file, the second without a title.
+const QByteArray MEDLEY = "{title: First Song}\n[G]One\n{new_song}\n[D]Two\n{ns}\n"
+                          "{title: Third: the last}\n[C]Three\n";
+
+void TestCli::each_song_of_a_file_is_an_output_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("beside the source, numbered from the second")
+        << QStringList()
+        << QStringList{"medley_YAMAHA.txt", "medley_2_YAMAHA.txt", "medley_3_YAMAHA.txt"};
+    QTest::newRow("into a folder")
+        << QStringList{"-d", "out"}
+        << QStringList{"out/medley_YAMAHA.txt", "out/medley_2_YAMAHA.txt",
+                       "out/medley_3_YAMAHA.txt"};
+    // A set names each song by its title, made safe for the stick; one without a title by
+    // its file, numbered.
+    QTest::newRow("in a numbered set, by their titles")
+        << QStringList{"-d", "out", "--number"}
+        << QStringList{"out/01 First Song_YAMAHA.txt", "out/01 medley_2_YAMAHA.txt",
+                       "out/01 Third_ the last_YAMAHA.txt"};
+    QTest::newRow("-o numbers the file as given")
+        << QStringList{"-o", "keyboard.lyr"}
+        << QStringList{"keyboard.lyr", "keyboard_2.lyr", "keyboard_3.lyr"};
+}
+
+void TestCli::each_song_of_a_file_is_an_output() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, written);
+    write(QStringLiteral("medley.cho"), MEDLEY);
+    const Run result = run(arguments + QStringList{QStringLiteral("medley.cho")});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, QByteArray());
+    QByteArray printed;
+    for (const QString& name : written) {
+        printed += native_line(name);
+    }
+    QCOMPARE(result.out, printed);
+    QCOMPARE(contents(written[0]), QByteArray("First Song\r\n\r\nG\r\nOne\r\n"));
+    QCOMPARE(contents(written[1]), QByteArray("D\r\nTwo\r\n"));
+    QCOMPARE(contents(written[2]), QByteArray("Third: the last\r\n\r\nC\r\nThree\r\n"));
+}
+
+void TestCli::json_lists_the_songs_of_a_file() {
+    write(QStringLiteral("medley.cho"), MEDLEY);
+    write(QStringLiteral("single.cho"), "{title: Alone}\n[G]One\n");
+    const Run result =
+        run({QStringLiteral("--json"), QStringLiteral("medley.cho"), QStringLiteral("single.cho")});
+    QCOMPARE(result.exit_code, 0);
+    const QList<QByteArray> objects = result.out.trimmed().split('\n');
+    QCOMPARE(objects.size(), 2);
+    const QJsonObject medley = QJsonDocument::fromJson(objects[0]).object();
+    QCOMPARE(medley.value("source_format").toString(), QStringLiteral("chordpro"));
+    QCOMPARE(medley.value("chordpro_directives_dropped").toInt(-1), 0);
+    QCOMPARE(medley.value("lines").toVariant().toStringList(),
+             (QStringList{"First Song", "", "G", "One"}));
+    const QJsonArray songs = medley.value("songs").toArray();
+    QCOMPARE(songs.size(), 3);
+    QStringList titles;
+    for (const QJsonValue& song : songs) {
+        titles.append(song.toObject().value("title").toString());
+    }
+    QCOMPARE(titles, (QStringList{"First Song", "", "Third: the last"}));
+    QCOMPARE(songs[1].toObject().value("lines").toVariant().toStringList(),
+             (QStringList{"D", "Two"}));
+    QVERIFY(!QJsonDocument::fromJson(objects[1]).object().contains("songs"));
+}
+
+void TestCli::comments_are_cues_unless_left_out_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("shown") << QStringList() << QByteArray("* Slower\r\nG\r\nla\r\n");
+    QTest::newRow("--no-comments") << QStringList{"--no-comments"} << QByteArray("G\r\nla\r\n");
+}
+
+void TestCli::comments_are_cues_unless_left_out() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, output);
+    const Run result = run(arguments + QStringList{QStringLiteral("-")}, "{c: Slower}\n[G]la\n");
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.out, output);
 }
 
 void TestCli::json_reports_wrapped_lines() {

@@ -217,6 +217,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "Eén pagina zoals het display haar toont; tekens voorbij de regellengte vallen weg."},
             {TextKey::fold_hide, "Setlist verbergen"},
             {TextKey::fold_show, "Setlist tonen"},
+            {TextKey::show_comments, "ChordPro-opmerkingen als aanwijzing tonen (* Langzamer)"},
         }}},
     LanguageTexts{
         Language::en,
@@ -403,6 +404,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "One page as the display shows it; characters past the line length are cut off."},
             {TextKey::fold_hide, "Hide the set list"},
             {TextKey::fold_show, "Show the set list"},
+            {TextKey::show_comments, "Show ChordPro comments as cues (* Slower)"},
         }}},
     LanguageTexts{
         Language::de,
@@ -602,6 +604,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
                                   "Zeilenlänge hinaus fallen weg."},
             {TextKey::fold_hide, "Setliste ausblenden"},
             {TextKey::fold_show, "Setliste einblenden"},
+            {TextKey::show_comments, "ChordPro-Kommentare als Hinweise zeigen (* Langsamer)"},
         }}},
     LanguageTexts{
         Language::fr,
@@ -800,6 +803,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
                                   "de la longueur de ligne sont coupés."},
             {TextKey::fold_hide, "Masquer la liste des morceaux"},
             {TextKey::fold_show, "Afficher la liste des morceaux"},
+            {TextKey::show_comments,
+             "Afficher les commentaires ChordPro comme repères (* Plus lent)"},
         }}},
     LanguageTexts{
         Language::es,
@@ -993,6 +998,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
                                   "pasan del largo de línea se cortan."},
             {TextKey::fold_hide, "Ocultar la lista de canciones"},
             {TextKey::fold_show, "Mostrar la lista de canciones"},
+            {TextKey::show_comments,
+             "Mostrar los comentarios ChordPro como indicaciones (* Más lento)"},
         }}},
     LanguageTexts{
         Language::it,
@@ -1187,6 +1194,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
                                   "lunghezza della riga vengono tagliati."},
             {TextKey::fold_hide, "Nascondi la scaletta"},
             {TextKey::fold_show, "Mostra la scaletta"},
+            {TextKey::show_comments, "Mostra i commenti ChordPro come indicazioni (* Più lento)"},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -1380,12 +1388,14 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
                                   "comprimento da linha são cortados."},
             {TextKey::fold_hide, "Ocultar o repertório"},
             {TextKey::fold_show, "Mostrar o repertório"},
+            {TextKey::show_comments,
+             "Mostrar os comentários ChordPro como indicações (* Mais devagar)"},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::fold_show) + 1 == TEXT_KEY_COUNT,
+static_assert(index_of(TextKey::show_comments) + 1 == TEXT_KEY_COUNT,
               "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.

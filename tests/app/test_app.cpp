@@ -521,6 +521,23 @@ private slots:
         QCOMPARE(read_file(source), data_bytes(fixture));
     }
 
+    // Comments are cues on the pages until the box is cleared, and come back when it is ticked.
+    void comments_box_shows_or_leaves_out_a_chordpro_songs_comments() {
+        auto window = make_window();
+        window->lines_spin->setValue(6);
+        const QString source = QDir(home_->path()).filePath(QStringLiteral("cue.cho"));
+        write_file_atomic(source, QByteArray("{c: Slower}\n[G]la\n"));
+        open(*window, source);
+        QVERIFY(window->comments_check->isChecked());
+        QVERIFY(window->result);
+        QCOMPARE(window->result->lines, (QStringList{"* Slower", "G", "la"}));
+        click(window->comments_check);
+        QCOMPARE(window->result->lines, (QStringList{"G", "la"}));
+        click(window->comments_check);
+        QCOMPARE(window->result->lines, (QStringList{"* Slower", "G", "la"}));
+        QCOMPARE(window->comments_check->text(), text(Language::nl, TextKey::show_comments));
+    }
+
     void source_pane_shows_lines_of_any_line_end() {
         auto window = make_window();
         const QString path = QDir(home_->path()).filePath(QStringLiteral("windows.txt"));

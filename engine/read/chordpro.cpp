@@ -134,6 +134,16 @@ std::optional<QString> setting_of(QStringView line) {
     return inner.first(end).toString().toLower();
 }
 
+// The name a line in braces that reads as no directive is reported by: its start.
+QString malformed_name(QStringView line) {
+    const QStringView inner = trimmed(line.sliced(1, line.size() - 2));
+    qsizetype end = 0;
+    while (end < inner.size() && is_name_char(inner[end])) {
+        ++end;
+    }
+    return inner.first(end).toString().toLower();
+}
+
 const SectionDirective* section_start(const QString& name) {
     for (const SectionDirective& entry : SECTION_DIRECTIVES) {
         if (name == entry.start || name == entry.start_short) {
@@ -323,7 +333,7 @@ InlineLine split_chords(QStringView line) {
             chord = trimmed(chord.sliced(1));
         }
         // "[]" marks nothing the display can show, nor does an image.
-        const QString name = is_image(chord) ? QString() : without_markup(chord).trimmed();
+        const QString name = is_image(chord) ? QString() : decoded_entities(chord).trimmed();
         if (!name.isEmpty()) {
             parsed.chords.append(name);
             parsed.annotations.append(annotation);
@@ -421,7 +431,8 @@ private:
     void drop(const QString& name);
     bool records_chorus_line(const QString& line) const;
     QString moved(const QString& chord, bool annotation) const;
-    QString shown(QStringView text) const; // a lyric or value with its markup and metadata
+    QString shown(QStringView text) const; // a value with its markup and metadata resolved
+    QString filled_line(const QString& line) const;
     QString metadata(const QString& name) const;
 
     ChordProSong song_;
@@ -485,6 +496,8 @@ void Converter::take_line(const QString& line) {
         }
     } else if (const std::optional<QString> setting = setting_of(bare)) {
         drop(*setting);
+    } else if (bare.size() >= 2 && bare.front() == u'{' && bare.back() == u'}') {
+        drop(malformed_name(bare)); // meant as a directive, though none this reader knows
     } else if (line.startsWith(u'#')) {
         // A comment of the file's author, never meant to be shown.
     } else if (section_ == Section::grid) {
@@ -518,17 +531,32 @@ QString Converter::metadata(const QString& name) const {
 
 QString Converter::shown(QStringView text) const {
     const QString filled =
-        substituted(text, [this](const QString& name) { return metadata(name); });
-    return without_markup(filled);
+        substituted(without_tags(text), [this](const QString& name) { return metadata(name); });
+    return decoded_entities(filled);
+}
+
+// A chorded line with its tags out and its metadata in, before its chords are read: a
+// substitution may span a chord, and a value's brackets are its text, never a chord.
+QString Converter::filled_line(const QString& line) const {
+    return substituted(without_tags(line), [this](const QString& name) {
+        QString value;
+        for (const QChar c : metadata(name)) {
+            if (ESCAPABLE.contains(c)) {
+                value += u'\\';
+            }
+            value += c;
+        }
+        return value;
+    });
 }
 
 void Converter::take_chorded(const QString& line) {
-    QString expanded = line;
+    QString expanded = filled_line(line);
     // Cleaning turns a tab into four spaces; the chord columns must count it the same way.
     expanded.replace(u'\t', QStringLiteral("    "));
     InlineLine parsed = split_chords(expanded);
     for (QString& piece : parsed.pieces) {
-        piece = shown(piece);
+        piece = decoded_entities(piece);
     }
     if (parsed.chords.isEmpty()) {
         const QString lyric = right_trimmed(parsed.pieces.first()).toString();
@@ -539,6 +567,9 @@ void Converter::take_chorded(const QString& line) {
     }
     for (qsizetype i = 0; i < parsed.chords.size(); ++i) {
         parsed.chords[i] = moved(parsed.chords[i], parsed.annotations[i]);
+        if (!parsed.annotations[i]) {
+            song_.chords.append(parsed.chords[i]);
+        }
     }
     // Smart punctuation would widen an ellipsis to three full stops after the chords are
     // placed; written so at once, the chords stay above their characters either way.

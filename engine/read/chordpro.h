@@ -21,9 +21,10 @@ struct ChordProSong {
     // each comment by COMMENT_MARK, which paginate_text reads with stated_lines; a forced
     // page break is a line holding one form feed, honoured with form_feed_breaks_page.
     QString text;
-    QString title; // from the first {title}; empty without one
-    QString key;   // from the first {key}; empty without one
-    int capo = 0;  // from the first {capo}; 0 without one
+    QString title;      // from the first {title}; empty without one
+    QStringList chords; // every chord shown, as placed, in order; annotations not among them
+    QString key;        // from the first {key}; empty without one
+    int capo = 0;       // from the first {capo}; 0 without one
     qsizetype directives_dropped = 0;
     QStringList dropped_names; // the dropped directives' names, each once, in order
 };

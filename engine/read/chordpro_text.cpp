@@ -69,7 +69,12 @@ std::optional<std::pair<char32_t, qsizetype>> entity_at(QStringView text, qsizet
     return std::pair<char32_t, qsizetype>{char32_t(code), length};
 }
 
+} // namespace
+
 QString decoded_entities(QStringView text) {
+    if (!text.contains(u'&')) {
+        return text.toString();
+    }
     QString result;
     result.reserve(text.size());
     for (qsizetype at = 0; at < text.size(); ++at) {
@@ -85,6 +90,8 @@ QString decoded_entities(QStringView text) {
     }
     return result;
 }
+
+namespace {
 
 // Where the "}" that closes a "%{" opened just before from stands, or -1.
 qsizetype closing_brace(QStringView text, qsizetype from) {
@@ -164,23 +171,31 @@ QString substituted_with(QStringView text, const MetadataValue& value_of, const 
 
 } // namespace
 
-QString without_markup(QStringView text) {
-    if (!text.contains(u'<') && !text.contains(u'&')) {
-        return text.toString();
-    }
-    QString untagged;
-    untagged.reserve(text.size());
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] == u'<') {
-            const qsizetype end = tag_end(text, at);
-            if (end >= 0) {
-                at = end;
-                continue;
+QString without_tags(QStringView text) {
+    QString result = text.toString();
+    // Each round takes out at least one tag, so the rounds end.
+    for (bool changed = true; changed && result.contains(u'<');) {
+        QString untagged;
+        untagged.reserve(result.size());
+        changed = false;
+        for (qsizetype at = 0; at < result.size(); ++at) {
+            if (result[at] == u'<') {
+                const qsizetype end = tag_end(result, at);
+                if (end >= 0) {
+                    at = end;
+                    changed = true;
+                    continue;
+                }
             }
+            untagged += result[at];
         }
-        untagged += text[at];
+        result = std::move(untagged);
     }
-    return decoded_entities(untagged);
+    return result;
+}
+
+QString without_markup(QStringView text) {
+    return decoded_entities(without_tags(text));
 }
 
 QString substituted(QStringView text, const MetadataValue& value_of) {

@@ -10,9 +10,14 @@
 
 namespace lirovan {
 
-// The text with every markup tag (<b>, </span>, <span size="9">, <img .../>) taken out and
-// the entities (&amp;, &lt;, &#233;, &#xE9;, ...) written as their characters. An entity's
-// "<" is the lyric's own and stays.
+// The text with every markup tag (<b>, </span>, <span size="9">, <img .../>) taken out, also
+// one that taking out another makes ("<<b>b>").
+QString without_tags(QStringView text);
+
+// The entities (&amp;, &lt;, &#233;, &#xE9;, ...) written as their characters.
+QString decoded_entities(QStringView text);
+
+// without_tags, then decoded_entities: an entity's "<" is the text's own and stays.
 QString without_markup(QStringView text);
 
 // The value of one metadata item, empty when the song has none.

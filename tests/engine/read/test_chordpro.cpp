@@ -291,6 +291,18 @@ void TestChordPro::conversion_data() {
     QTest::newRow("repeated directives counted each time")
         << u"{tempo: 1}\n{tempo: 2}\n{time: 3/4}"_qs << QString() << 3;
     QTest::newRow("page break ends a block") << u"{t: A}\n{np}\nla"_qs << u"A\n\f\nla"_qs << 0;
+    QTest::newRow("a line in braces that reads as no directive is dropped")
+        << u"{a(x)}\nla"_qs << u"la"_qs << 1;
+    QTest::newRow("a value's brackets are no chord")
+        << u"{subtitle: [G] major}\nIn %{subtitle}"_qs << u"[G] major\n\nIn [G] major"_qs << 0;
+    QTest::newRow("a substitution across a chord") << u"{t: A}\n%{t[G]}la"_qs << u"A\n\nla"_qs << 0;
+    QTest::newRow("a chord from the metadata") << u"{key: D}\n[%{key}]la"_qs << u"^D\nla"_qs << 0;
+    QTest::newRow("a tag that taking out another makes goes too")
+        << u"<<b>b>bold</b>"_qs << u"bold"_qs << 0;
+    QTest::newRow("an entity is the lyric's own text, never a tag or a chord")
+        << u"&lt;b&gt; &#91;G&#93;"_qs << u"<b> [G]"_qs << 0;
+    QTest::newRow("nested substitutions")
+        << u"{artist: X}\n%{artist|by %{}%{album| on %{}}|anon}"_qs << u"X\n\nby X"_qs << 0;
 }
 
 void TestChordPro::conversion() {

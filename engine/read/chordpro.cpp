@@ -585,7 +585,7 @@ void Converter::take_chorded(const QString& line) {
 
 // A grid row is a chord line of its own: its bars and beats stay, its chords move.
 void Converter::take_grid_row(const QString& line) {
-    QString row = right_trimmed(line).toString();
+    QString row = right_trimmed(shown(line)).toString();
     row.replace(u'\t', QStringLiteral("    "));
     if (trimmed(row).isEmpty()) {
         put(QString());

@@ -424,6 +424,19 @@ private slots:
                                            QStringLiteral("02 Opening_YAMAHA.txt")}));
     }
 
+    void a_chordpro_song_is_named_by_its_title() {
+        write_file_atomic(song(QStringLiteral("05 lib_swinglow.cho")),
+                          "{title: Swing Low: Sweet Chariot}\n[G]Swing low\n");
+        write_file_atomic(song(QStringLiteral("untitled.cho")), "[G]No title\n");
+        auto window = window_with_set(
+            {QStringLiteral("05 lib_swinglow.cho"), OPENING, QStringLiteral("untitled.cho")});
+        window->set_list_panel->number_check->click();
+        save_all_into_usb(*window);
+        QCOMPARE(usb_files(), (QStringList{QStringLiteral("01 Swing Low_ Sweet Chariot_YAMAHA.txt"),
+                                           QStringLiteral("02 Opening_YAMAHA.txt"),
+                                           QStringLiteral("03 untitled_YAMAHA.txt")}));
+    }
+
     void a_failure_in_the_middle_leaves_the_others_written() {
         auto window = window_with_set({OPENING, BALLAD, CLOSER});
         // A folder where the second file should go: nothing can replace it.

@@ -3,6 +3,7 @@
 #include "check.h"
 #include "chords/chords.h"
 #include "clean/clean.h"
+#include "clean/line_table.h"
 #include "layout/paginator.h"
 #include "read/chordpro.h"
 
@@ -81,6 +82,9 @@ void check_result(const PaginationResult& result, int lines_per_page, int max_ch
     for (qsizetype i = 0; i < result.lines.size(); ++i) {
         check(!result.lines[i].contains(u'\f') && !result.lines[i].contains(u'\n'),
               "an output line holds a page break or a line end");
+        for (const QChar mark : {CHORD_LINE_MARK, COMMENT_MARK, ANNOTATION_MARK}) {
+            check(!result.lines[i].contains(mark), "a line mark reached the pages");
+        }
         if (code_points(result.lines[i]) > max_characters) {
             long_lines.append(i + 1);
         }

@@ -23,6 +23,10 @@ namespace lirovan {
 // carry one.
 inline constexpr QChar CHORD_LINE_MARK = QChar(u'\x01');
 inline constexpr QChar COMMENT_MARK = QChar(u'\x02');
+// Ends an annotation in a stated chord line ("Coda" + mark), in the column of a space: no
+// chord reading takes the annotation for a chord, and a space stands there once the chords
+// are moved.
+inline constexpr QChar ANNOTATION_MARK = QChar(u'\x03');
 
 struct Line {
     enum Flag : std::uint8_t {

@@ -4,6 +4,7 @@
 #include "layout/cleaned_table.h"
 #include "layout/page_breaks.h"
 #include "layout/wrapped_table.h"
+#include "text/unicode_text.h"
 
 namespace lirovan {
 
@@ -100,12 +101,31 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
     return table;
 }
 
+// A stated chord line's annotation marks become the spaces they stand for, once no chord
+// reading is left to come.
+void space_annotations(LineTable& table) {
+    for (Line& line : table.lines) {
+        if ((line.flags & Line::CHORD) == 0 || !line.view().contains(ANNOTATION_MARK)) {
+            continue;
+        }
+        QString spaced = line.view().toString();
+        spaced.replace(ANNOTATION_MARK, u' ');
+        const QStringView view = table.own(right_trimmed(spaced).toString());
+        line.text = view.data();
+        line.size = std::int32_t(view.size());
+    }
+}
+
 // What the options make of the cleaned table before layout: transposed chords.
 LineTable prepared_table(const QString& piece, const PaginationOptions& options,
                          const QString& song, int capo, qsizetype& moved_chords) {
     LineTable table = cleaned_table(piece, options);
-    if (moves_chords(options, capo) && options.stated_lines) {
-        return transposed_stated(std::move(table), options, capo, moved_chords);
+    if (options.stated_lines) {
+        if (moves_chords(options, capo)) {
+            table = transposed_stated(std::move(table), options, capo, moved_chords);
+        }
+        space_annotations(table);
+        return table;
     }
     if (moves_chords(options, capo)) {
         return transposed(std::move(table), song, options, capo, moved_chords);

@@ -407,6 +407,25 @@ std::optional<ChordName> read_chord(QStringView name) {
     return parse_chord(name, ChordNames::latin);
 }
 
+// An annotation that a chord reading of any notation could take for chords ("[*A]") has its
+// spaces, and one more after it, written as ANNOTATION_MARK: one token that no reading takes,
+// turned back into spaces once the chords are moved. Others stay as written.
+QString kept_annotation(const QString& annotation) {
+    bool chord_like = false;
+    for (const QStringView token : split_at_whitespace(annotation)) {
+        for (const ChordNames names :
+             {ChordNames::letters_extended, ChordNames::german, ChordNames::latin}) {
+            chord_like = chord_like || parse_chord(token, names).has_value();
+        }
+    }
+    if (!chord_like) {
+        return annotation;
+    }
+    QString kept = annotation;
+    kept.replace(u' ', ANNOTATION_MARK);
+    return kept + ANNOTATION_MARK;
+}
+
 class Converter {
 public:
     ChordProSong convert(const QString& text);
@@ -567,7 +586,9 @@ void Converter::take_chorded(const QString& line) {
     }
     for (qsizetype i = 0; i < parsed.chords.size(); ++i) {
         parsed.chords[i] = moved(parsed.chords[i], parsed.annotations[i]);
-        if (!parsed.annotations[i]) {
+        if (parsed.annotations[i]) {
+            parsed.chords[i] = kept_annotation(parsed.chords[i]);
+        } else {
             song_.chords.append(parsed.chords[i]);
         }
     }

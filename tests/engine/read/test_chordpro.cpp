@@ -39,7 +39,7 @@ const QStringList REQUIRED_KEYS = {
 const CaseFormat CASE_FORMAT{CASE_KEYS, REQUIRED_KEYS, true, true, u"~~~ new page"_qs};
 
 // The converted text with its line marks as the cases write them: "^" opens a chord line,
-// "!" a comment.
+// "!" a comment, and "_" ends an annotation.
 QString visible(const QString& text) {
     QStringList lines = text.split(u'\n');
     for (QString& line : lines) {
@@ -48,6 +48,7 @@ QString visible(const QString& text) {
         } else if (line.startsWith(COMMENT_MARK)) {
             line.replace(0, 1, u'!');
         }
+        line.replace(ANNOTATION_MARK, u'_');
     }
     return lines.join(u'\n');
 }
@@ -274,6 +275,8 @@ void TestChordPro::conversion_data() {
     QTest::newRow("a lone chord gives a chord line") << u"[Am]"_qs << u"^Am"_qs << 0;
     QTest::newRow("header with a remark stays") << u"[Chorus] (x2)"_qs << u"[Chorus] (x2)"_qs << 0;
     QTest::newRow("annotation over the lyric") << u"[*Rit.]slow"_qs << u"^Rit.\nslow"_qs << 0;
+    QTest::newRow("an annotation that reads as chords is one marked token")
+        << u"[*G7 A]slow"_qs << u"^G7_A_\nslow"_qs << 0;
     QTest::newRow("tab counts four columns") << u"\ta[G]b"_qs << u"^     G\n    ab"_qs << 0;
     QTest::newRow("ellipsis before a chord is three full stops")
         << u"Oh\u2026 [G]now"_qs << u"^      G\nOh... now"_qs << 0;

@@ -202,7 +202,9 @@ void check_chordpro(const QString& text, int lines_per_page, int max_characters,
     const ChordProSong song = chordpro_to_text(text);
     check_conversion(song);
 
+    // The converted text is laid out as the programs lay it out: its line classes as stated.
     PaginationOptions options{lines_per_page, max_characters, normalize_smart, show_chords};
+    options.stated_lines = true;
     PaginationResult plain;
     if (!laid_out(song.text, options, plain)) {
         return;
@@ -213,7 +215,6 @@ void check_chordpro(const QString& text, int lines_per_page, int max_characters,
     check_result(broken, lines_per_page, max_characters);
     check_transposition(text);
     PaginationOptions stated = options;
-    stated.stated_lines = true;
     stated.show_chords = true;
     PaginationResult pages;
     check(laid_out(song.text, stated, pages), "stated lines changed the range check");
@@ -226,6 +227,7 @@ void check_chordpro(const QString& text, int lines_per_page, int max_characters,
     if (!text.contains(u'\f')) {
         PaginationResult source_plain;
         PaginationResult source_broken;
+        options.stated_lines = false;
         options.form_feed_breaks_page = false;
         laid_out(text, options, source_plain);
         options.form_feed_breaks_page = true;

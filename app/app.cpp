@@ -307,6 +307,8 @@ QWidget* LirovanApp::_build_panel() {
     // A ChordPro song's comments are cues to the player; this leaves them out.
     comments_check = card_check_box(QStringLiteral("comments_check"), true);
     connect(comments_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
+    // Shown only while a ChordPro song is open, the one kind of song it changes.
+    comments_check->hide();
     grid->addWidget(padded(comments_check, {0, 6, 0, 0}, Qt::AlignLeft), 5, 0, 1, 2);
     grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 6, 0, 1, 2, Qt::AlignLeft);
     _connect_chord_controls();
@@ -359,6 +361,7 @@ QWidget* LirovanApp::_build_file_cell() {
 }
 
 void LirovanApp::_show_chordpro_note() {
+    comments_check->setVisible(song.format == SourceFormat::chordpro);
     const QStringList& dropped = song.chordpro.dropped_names;
     chordpro_note->setText(
         dropped.isEmpty() ? QString()

@@ -159,10 +159,11 @@ enum class TextKey {
     fold_hide,
     fold_show,
     show_comments,
+    comments_tip,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 146;
+inline constexpr std::size_t TEXT_KEY_COUNT = 147;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

@@ -274,7 +274,7 @@ QString Conversion::output_target(const QString& file, const SongText& song,
     }
     if (!options_.output_dir.isEmpty()) {
         return join_path(options_.output_dir,
-                         output_file_name(set_names_, file, index_, song.format, place));
+                         output_file_name(options_, set_names_, file, index_, song, place));
     }
     return song_output_path(file, song.format, place);
 }

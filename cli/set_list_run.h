@@ -29,7 +29,8 @@ QStringList earlier_numbered_files(const ConverterOptions& options);
 // USB stick.
 // place is the song's place in FILE, from 0: each song of a file that holds several has an
 // output of its own, the later ones numbered.
-QString output_file_name(const QStringList& set_names, const QString& file, qsizetype index,
-                         SourceFormat format, qsizetype place = 0);
+QString output_file_name(const ConverterOptions& options, const QStringList& set_names,
+                         const QString& file, qsizetype index, const SongText& song,
+                         qsizetype place = 0);
 
 } // namespace lirovan

@@ -1028,6 +1028,12 @@ void apply_song_format(const SongText& song, PaginationOptions& options) {
     options.stated_key = chordpro ? song.chordpro.key : QString();
 }
 
+QString set_song_title(const QString& path, const QString& text) {
+    const SongText song = read_song_text(path, text);
+    const bool titled = song.format == SourceFormat::chordpro && !song.chordpro.title.isEmpty();
+    return titled ? song.chordpro.title : set_title(path);
+}
+
 QString song_output_path(const QString& named_path, SourceFormat format, qsizetype place) {
     const QString source_path = numbered_path(named_path, place);
     const QString plain = default_output_path(source_path);

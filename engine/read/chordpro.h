@@ -61,6 +61,10 @@ QList<SongText> read_song_texts(const QString& path, const QString& text);
 // and a ChordPro song's {capo} and {key} for the chord options.
 void apply_song_format(const SongText& song, PaginationOptions& options);
 
+// The title a song of a set is named by: a ChordPro song's first {title}, else its file's
+// name without the extension.
+QString set_song_title(const QString& path, const QString& text);
+
 // The keyboard lists .txt files: a ChordPro song's output is NAME_YAMAHA.txt whatever its
 // extension; a plain text keeps default_output_path. The song at place (from 0) of a file
 // that holds several gets NAME_2_YAMAHA.txt, NAME_3_YAMAHA.txt, ...

@@ -232,7 +232,11 @@ void TestOutputNames::names_of_a_whole_set() {
     QFETCH(QStringList, sources);
     QFETCH(bool, numbered);
     QFETCH(QStringList, names);
-    const QStringList made = lirovan::set_output_names(sources, numbered);
+    QStringList titles;
+    for (const QString& source : sources) {
+        titles.append(set_title(source));
+    }
+    const QStringList made = lirovan::set_output_names(titles, numbered);
     QCOMPARE(made, names);
     for (const QString& name : made) {
         QVERIFY2(name.size() <= MAX_SAFE_STEM + 4, qPrintable(name));

@@ -110,6 +110,7 @@ QStringList partial_files(const QString& folder) {
     return found;
 }
 
+#ifdef Q_OS_UNIX
 // Runs the converter through the shell in folder, so that arguments can be bytes that are
 // not UTF-8: QProcess would re-encode them.
 Run convert_in_shell(const QString& folder, const QByteArray& script) {
@@ -120,6 +121,7 @@ Run convert_in_shell(const QString& folder, const QByteArray& script) {
     // Latin-1 keeps every byte of a name that is not UTF-8 visible in the message.
     return finished(process, true);
 }
+#endif
 
 } // namespace
 

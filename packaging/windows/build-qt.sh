@@ -93,6 +93,10 @@ apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::Source
     exit 1
 }
 
+# Qt's own texts are not built here; Debian's of the same version serve on every platform.
+mkdir -p "$prefix/translations"
+cp /usr/share/qt6/translations/qtbase_*.qm "$prefix/translations/"
+
 touch "$prefix/.complete"
 rm -rf "$work"
 echo "$prefix"

@@ -5,6 +5,8 @@
 #
 # Configured by packaging/CMakeLists.txt with the @...@ values below.
 
+cmake_policy(VERSION 3.21)
+
 set(bin_dir "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@")
 set(qt_prefix "@lirovan_qt_prefix@")
 set(executables @lirovan_deployed_programs@)
@@ -12,30 +14,61 @@ set(search_dirs @lirovan_dll_dirs@)
 set(plugins platforms/qwindows.dll styles/qwindowsvistastyle.dll)
 set(translation_codes nl en de fr es it pt_BR)
 
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "@CMAKE_OBJDUMP@")
+# A DLL's imports, by the names in its import table.
+function(lirovan_imports file out)
+    execute_process(COMMAND "@CMAKE_OBJDUMP@" -p "${file}"
+        OUTPUT_VARIABLE table COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL "DLL Name: [^\r\n]+" lines "${table}")
+    list(TRANSFORM lines REPLACE "^DLL Name: " "")
+    set(${out} ${lines} PARENT_SCOPE)
+endfunction()
 
-set(modules)
+# Windows matches DLL names without regard to case; the build machine's folders do not.
+set(candidates)
+foreach(dir IN LISTS search_dirs)
+    file(GLOB found LIST_DIRECTORIES false "${dir}/*.dll")
+    list(APPEND candidates ${found})
+endforeach()
+
 foreach(plugin IN LISTS plugins)
     get_filename_component(plugin_dir "${plugin}" DIRECTORY)
     file(INSTALL "${qt_prefix}/plugins/${plugin}" DESTINATION "${bin_dir}/${plugin_dir}")
-    list(APPEND modules "${qt_prefix}/plugins/${plugin}")
 endforeach()
 
-list(TRANSFORM executables PREPEND "${bin_dir}/")
-# Only Qt's and the compiler's DLLs travel; everything else is the system's.
-file(GET_RUNTIME_DEPENDENCIES
-    EXECUTABLES ${executables}
-    MODULES ${modules}
-    DIRECTORIES ${search_dirs}
-    PRE_INCLUDE_REGEXES "^[Qq]t6" "^libstdc\\+\\+" "^libgcc_s" "^libwinpthread" "^libssp"
-    PRE_EXCLUDE_REGEXES ".*"
-    RESOLVED_DEPENDENCIES_VAR dlls
-    UNRESOLVED_DEPENDENCIES_VAR missing)
-if(missing)
-    message(FATAL_ERROR "DLLs the programs import but none of ${search_dirs} holds: ${missing}")
-endif()
+# Only Qt's and the compiler's DLLs travel, with those they import in turn; everything
+# else is the system's.
+set(pending ${executables})
+list(TRANSFORM pending PREPEND "${bin_dir}/")
+list(TRANSFORM plugins PREPEND "${qt_prefix}/plugins/")
+list(APPEND pending ${plugins})
+set(dlls)
+while(pending)
+    list(POP_FRONT pending file)
+    lirovan_imports("${file}" imports)
+    foreach(import IN LISTS imports)
+        if(NOT import MATCHES "^([Qq]t6|libstdc\\+\\+|libgcc_s|libwinpthread|libssp)")
+            continue()
+        endif()
+        string(TOLOWER "${import}" wanted)
+        set(match)
+        foreach(candidate IN LISTS candidates)
+            get_filename_component(name "${candidate}" NAME)
+            string(TOLOWER "${name}" name)
+            if(name STREQUAL wanted)
+                set(match "${candidate}")
+                break()
+            endif()
+        endforeach()
+        if(NOT match)
+            message(FATAL_ERROR "${file} imports ${import}, which none of ${search_dirs} holds")
+        endif()
+        if(NOT match IN_LIST dlls)
+            list(APPEND dlls "${match}")
+            list(APPEND pending "${match}")
+        endif()
+    endforeach()
+endwhile()
+
 # The compiler's DLLs come with their debugging sections, most of their size.
 foreach(dll IN LISTS dlls)
     get_filename_component(name "${dll}" NAME)

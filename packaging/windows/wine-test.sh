@@ -22,6 +22,13 @@ if [ -n "${LIROVAN_TEST_DATA:-}" ]; then
     export LIROVAN_TEST_DATA
 fi
 
+# Wine keeps Qt's variables of the Linux side from Windows programs; it hands on a
+# variable named WINE + the name. Without it the window tests would get the windows
+# platform in place of the offscreen one that CTest sets.
+while IFS='=' read -r name _; do
+    export "WINE$name=${!name}"
+done < <(env | grep -E '^QT_[A-Z_]*=')
+
 "$wine" "$program" "$@" -o "$(winepath -w "$out" 2>/dev/null),txt"
 status=$?
 [ -f "$out" ] && cat "$out"

@@ -3,7 +3,9 @@
 // leaves the source as it was and writes nothing half: an earlier output stays whole.
 
 #include "bad_inputs.h"
+#include "file_links.h"
 #include "privileges.h"
+#include "system_words.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -133,7 +135,8 @@ void TestBadInputs::refused_source_data() {
     QTest::addColumn<QString>("cause");
 
     QTest::newRow("missing file") << Source::missing << QByteArray()
-                                  << QStringLiteral("No such file");
+                                  << lirovan::test::system_words(
+                                         lirovan::test::SystemCause::no_such_file, "No such file");
     QTest::newRow("directory") << Source::directory << QByteArray() << QStringLiteral("directory");
     QTest::newRow("binary file") << Source::bytes << binary_bytes()
                                  << QStringLiteral("not a text file");
@@ -224,10 +227,13 @@ void TestBadInputs::bad_file_among_good_ones() {
 
     const Run run = convert({first, missing, last});
 
-    check_message(run, missing, QStringLiteral("No such file"));
-    QCOMPARE(run.out, (dir.filePath(QStringLiteral("first_YAMAHA.txt")) + u'\n' +
-                       dir.filePath(QStringLiteral("last_YAMAHA.txt")) + u'\n')
-                          .toUtf8());
+    check_message(
+        run, missing,
+        lirovan::test::system_words(lirovan::test::SystemCause::no_such_file, "No such file"));
+    QCOMPARE(run.out,
+             (QDir::toNativeSeparators(dir.filePath(QStringLiteral("first_YAMAHA.txt"))) + u'\n' +
+              QDir::toNativeSeparators(dir.filePath(QStringLiteral("last_YAMAHA.txt"))) + u'\n')
+                 .toUtf8());
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("first_YAMAHA.txt"))));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("last_YAMAHA.txt"))));
     QCOMPARE(partial_files(dir.path()), QStringList());
@@ -303,9 +309,13 @@ void TestBadInputs::refused_output_data() {
     QTest::addColumn<Output>("kind");
     QTest::addColumn<QString>("cause");
     QTest::newRow("output path below a regular file")
-        << Output::inside_a_file << QStringLiteral("Not a directory");
+        << Output::inside_a_file
+        << lirovan::test::system_words(lirovan::test::SystemCause::not_a_folder, "Not a directory");
     QTest::newRow("output folder below a regular file")
-        << Output::folder_inside_a_file << QStringLiteral("blocker/out: Not a directory");
+        << Output::folder_inside_a_file
+        << QDir::toNativeSeparators(QStringLiteral("blocker/out: ")) +
+               lirovan::test::system_words(lirovan::test::SystemCause::not_a_folder,
+                                           "Not a directory");
     QTest::newRow("output path equal to the source")
         << Output::the_source << QStringLiteral("source");
     QTest::newRow("output path a link to the source")
@@ -340,7 +350,7 @@ void TestBadInputs::refused_output() {
         break;
     case Output::link_to_source:
         target = dir.filePath(QStringLiteral("link.txt"));
-        QVERIFY(QFile::link(source, target));
+        LIROVAN_SYMBOLIC_LINK(source, target);
         arguments = {QStringLiteral("-o"), target};
         break;
     case Output::directory:
@@ -354,7 +364,8 @@ void TestBadInputs::refused_output() {
     const Run run = convert(arguments << source);
 
     check_message(run, source, cause);
-    QVERIFY2(run.err.contains(target), qPrintable(run.err));
+    // Output paths are shown in the system's notation.
+    QVERIFY2(run.err.contains(QDir::toNativeSeparators(target)), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
     QCOMPARE(snapshot(dir.path()), before);
 }
@@ -450,19 +461,19 @@ void TestBadInputs::output_name_is_never_followed() {
     QString subject = source;
     switch (kind) {
     case Name::link_to_a_file:
-        QVERIFY(QFile::link(victim, target));
+        LIROVAN_SYMBOLIC_LINK(victim, target);
         break;
     case Name::dangling_link:
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("created-elsewhere")), target));
+        LIROVAN_SYMBOLIC_LINK(dir.filePath(QStringLiteral("created-elsewhere")), target);
         break;
     case Name::link_beside_the_source:
-        QVERIFY(QFile::link(victim, target));
+        LIROVAN_SYMBOLIC_LINK(victim, target);
         arguments = QStringList{source};
         break;
     case Name::link_in_the_output_folder:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
         target = dir.filePath(QStringLiteral("out/song_YAMAHA.txt"));
-        QVERIFY(QFile::link(victim, target));
+        LIROVAN_SYMBOLIC_LINK(victim, target);
         arguments = QStringList{QStringLiteral("-d"), dir.filePath(QStringLiteral("out")), source};
         break;
     case Name::fifo:
@@ -481,7 +492,7 @@ void TestBadInputs::output_name_is_never_followed() {
         break;
     case Name::calibration_link:
         target = dir.filePath(QStringLiteral("calibration.txt"));
-        QVERIFY(QFile::link(victim, target));
+        LIROVAN_SYMBOLIC_LINK(victim, target);
         arguments = QStringList{QStringLiteral("--calibration"), target};
         subject = QStringLiteral("--calibration");
         break;
@@ -499,7 +510,8 @@ void TestBadInputs::output_name_is_never_followed() {
     const Run run = convert(arguments);
 
     check_message(run, subject, cause);
-    QVERIFY2(run.err.contains(target), qPrintable(run.err));
+    // Output paths are shown in the system's notation.
+    QVERIFY2(run.err.contains(QDir::toNativeSeparators(target)), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
     QCOMPARE(snapshot(dir.path()), before);
     QCOMPARE(bytes_of(victim), EARLIER_OUTPUT);

@@ -1,5 +1,7 @@
 #include "converter_run.h"
+#include "file_links.h"
 #include "privileges.h"
+#include "system_words.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -605,15 +607,15 @@ void TestCli::refuses_to_write_its_source() {
         arguments.prepend(path(SONG));
         arguments.prepend(QStringLiteral("-o"));
     } else if (setup == "symlink") {
-        QVERIFY(QFile::link(source, path("link.txt")));
+        LIROVAN_SYMBOLIC_LINK(source, path("link.txt"));
     } else if (setup == "hardlink") {
         std::filesystem::create_hard_link(QFile::encodeName(source).toStdString(),
                                           QFile::encodeName(path("hard.txt")).toStdString());
     } else if (setup == "output-link") {
-        QVERIFY(QFile::link(SONG, path(SONG_OUTPUT)));
+        LIROVAN_SYMBOLIC_LINK(SONG, path(SONG_OUTPUT));
     } else if (setup == "folder-link") {
         QVERIFY(QDir(dir_->path()).mkdir("x"));
-        QVERIFY(QFile::link(source, path(QStringLiteral("x/") + SONG_OUTPUT)));
+        LIROVAN_SYMBOLIC_LINK(source, path(QStringLiteral("x/") + SONG_OUTPUT));
     }
     const Run result = run(arguments);
     QCOMPARE(result.exit_code, 1);
@@ -714,8 +716,9 @@ void TestCli::keeps_an_earlier_output_of_the_same_run() {
     QCOMPARE(result.exit_code, 1);
     QCOMPARE(result.out, native_line(QStringLiteral("out/song_YAMAHA.txt")));
     QVERIFY(result.err.startsWith(
-        "lirovan-paginate: b/song.txt: refusing to write out/song_YAMAHA.txt: it "
-        "was written for a/song.txt earlier in this run"));
+        "lirovan-paginate: b/song.txt: refusing to write " +
+        QDir::toNativeSeparators(QStringLiteral("out/song_YAMAHA.txt")).toUtf8() +
+        ": it was written for a/song.txt earlier in this run"));
     QCOMPARE(contents(QStringLiteral("out/song_YAMAHA.txt")), fixture(LINES6));
 }
 
@@ -724,7 +727,8 @@ void TestCli::reports_a_failing_file_and_goes_on_data() {
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("missing file") << QStringLiteral("no_such.txt")
-                                  << QStringLiteral("No such file");
+                                  << lirovan::test::system_words(
+                                         lirovan::test::SystemCause::no_such_file, "No such file");
     QTest::newRow("a folder") << QStringLiteral("folder.txt") << QStringLiteral("is a directory");
     QTest::newRow("invalid UTF-8 after the mark")
         << QStringLiteral("invalid_after_bom.txt")

@@ -13,8 +13,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace lirovan::test;
 
@@ -107,6 +111,8 @@ private slots:
     void failed_write_leaves_no_file();
     void failing_conversion_keeps_the_earlier_output();
     void failed_replacement_keeps_the_earlier_output();
+    void windows_refusal_keeps_the_earlier_output_data();
+    void windows_refusal_keeps_the_earlier_output();
     void writes_the_calibration_file_data();
     void writes_the_calibration_file();
     void json_names_the_source_format_data();
@@ -812,6 +818,56 @@ void TestCli::failed_replacement_keeps_the_earlier_output() {
     QCOMPARE(contents(QStringLiteral("locked/") + SONG_OUTPUT), QByteArray("earlier output\r\n"));
     QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{SONG_OUTPUT});
+}
+
+void TestCli::windows_refusal_keeps_the_earlier_output_data() {
+    QTest::addColumn<QString>("hold");
+    // The system's words for the cause, by their number: access denied, sharing violation.
+    QTest::addColumn<QList<int>>("system_errors");
+    QTest::newRow("read-only attribute") << QStringLiteral("read-only") << QList<int>{5};
+    QTest::newRow("held open without delete sharing")
+        << QStringLiteral("held open") << QList<int>{5, 32};
+}
+
+// Windows' own ways to keep a file from being replaced, where POSIX has permission bits: the
+// earlier output is kept whole, and no partial file is left.
+void TestCli::windows_refusal_keeps_the_earlier_output() {
+#ifndef Q_OS_WIN
+    QSKIP("the read-only attribute and share modes are Windows'");
+#else
+    QFETCH(QString, hold);
+    QFETCH(QList<int>, system_errors);
+    if (hold == QStringLiteral("read-only") && privileges::running_under_wine()) {
+        QSKIP("Wine lets a rename replace a read-only file, which Windows refuses");
+    }
+    copy_fixture(MORNING_ROAD, SONG);
+    write(SONG_OUTPUT, "earlier output\r\n");
+    const QString output = QDir::toNativeSeparators(path(SONG_OUTPUT));
+    const auto* name = reinterpret_cast<const wchar_t*>(output.utf16());
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (hold == QStringLiteral("read-only")) {
+        QVERIFY(SetFileAttributesW(name, FILE_ATTRIBUTE_READONLY));
+    } else {
+        held = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+    }
+    const Run result = run({SONG});
+    if (held != INVALID_HANDLE_VALUE) {
+        CloseHandle(held);
+    }
+    SetFileAttributesW(name, FILE_ATTRIBUTE_NORMAL);
+    QCOMPARE(result.exit_code, 1);
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(err.startsWith(QStringLiteral("lirovan-paginate: song.txt: ") + SONG_OUTPUT +
+                            QStringLiteral(": ")),
+             qPrintable(err));
+    QVERIFY2(std::any_of(system_errors.cbegin(), system_errors.cend(),
+                         [&](int error) { return err.contains(qt_error_string(error)); }),
+             qPrintable(err));
+    QCOMPARE(contents(SONG_OUTPUT), QByteArray("earlier output\r\n"));
+    QCOMPARE(all_files(), (QStringList{SONG, SONG_OUTPUT}));
+#endif
 }
 
 void TestCli::writes_the_calibration_file_data() {

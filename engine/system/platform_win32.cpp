@@ -42,6 +42,21 @@ std::optional<DWORD> attributes_of(const QString& path) {
     return attributes;
 }
 
+// A device rather than a file: a reserved name (NUL, CON, COM1, in any folder) or a pipe.
+// Opened without access, which neither reads nor waits.
+bool is_device(const QString& path) {
+    QString storage;
+    const HANDLE handle = CreateFileW(
+        native(path, storage), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN;
+}
+
 // What may not be replaced: a link or junction (a reparse point), a folder, a device.
 void refuse_unreplaceable(const QString& path) {
     const std::optional<DWORD> attributes = attributes_of(path);
@@ -54,7 +69,7 @@ void refuse_unreplaceable(const QString& path) {
     if (*attributes & FILE_ATTRIBUTE_DIRECTORY) {
         throw_file_error(FileFault::is_directory, path);
     }
-    if (*attributes & FILE_ATTRIBUTE_DEVICE) {
+    if ((*attributes & FILE_ATTRIBUTE_DEVICE) || is_device(path)) {
         throw_file_error(FileFault::not_regular, path);
     }
 }
@@ -90,7 +105,8 @@ FileBytes read_regular_file(const QString& path, qint64 limit) {
     if (info.isDir()) {
         throw_file_error(FileFault::is_directory, path);
     }
-    if (info.exists() && !info.isFile()) {
+    // Looked at before opening: reading CON would wait for the keyboard.
+    if ((info.exists() && !info.isFile()) || is_device(path)) {
         throw_file_error(FileFault::not_regular, path);
     }
     if (info.size() > limit) {
@@ -204,7 +220,7 @@ std::unique_ptr<PartialFile> prepare_replacement(const QString& path, const QByt
     if (info.isDir()) {
         throw_file_error(FileFault::is_directory, path);
     }
-    if (info.exists() && !info.isFile()) {
+    if ((info.exists() && !info.isFile()) || is_device(path)) {
         throw_file_error(FileFault::not_regular, path);
     }
     auto partial = std::make_unique<PartialFile>(path);

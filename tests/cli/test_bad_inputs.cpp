@@ -419,6 +419,7 @@ void TestBadInputs::full_disk_keeps_the_earlier_output() {
 }
 
 enum class Name {
+    reserved_name,
     link_to_a_file,
     dangling_link,
     link_beside_the_source,
@@ -442,6 +443,9 @@ void TestBadInputs::output_name_is_never_followed_data() {
     QTest::newRow("-o names a FIFO") << Name::fifo << QStringLiteral("is not a regular file");
     QTest::newRow("-o names a device node")
         << Name::device_node << QStringLiteral("is not a regular file");
+    // Windows' devices are reserved names, in every folder.
+    QTest::newRow("-o names the reserved name NUL")
+        << Name::reserved_name << QStringLiteral("is not a regular file");
     QTest::newRow("--calibration names a link") << Name::calibration_link << link;
     QTest::newRow("--calibration names a FIFO")
         << Name::calibration_fifo << QStringLiteral("is not a regular file");
@@ -489,6 +493,13 @@ void TestBadInputs::output_name_is_never_followed() {
                 {target, QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("3")}) != 0) {
             QSKIP("making a device node needs root");
         }
+        break;
+    case Name::reserved_name:
+#ifndef Q_OS_WIN
+        QSKIP("reserved device names are Windows'");
+#endif
+        target = dir.filePath(QStringLiteral("NUL"));
+        arguments = QStringList{QStringLiteral("-o"), target, source};
         break;
     case Name::calibration_link:
         target = dir.filePath(QStringLiteral("calibration.txt"));

@@ -14,6 +14,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #include <cstdio>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -90,6 +93,7 @@ private slots:
     void long_lines_are_reported();
     void names_that_are_not_utf8_data();
     void names_that_are_not_utf8();
+    void names_that_are_not_utf16();
 };
 
 namespace {
@@ -673,6 +677,38 @@ void TestBadInputs::names_that_are_not_utf8() {
     written.truncate(qsizetype(std::fread(written.data(), 1, std::size_t(written.size()), raw)));
     std::fclose(raw);
     QCOMPARE(written, QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
+#endif
+}
+
+// Windows' counterpart: names are UTF-16 there, and one from an old program can hold a lone
+// surrogate, which is no valid UTF-16. Read and written under exactly that name.
+void TestBadInputs::names_that_are_not_utf16() {
+#ifndef Q_OS_WIN
+    QSKIP("file names are UTF-16 only on Windows");
+#else
+    QTemporaryDir dir;
+    const QString lone = QStringLiteral("lone") + QChar(char16_t(0xD800));
+    const QString source = dir.filePath(lone + QStringLiteral(".txt"));
+    const QString output = dir.filePath(lone + QStringLiteral("_YAMAHA.txt"));
+    const QString native_source = QDir::toNativeSeparators(source);
+    const HANDLE file =
+        CreateFileW(reinterpret_cast<const wchar_t*>(native_source.utf16()), GENERIC_WRITE, 0,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        QSKIP(privileges::running_under_wine()
+                  ? "Wine keeps names as UTF-8 on Linux, where a lone surrogate has no form"
+                  : "the file system refuses such names");
+    }
+    DWORD written = 0;
+    QVERIFY(WriteFile(file, SONG.constData(), DWORD(SONG.size()), &written, nullptr));
+    CloseHandle(file);
+
+    const Run run = convert({source});
+
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY2(QFileInfo::exists(output), "no output under the exact name");
+    QCOMPARE(bytes_of(output), QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
 #endif
 }
 

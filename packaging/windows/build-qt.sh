@@ -73,8 +73,11 @@ codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 apt_dir=$work/apt
 mkdir -p "$apt_dir/lists/partial"
 echo "deb-src $mirror $codename main" >"$apt_dir/sources.list"
+# Lists and caches of its own too, so that no root is needed.
+mkdir -p "$apt_dir/cache/archives/partial"
 apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
-    -o "Dir::State::Lists=$apt_dir/lists" -o APT::Sandbox::User=root)
+    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+    -o APT::Sandbox::User="$(id -un)")
 {
     apt-get "${apt_options[@]}" update
     (cd "$work" && apt-get "${apt_options[@]}" source --download-only "qt6-base=$debian_version")

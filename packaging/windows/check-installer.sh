@@ -12,6 +12,7 @@ installer=$(realpath "$1")
 linux_converter=$(realpath "$2")
 work=$3
 shift 3
+# shellcheck source=packaging/windows/wine-env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 # Nothing may come from outside the installed folder: no WINEPATH.
 unset WINEPATH

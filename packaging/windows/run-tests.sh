@@ -9,6 +9,7 @@ set -uo pipefail
 build=$(realpath "$1")
 qt=$2
 shift 2
+# shellcheck source=packaging/windows/wine-env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 wine_prefix "$build/wine-tests"
 # The DLLs come from where they were built and from the compiler, as the build tree has no

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows scripts: a Wine of its own for each use, quiet, without the
 # prompts to download Mono and Gecko, which nothing here needs.
 export WINEDEBUG=${WINEDEBUG:--all}

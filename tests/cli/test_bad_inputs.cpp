@@ -131,7 +131,7 @@ Run convert_in_shell(const QString& folder, const QByteArray& script) {
 
 } // namespace
 
-enum class Source { missing, directory, bytes, log_100_mb, sparse_100_mb, fifo };
+enum class Source { missing, directory, bytes, log_100_mb, sparse_100_mb, fifo, reserved_name };
 
 void TestBadInputs::refused_source_data() {
     QTest::addColumn<Source>("kind");
@@ -153,6 +153,9 @@ void TestBadInputs::refused_source_data() {
     // Nobody writes to it: reading would wait for ever and hold up the whole batch.
     QTest::newRow("FIFO without a writer")
         << Source::fifo << QByteArray() << QStringLiteral("is not a regular file");
+    // Windows' devices are reserved names in every folder: reading CON would wait for the keyboard.
+    QTest::newRow("the reserved name CON")
+        << Source::reserved_name << QByteArray() << QStringLiteral("is not a regular file");
     QTest::newRow("invalid UTF-8 after a byte-order mark")
         << Source::bytes << QByteArray("\xEF\xBB\xBFHello \xC3\x28 world\n")
         << QStringLiteral("UTF-8");
@@ -171,8 +174,14 @@ void TestBadInputs::refused_source() {
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString source = dir.filePath(QStringLiteral("song.txt"));
+    QString source = dir.filePath(QStringLiteral("song.txt"));
     switch (kind) {
+    case Source::reserved_name:
+#ifndef Q_OS_WIN
+        QSKIP("reserved device names are Windows'");
+#endif
+        source = dir.filePath(QStringLiteral("CON"));
+        break;
     case Source::missing:
         break;
     case Source::directory:

@@ -1411,10 +1411,14 @@ private slots:
         QFETCH(QString, code);
         auto window = make_window();
         choose_language(*window, code);
-        window->resize(1, 1);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::processEvents();
+        // Where the texts are wider than the smallest window (a wider font), the minimum
+        // settles one layout pass after a language change: shrink once more after it.
+        for (int pass = 0; pass < 2; ++pass) {
+            window->resize(1, 1);
+            QApplication::processEvents();
+        }
         QVERIFY(window->width() >= 900 && window->height() >= 650);
         QCOMPARE(window->size(), window->minimumSize());
         const QRect inside = window->rect();
@@ -1654,11 +1658,12 @@ private slots:
         QVERIFY(shown.endsWith(QStringLiteral("my_song.txt")));
         QVERIFY(window->file_label->fontMetrics().horizontalAdvance(shown) <=
                 window->file_label->contentsRect().width());
-        QVERIFY(window->width() <= 1180);
         // No file yet: the placeholder, and no tooltip.
         auto fresh = make_window();
         fresh->show();
         QApplication::processEvents();
+        // The long path does not widen the window beyond what it is without one.
+        QCOMPARE(window->width(), fresh->width());
         QCOMPARE(fresh->file_label->shown_text(), text(Language::nl, TextKey::none));
         QVERIFY(fresh->file_label->toolTip().isEmpty());
     }

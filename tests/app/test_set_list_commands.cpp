@@ -416,6 +416,9 @@ private slots:
 
     void names_are_safe_for_the_stick() {
         const QString odd = QStringLiteral("What? Live: \"Heroes\".txt");
+#ifdef Q_OS_WIN
+        QSKIP("Windows forbids ? : \" in file names: no song can be named so there");
+#endif
         write_file_atomic(song(odd), source_of(CLOSER));
         auto window = window_with_set({odd, OPENING});
         window->set_list_panel->number_check->click();

@@ -1,5 +1,7 @@
 #include "converter_run.h"
+#include "file_links.h"
 #include "privileges.h"
+#include "system_words.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,8 +13,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace lirovan::test;
 
@@ -105,6 +111,8 @@ private slots:
     void failed_write_leaves_no_file();
     void failing_conversion_keeps_the_earlier_output();
     void failed_replacement_keeps_the_earlier_output();
+    void windows_refusal_keeps_the_earlier_output_data();
+    void windows_refusal_keeps_the_earlier_output();
     void writes_the_calibration_file_data();
     void writes_the_calibration_file();
     void json_names_the_source_format_data();
@@ -610,15 +618,15 @@ void TestCli::refuses_to_write_its_source() {
         arguments.prepend(path(SONG));
         arguments.prepend(QStringLiteral("-o"));
     } else if (setup == "symlink") {
-        QVERIFY(QFile::link(source, path("link.txt")));
+        LIROVAN_SYMBOLIC_LINK(source, path("link.txt"));
     } else if (setup == "hardlink") {
         std::filesystem::create_hard_link(QFile::encodeName(source).toStdString(),
                                           QFile::encodeName(path("hard.txt")).toStdString());
     } else if (setup == "output-link") {
-        QVERIFY(QFile::link(SONG, path(SONG_OUTPUT)));
+        LIROVAN_SYMBOLIC_LINK(SONG, path(SONG_OUTPUT));
     } else if (setup == "folder-link") {
         QVERIFY(QDir(dir_->path()).mkdir("x"));
-        QVERIFY(QFile::link(source, path(QStringLiteral("x/") + SONG_OUTPUT)));
+        LIROVAN_SYMBOLIC_LINK(source, path(QStringLiteral("x/") + SONG_OUTPUT));
     }
     const Run result = run(arguments);
     QCOMPARE(result.exit_code, 1);
@@ -719,8 +727,9 @@ void TestCli::keeps_an_earlier_output_of_the_same_run() {
     QCOMPARE(result.exit_code, 1);
     QCOMPARE(result.out, native_line(QStringLiteral("out/song_YAMAHA.txt")));
     QVERIFY(result.err.startsWith(
-        "lirovan-paginate: b/song.txt: refusing to write out/song_YAMAHA.txt: it "
-        "was written for a/song.txt earlier in this run"));
+        "lirovan-paginate: b/song.txt: refusing to write " +
+        QDir::toNativeSeparators(QStringLiteral("out/song_YAMAHA.txt")).toUtf8() +
+        ": it was written for a/song.txt earlier in this run"));
     QCOMPARE(contents(QStringLiteral("out/song_YAMAHA.txt")), fixture(LINES6));
 }
 
@@ -729,7 +738,8 @@ void TestCli::reports_a_failing_file_and_goes_on_data() {
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("missing file") << QStringLiteral("no_such.txt")
-                                  << QStringLiteral("No such file");
+                                  << lirovan::test::system_words(
+                                         lirovan::test::SystemCause::no_such_file, "No such file");
     QTest::newRow("a folder") << QStringLiteral("folder.txt") << QStringLiteral("is a directory");
     QTest::newRow("invalid UTF-8 after the mark")
         << QStringLiteral("invalid_after_bom.txt")
@@ -813,6 +823,56 @@ void TestCli::failed_replacement_keeps_the_earlier_output() {
     QCOMPARE(contents(QStringLiteral("locked/") + SONG_OUTPUT), QByteArray("earlier output\r\n"));
     QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{SONG_OUTPUT});
+}
+
+void TestCli::windows_refusal_keeps_the_earlier_output_data() {
+    QTest::addColumn<QString>("hold");
+    // The system's words for the cause, by their number: access denied, sharing violation.
+    QTest::addColumn<QList<int>>("system_errors");
+    QTest::newRow("read-only attribute") << QStringLiteral("read-only") << QList<int>{5};
+    QTest::newRow("held open without delete sharing")
+        << QStringLiteral("held open") << QList<int>{5, 32};
+}
+
+// Windows' own ways to keep a file from being replaced, where POSIX has permission bits: the
+// earlier output is kept whole, and no partial file is left.
+void TestCli::windows_refusal_keeps_the_earlier_output() {
+#ifndef Q_OS_WIN
+    QSKIP("the read-only attribute and share modes are Windows'");
+#else
+    QFETCH(QString, hold);
+    QFETCH(QList<int>, system_errors);
+    if (hold == QStringLiteral("read-only") && privileges::running_under_wine()) {
+        QSKIP("Wine lets a rename replace a read-only file, which Windows refuses");
+    }
+    copy_fixture(MORNING_ROAD, SONG);
+    write(SONG_OUTPUT, "earlier output\r\n");
+    const QString output = QDir::toNativeSeparators(path(SONG_OUTPUT));
+    const auto* name = reinterpret_cast<const wchar_t*>(output.utf16());
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (hold == QStringLiteral("read-only")) {
+        QVERIFY(SetFileAttributesW(name, FILE_ATTRIBUTE_READONLY));
+    } else {
+        held = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+    }
+    const Run result = run({SONG});
+    if (held != INVALID_HANDLE_VALUE) {
+        CloseHandle(held);
+    }
+    SetFileAttributesW(name, FILE_ATTRIBUTE_NORMAL);
+    QCOMPARE(result.exit_code, 1);
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(err.startsWith(QStringLiteral("lirovan-paginate: song.txt: ") + SONG_OUTPUT +
+                            QStringLiteral(": ")),
+             qPrintable(err));
+    QVERIFY2(std::any_of(system_errors.cbegin(), system_errors.cend(),
+                         [&](int error) { return err.contains(qt_error_string(error)); }),
+             qPrintable(err));
+    QCOMPARE(contents(SONG_OUTPUT), QByteArray("earlier output\r\n"));
+    QCOMPARE(all_files(), (QStringList{SONG, SONG_OUTPUT}));
+#endif
 }
 
 void TestCli::writes_the_calibration_file_data() {

@@ -2,6 +2,7 @@
 // never outlive the process, and a replace that looks at the name once more before renaming.
 
 #include "file_error.h"
+#include "file_links.h"
 #include "system/platform.h"
 
 #include <QDir>
@@ -97,6 +98,11 @@ void TestPlatform::names_round_trip() {
     QFETCH(QString, text);
     QCOMPARE(decode_name(bytes), text);
     QCOMPARE(encode_name(decode_name(bytes)), bytes);
+#ifdef Q_OS_WIN
+    if (decode_name(bytes).toUtf8() != bytes) {
+        QSKIP("Windows file names are UTF-16, not bytes: no name carries a byte to show as it was");
+    }
+#endif
     QCOMPARE(display_bytes(text), bytes);
 }
 
@@ -245,7 +251,7 @@ void TestPlatform::commit_looks_again_before_the_rename() {
         partial.write("new");
         switch (swap) {
         case Swap::link_to_a_file:
-            QVERIFY(QFile::link(other, target));
+            LIROVAN_SYMBOLIC_LINK(other, target);
             break;
         case Swap::the_source_moved_there:
             QVERIFY(QFile::rename(other, target));

@@ -1,18 +1,26 @@
 #include "app.h"
 
+#include "accessible_combo.h"
+#include "announce.h"
 #include "cp1252_loss.h"
+#include "descriptions.h"
+#include "display_view.h"
 #include "enter_press.h"
 #include "error_texts.h"
 #include "flat_controls.h"
 #include "focus_combo_box.h"
 #include "layout/calibration.h"
+#include "layout/line_fates.h"
 #include "layout/notation_hint.h"
+#include "left_out_lines.h"
 #include "lines_spin_box.h"
 #include "offset_row.h"
 #include "open_filters.h"
 #include "panes.h"
+#include "range_note.h"
 #include "read/decode.h"
 #include "read/song_file.h"
+#include "set_list_fold.h"
 #include "set_list_panel.h"
 #include "system/file_io.h"
 #include "system/same_file.h"
@@ -31,8 +39,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTextDocument>
@@ -96,10 +104,11 @@ LirovanApp::LirovanApp(Dialogs& dialogs, QWidget* parent)
     qt_translations_.use(language);
 
     setWindowTitle(tr(TextKey::title));
+    install_accessible_combo_boxes();
     _build_ui();
     set_first_size(*this);
     new DropTarget(
-        *this, [this](const QString& path) { open_path(path); },
+        *this, [this](const QStringList& paths) { open_paths(paths); },
         [this](DropProblem problem) { _refuse_drop(problem); });
 }
 
@@ -129,6 +138,10 @@ bool LirovanApp::smart_var() const {
 
 bool LirovanApp::wrap_var() const {
     return wrap_check->isChecked();
+}
+
+bool LirovanApp::comments_var() const {
+    return comments_check->isChecked();
 }
 
 QString LirovanApp::language_var() const {
@@ -162,7 +175,8 @@ void LirovanApp::_build_ui() {
     auto* middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
-    middle->addWidget(_build_set_list());
+    set_list_fold = new SetListFold(qobject_cast<SetListPanel*>(_build_set_list()));
+    middle->addWidget(set_list_fold);
     middle->addWidget(_build_content(), 1);
     layout->addLayout(middle, 1);
     layout->addWidget(_build_footer());
@@ -274,15 +288,30 @@ QWidget* LirovanApp::_build_panel() {
     chars_row->add(format_label, 200);
     chars_row->add(encoding_combo, 285);
     grid->addWidget(chars_row, 1, 1, Qt::AlignLeft);
+    range_note = make_range_note();
+    grid->addWidget(range_note, 2, 0, 1, 2);
+    connect(lines_spin, &LinesSpinBox::clamped, this,
+            [this] { _show_range_note(TextKey::lines_range, *lines_spin); });
+    connect(chars_steps, &LinesSpinBox::clamped, this,
+            [this] { _show_range_note(TextKey::chars_range, *chars_spin); });
+    for (QSpinBox* spin : {static_cast<QSpinBox*>(lines_spin), chars_spin}) {
+        connect(spin, &QSpinBox::valueChanged, range_note, &QWidget::hide);
+    }
+    connect(chars_spin, &QSpinBox::valueChanged, this, &LirovanApp::_keep_preview_width);
 
     smart_check = card_check_box(QStringLiteral("smart_check"), true);
     connect(smart_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
-    grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 2, 0, 1, 2);
+    grid->addWidget(padded(smart_check, {0, 10, 0, 0}, Qt::AlignLeft), 3, 0, 1, 2);
     wrap_check = wrap_check_box(settings.wrap);
     connect(wrap_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
-    grid->addWidget(padded(wrap_check, {0, 6, 0, 0}, Qt::AlignLeft), 3, 0, 1, 2);
-    grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 4, 0, 1, 2, Qt::AlignLeft);
-    grid->addWidget(padded(chords.write_row, {0, 6, 0, 0}), 5, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(padded(wrap_check, {0, 6, 0, 0}, Qt::AlignLeft), 4, 0, 1, 2);
+    // A ChordPro song's comments are cues to the player; this leaves them out.
+    comments_check = card_check_box(QStringLiteral("comments_check"), true);
+    connect(comments_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
+    // Shown only while a ChordPro song is open, the one kind of song it changes.
+    comments_check->hide();
+    grid->addWidget(padded(comments_check, {0, 6, 0, 0}, Qt::AlignLeft), 5, 0, 1, 2);
+    grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 6, 0, 1, 2, Qt::AlignLeft);
     _connect_chord_controls();
 
     auto* buttons = new QWidget;
@@ -295,10 +324,17 @@ QWidget* LirovanApp::_build_panel() {
     save_button->setObjectName(QStringLiteral("save_button"));
     calibrate_button = _button(buttons, QString(), &LirovanApp::create_calibration, true);
     calibrate_button->setObjectName(QStringLiteral("calibrate_button"));
+    open_set_button = _button(buttons, QString(), &LirovanApp::open_set_list, true);
+    open_set_button->setObjectName(QStringLiteral("open_set_button"));
     column->addWidget(toggle_button);
     column->addWidget(save_button);
     column->addWidget(calibrate_button);
-    grid->addWidget(buttons, 0, 2, 5, 1, Qt::AlignTop | Qt::AlignRight);
+    column->addWidget(open_set_button);
+    // Under the commands, where the panel has room to spare; it is the window's choice for
+    // every song, as the commands are.
+    column->addSpacing(4);
+    column->addWidget(chords.write_box);
+    grid->addWidget(buttons, 0, 2, 7, 1, Qt::AlignTop | Qt::AlignRight);
     return panel;
 }
 
@@ -320,6 +356,12 @@ QWidget* LirovanApp::_build_file_cell() {
     chordpro_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     chordpro_note->hide();
     stack->addWidget(padded(chordpro_note, {0, 0, 0, 8}));
+    left_out_label = new QLabel;
+    left_out_label->setObjectName(QStringLiteral("left_out_label"));
+    left_out_label->setFont(ui_font(10));
+    set_text_colour(*left_out_label, QColor(MUTED));
+    left_out_label->hide();
+    stack->addWidget(padded(left_out_label, {0, 0, 0, 8}));
     unmoved_note = new QLabel;
     unmoved_note->setObjectName(QStringLiteral("unmoved_note"));
     unmoved_note->setFont(ui_font(10));
@@ -354,6 +396,8 @@ QWidget* LirovanApp::_build_notation_row() {
 }
 
 void LirovanApp::_show_notation_hint() {
+    const bool was_shown = !notation_row->isHidden();
+    const QString before = notation_label->text();
     if (suggested_notation) {
         notation_label->setText(tr(
             *suggested_notation == ChordNames::latin ? TextKey::hint_latin : TextKey::hint_german));
@@ -361,43 +405,63 @@ void LirovanApp::_show_notation_hint() {
     notation_button->setText(tr(TextKey::hint_button));
     notation_button->setAccessibleName(notation_button->text());
     notation_row->setVisible(suggested_notation.has_value());
+    if (suggested_notation && (!was_shown || before != notation_label->text())) {
+        announce(*notation_label);
+    }
 }
 
 void LirovanApp::use_suggested_notation() {
     if (!suggested_notation) {
         return;
     }
+    // As if the user had chosen it in the list: the song keeps it.
     chords.chord_names_combo->setCurrentIndex(
         chords.chord_names_combo->findData(chord_names_name(*suggested_notation)));
-    refresh_preview();
+    _change_key({song_key.transpose, song_key.sounding, *suggested_notation});
 }
 
 // A chord line left in the old key would be played wrong without a word.
 void LirovanApp::_show_unmoved_note(const UnmovedChordLines& unmoved) {
-    unmoved_note->setText(
-        unmoved.count == 0
-            ? QString()
-            : tr(TextKey::unmoved_chords).arg(unmoved.count).arg(unmoved.first_line));
+    const QString said =
+        unmoved.count == 0 ? QString()
+                           : tr(TextKey::unmoved_chords).arg(unmoved.count).arg(unmoved.first_line);
+    const bool changed = said != unmoved_note->text();
+    unmoved_note->setText(said);
     unmoved_note->setVisible(unmoved.count > 0);
+    if (changed && unmoved.count > 0) {
+        announce(*unmoved_note);
+    }
 }
 
 void LirovanApp::_show_chordpro_note() {
+    comments_check->setVisible(song.format == SourceFormat::chordpro);
     const QStringList& dropped = song.chordpro.dropped_names;
     chordpro_note->setText(
         dropped.isEmpty() ? QString()
                           : tr(TextKey::chordpro_dropped).arg(dropped.join(QStringLiteral(", "))));
+    const bool changed = chordpro_note->isHidden() == !dropped.isEmpty();
     chordpro_note->setVisible(!dropped.isEmpty());
+    if (changed && !dropped.isEmpty()) {
+        announce(*chordpro_note);
+    }
 }
 
 void LirovanApp::_connect_chord_controls() {
-    connect(chords.transpose_spin, &QSpinBox::valueChanged, this, &LirovanApp::refresh_preview);
-    connect(chords.chord_names_combo, &QComboBox::activated, this, &LirovanApp::refresh_preview);
+    // The window sets the spin box only with its signals blocked: a change here is the user's.
+    connect(chords.transpose_spin, &QSpinBox::valueChanged, this, [this](int semitones) {
+        _change_key({semitones, song_key.sounding, song_key.chord_names});
+    });
+    connect(chords.chord_names_combo, &QComboBox::activated, this, [this] {
+        _change_key({song_key.transpose, song_key.sounding, chords.chord_names()});
+    });
+    // How the chords are written is the window's, for every song alike.
     connect(chords.write_combo, &QComboBox::activated, this, &LirovanApp::refresh_preview);
     connect(chords.sounding_button, &QPushButton::clicked, this, &LirovanApp::use_sounding_chords);
 }
 
 void LirovanApp::use_sounding_chords() {
-    chords.transpose_spin->setValue(chords.capo); // refreshes through valueChanged
+    // Turns back on a second press; the song keeps its own choice.
+    _change_key({song_key.transpose, !song_key.sounding, song_key.chord_names});
 }
 
 QWidget* LirovanApp::_build_content() {
@@ -412,13 +476,80 @@ QWidget* LirovanApp::_build_content() {
     original_label = label("original_label", QColor(GOLD), ui_font(11, true));
     preview_label = label("preview_label", QColor(GOLD), ui_font(11, true));
     grid->addWidget(padded(original_label, {0, 0, 0, 6}, Qt::AlignLeft), 0, 0);
-    grid->addWidget(padded(preview_label, {12, 0, 0, 6}, Qt::AlignLeft), 0, 1);
+    view_button = _button(content, QString(), &LirovanApp::toggle_display_view, true);
+    view_button->setObjectName(QStringLiteral("view_button"));
+    auto* heading = new QWidget;
+    auto* heading_row = new QHBoxLayout(heading);
+    heading_row->setContentsMargins(12, 0, 0, 6);
+    heading_row->addWidget(preview_label, 0, Qt::AlignLeft | Qt::AlignBottom);
+    heading_row->addStretch(1);
+    heading_row->addWidget(view_button);
+    grid->addWidget(heading, 0, 1);
 
     original = make_pane("original");
-    preview = make_pane("preview");
+    // The source gives way first: the preview keeps room for a whole display line.
+    original->setMinimumWidth(80);
+    left_out = new LeftOutLines(*original);
     grid->addWidget(padded(original, {0, 0, 6, 0}), 1, 0);
-    grid->addWidget(padded(preview, {6, 0, 0, 0}), 1, 1);
+    grid->addWidget(padded(_build_preview_column(), {6, 0, 0, 0}), 1, 1);
     return content;
+}
+
+QWidget* LirovanApp::_build_preview_column() {
+    preview = make_pane("preview");
+    // A line longer than the pane can still be seen whole.
+    preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    display_view = new DisplayView;
+    auto* stack = new QStackedWidget;
+    stack->setObjectName(QStringLiteral("preview_stack"));
+    stack->addWidget(preview);
+    stack->addWidget(display_view);
+    _keep_preview_width();
+    return stack;
+}
+
+void LirovanApp::_keep_preview_width() {
+    const QFontMetrics metrics(preview->font());
+    // The line numbers and their two spaces, then the chosen characters.
+    const int line = metrics.horizontalAdvance(QString(chars_var() + 4, QLatin1Char('M')));
+    const QMargins frame = preview->contentsMargins();
+    const int margin = 2 * int(preview->document()->documentMargin());
+    // One pixel for the text cursor the pane draws at a line's end.
+    preview->setMinimumWidth(line + margin + frame.left() + frame.right() + 2);
+}
+
+bool LirovanApp::display_shown() const {
+    return display_view && display_view->isVisibleTo(display_view->parentWidget()) &&
+           qobject_cast<QStackedWidget*>(display_view->parentWidget())->currentWidget() ==
+               display_view;
+}
+
+void LirovanApp::toggle_display_view() {
+    auto* stack = qobject_cast<QStackedWidget*>(display_view->parentWidget());
+    stack->setCurrentWidget(display_shown() ? static_cast<QWidget*>(preview) : display_view);
+    view_button->setText(tr(display_shown() ? TextKey::all_pages : TextKey::display_view));
+    view_button->setAccessibleName(view_button->text());
+    describe_controls(*this);
+}
+
+void LirovanApp::_show_left_out(const PaginationOptions& options) {
+    // A ChordPro song's pages are made from its converted text, not line for line from the
+    // source; its left-out directives are named under the file name instead.
+    if (song.format == SourceFormat::text) {
+        left_out->mark(line_fates(song.text, options), language);
+    } else {
+        left_out->clear();
+    }
+    const qsizetype count = left_out->count();
+    left_out_label->setText(count > 0 ? left_out_count_text(language, count) : QString());
+    left_out_label->setVisible(count > 0);
+    original->setAccessibleDescription(count > 0 ? tr(TextKey::original_tip) + QLatin1Char(' ') +
+                                                       left_out_label->text() + '.'
+                                                 : tr(TextKey::original_tip));
+}
+
+void LirovanApp::_show_range_note(TextKey range, const QSpinBox& spin) {
+    show_range_note(*range_note, range_text(language, range, spin.minimum(), spin.maximum()));
 }
 
 QWidget* LirovanApp::_build_footer() {
@@ -457,9 +588,12 @@ void LirovanApp::_apply_texts() {
     smart_check->setText(tr(TextKey::smart));
     wrap_check->setText(tr(TextKey::wrap));
     wrap_check->setAccessibleName(wrap_check->text());
+    comments_check->setText(tr(TextKey::show_comments));
+    comments_check->setAccessibleName(comments_check->text());
     toggle_button->setText(tr(show_chords ? TextKey::hide : TextKey::show));
     save_button->setText(tr(TextKey::save));
     calibrate_button->setText(tr(TextKey::calibrate));
+    open_set_button->setText(tr(TextKey::open_set));
     original_label->setText(tr(TextKey::original));
     preview_label->setText(tr(TextKey::preview));
     original->setAccessibleName(tr(TextKey::original));
@@ -467,7 +601,8 @@ void LirovanApp::_apply_texts() {
     for (QAbstractButton* button :
          {static_cast<QAbstractButton*>(open_button), static_cast<QAbstractButton*>(smart_check),
           static_cast<QAbstractButton*>(toggle_button), static_cast<QAbstractButton*>(save_button),
-          static_cast<QAbstractButton*>(calibrate_button)}) {
+          static_cast<QAbstractButton*>(calibrate_button),
+          static_cast<QAbstractButton*>(open_set_button)}) {
         button->setAccessibleName(button->text());
     }
     set_list_panel->apply_texts(language);
@@ -475,6 +610,13 @@ void LirovanApp::_apply_texts() {
     _show_chordpro_note();
     _show_unmoved_note(result ? result->unmoved : UnmovedChordLines{});
     _show_notation_hint();
+    view_button->setText(tr(display_shown() ? TextKey::all_pages : TextKey::display_view));
+    view_button->setAccessibleName(view_button->text());
+    display_view->apply_texts(language);
+    set_list_fold->apply_texts(language);
+    preview->setAccessibleDescription(preview_description(
+        language, result ? &*result : nullptr, shown_ ? shown_->pagination.lines_per_page : 0));
+    describe_controls(*this);
 }
 
 void LirovanApp::_show_error(TextKey lead, const QString& reason) {
@@ -493,8 +635,13 @@ void LirovanApp::save_settings() {
     current.language = language;
     current.wrap = wrap_var();
     current.chord_names = chords.chord_names();
+    current.open_folder = settings.open_folder;
+    current.save_folder = settings.save_folder;
+    current.save_all_folder = settings.save_all_folder;
+    current.set_list_folder = settings.set_list_folder;
     current.write_chords = chords.written();
     write_settings(current);
+    folders_changed_ = false;
 }
 
 void LirovanApp::_remember_settings() {
@@ -514,16 +661,17 @@ PaginationOptions LirovanApp::_pagination_options() const {
     options.normalize_smart = smart_var();
     options.show_chords = show_chords;
     options.wrap = wrap_var();
-    options.transpose = chords.transpose();
-    options.chord_names = chords.chord_names();
+    options.show_comments = comments_var();
+    options.transpose = song_key.transpose;
+    options.sounding = song_key.sounding;
+    options.chord_names = song_key.chord_names;
     options.write_chords = chords.written();
     apply_song_format(song, options);
     return options;
 }
 
 ControlValues LirovanApp::_control_values() const {
-    return {lines_var(), chars_var(),        smart_var(),          show_chords,     encoding_var(),
-            wrap_var(),  chords.transpose(), chords.chord_names(), chords.written()};
+    return {_pagination_options(), encoding_var()};
 }
 
 void LirovanApp::_refresh_if_changed() {
@@ -540,16 +688,20 @@ void LirovanApp::refresh_preview() {
     const ControlValues values = _control_values();
     attempted_ = values;
     try {
-        const PaginationOptions options = _pagination_options();
+        const PaginationOptions& options = values.pagination;
         PaginationResult fresh = paginate_text(song.text, options);
         suggested_notation = notation_hint(song.text, options);
         _show_notation_hint();
         const bool as_cp1252 = values.encoding != QStringLiteral("utf-8");
+        _show_key(); // before the capo line, which says which chords the pages show
         show_capo(chords, fresh.capo, language);
         _show_unmoved_note(fresh.unmoved);
+        const int lines = options.lines_per_page;
         fill_preview(*preview->document(),
-                     preview_lines(fresh, values.lines, tr(TextKey::page), as_cp1252),
-                     preview_formats_);
+                     preview_lines(fresh, lines, tr(TextKey::page), as_cp1252), preview_formats_);
+        display_view->set_pages(fresh.pages, lines, options.max_characters, as_cp1252);
+        preview->setAccessibleDescription(preview_description(language, &fresh, lines));
+        _show_left_out(options);
         result = std::move(fresh);
         shown_ = values;
     } catch (const std::exception& failure) {
@@ -570,12 +722,13 @@ void LirovanApp::open_file() {
     FileRequest request;
     request.title = tr(TextKey::choose);
     request.filters = open_filters(language);
+    request.directory = _start_folder(settings.open_folder);
     const QStringList chosen = dialogs_.open_file_names(this, request);
-    if (chosen.size() > 1) {
-        _open_set(chosen);
-    } else if (chosen.size() == 1) {
-        open_path(chosen.constFirst());
+    if (chosen.isEmpty()) {
+        return;
     }
+    _remember_folder(&Settings::open_folder, QFileInfo(chosen.constFirst()).path());
+    open_paths(chosen);
 }
 
 void LirovanApp::open_path(const QString& path) {
@@ -592,10 +745,11 @@ void LirovanApp::open_path(const QString& path) {
     }
     // One song on its own is no set.
     set_list_panel->clear();
-    _take_song(path, decoded);
+    // A new song starts in its own key; nothing of the last song's transposition carries over.
+    _take_song(path, decoded, {0, false, chords.chord_names()});
 }
 
-void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
+void LirovanApp::_take_song(const QString& path, const DecodedText& decoded, const SongKey& key) {
     // Only now is the file taken; the earlier file's pages go, so no save can write them
     // under the new name.
     source_path = path;
@@ -606,16 +760,23 @@ void LirovanApp::_take_song(const QString& path, const DecodedText& decoded) {
     result.reset();
     shown_.reset();
     attempted_.reset();
-    // A new song starts in its own key; nothing of the last song's transposition carries over.
-    const QSignalBlocker quiet(chords.transpose_spin);
-    chords.transpose_spin->setValue(0);
+    song_key = key;
+    chords.chord_names_combo->setCurrentIndex(
+        chords.chord_names_combo->findData(chord_names_name(key.chord_names)));
+    _show_key();
     show_capo(chords, 0, language);
     fill_preview(*preview->document(), {}, preview_formats_);
+    display_view->set_pages({}, lines_var(), chars_var(), false);
+    preview->setAccessibleDescription(preview_description(language, nullptr, 0));
     file_label->set_path(QDir::toNativeSeparators(path));
     QString shown = source_text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // A form feed ends a line for the pages too, so that the panes count lines alike.
+    shown.replace(QLatin1Char('\f'), QLatin1Char('\n'));
     original->setPlainText(shown);
+    left_out->clear();
+    left_out_label->hide();
     refresh_preview();
 }
 
@@ -640,13 +801,14 @@ void LirovanApp::save_file() {
     FileRequest request;
     request.title = tr(TextKey::save_title);
     request.filters = {{tr(TextKey::text_files), QStringLiteral("*.txt")}};
-    request.directory = proposed.path();
+    request.directory = _start_folder(settings.save_folder, proposed.path());
     request.file_name = proposed.fileName();
     request.default_suffix = QStringLiteral("txt");
     const std::optional<QString> chosen = dialogs_.save_file_name(this, request);
     if (!chosen) {
         return;
     }
+    _remember_folder(&Settings::save_folder, QFileInfo(*chosen).path());
     try {
         // The success box says the source is unchanged; picking it in the dialog must not
         // make that untrue.
@@ -676,13 +838,9 @@ void LirovanApp::save_file() {
 }
 
 std::optional<QString> LirovanApp::_encoding_for_save() {
-    const std::optional<QString> encoding = encoding_after_asking(
-        dialogs_, this, language, result->lines, shown_->lines, encoding_var());
-    // Saved as UTF-8 after all: the list follows, and the preview shows every character again.
-    if (encoding && *encoding != encoding_var()) {
-        encoding_combo->setCurrentText(*encoding);
-    }
-    return encoding;
+    // UTF-8 chosen here is for this save only: the format list stays the keyboard's.
+    return encoding_after_asking(dialogs_, this, language, result->lines,
+                                 shown_->pagination.lines_per_page, encoding_var());
 }
 
 void LirovanApp::create_calibration() {
@@ -729,10 +887,8 @@ void LirovanApp::open_website() {
 }
 
 void LirovanApp::_refuse_drop(DropProblem problem) {
-    const TextKey key = problem == DropProblem::several  ? TextKey::drop_several
-                        : problem == DropProblem::folder ? TextKey::drop_folder
-                                                         : TextKey::drop_not_file;
-    _show_information(tr(key));
+    _show_information(
+        tr(problem == DropProblem::folder ? TextKey::drop_folder : TextKey::drop_not_file));
 }
 
 } // namespace lirovan

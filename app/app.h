@@ -11,6 +11,7 @@
 #include "read/chordpro.h"
 #include "read/decode.h"
 #include "settings.h"
+#include "song_key.h"
 #include "texts.h"
 
 #include <QMainWindow>
@@ -27,23 +28,20 @@ class QSpinBox;
 
 namespace lirovan {
 
+class DisplayView;
+class LeftOutLines;
 class LinesSpinBox;
+class SetListFold;
 class SetListPanel;
 
 // The address behind the footer button, fixed when the program is built.
 QUrl website_url();
 
-// The control values a preview was made from.
+// The control values a preview was made from: the conversion's options as the engine takes
+// them, and the format the pages are saved in.
 struct ControlValues {
-    int lines = 0;
-    int chars = 0;
-    bool smart = true;
-    bool chords = true;
+    PaginationOptions pagination;
     QString encoding;
-    bool wrap = false;
-    int transpose = 0;
-    ChordNames chord_names = ChordNames::letters;
-    WrittenChords written = WrittenChords::as_read;
 
     friend bool operator==(const ControlValues&, const ControlValues&) = default;
 };
@@ -78,6 +76,8 @@ public:
     Settings settings;
     Language language = Language::nl;
     bool show_chords = true;
+    // The shown song's chords; a song of a set keeps its own in the set list.
+    SongKey song_key;
 
     // Control values, read from their widgets.
     int lines_var() const;
@@ -85,6 +85,7 @@ public:
     QString encoding_var() const;
     bool smart_var() const;
     bool wrap_var() const;
+    bool comments_var() const;
     QString language_var() const;
 
     // Widgets; each one's objectName is its handle's name.
@@ -104,6 +105,7 @@ public:
     QPushButton* toggle_button = nullptr;
     QPushButton* save_button = nullptr;
     QPushButton* calibrate_button = nullptr;
+    QPushButton* open_set_button = nullptr;
     QLabel* original_label = nullptr;
     QLabel* preview_label = nullptr;
     QPlainTextEdit* original = nullptr;
@@ -111,8 +113,9 @@ public:
     QPushButton* website_button = nullptr;
     SetListPanel* set_list_panel = nullptr; // shown only while several songs are open
     QCheckBox* wrap_check = nullptr;
-    QLabel* chordpro_note = nullptr; // what a ChordPro song held that the pages leave out
-    QLabel* unmoved_note = nullptr;  // chord-like lines a transposition left in the old key
+    QCheckBox* comments_check = nullptr; // a ChordPro song's comments shown as cues
+    QLabel* chordpro_note = nullptr;     // what a ChordPro song held that the pages leave out
+    QLabel* unmoved_note = nullptr;      // chord-like lines a transposition left in the old key
     // The notation the song seems written in, when it is not the one chosen.
     QWidget* notation_row = nullptr;
     QLabel* notation_label = nullptr;
@@ -120,6 +123,15 @@ public:
     std::optional<ChordNames> suggested_notation;
     // transpose_spin, chord_names_combo, the capo line and its sounding_button.
     ChordControls chords;
+    QLabel* range_note = nullptr;        // why a typed value was changed
+    QLabel* left_out_label = nullptr;    // how many source lines do not reach the keyboard
+    DisplayView* display_view = nullptr; // one page as the display shows it, in the preview's place
+    QPushButton* view_button = nullptr;  // switches between the pages and the display view
+    SetListFold* set_list_fold = nullptr;
+    LeftOutLines* left_out = nullptr; // the source pane's marks of those lines
+
+    bool display_shown() const;
+    void toggle_display_view();
 
     // The text of key in the current language.
     QString tr(TextKey key) const;
@@ -132,18 +144,30 @@ public:
     void create_calibration();
     void change_language();
     void open_website();
-    // Every song of the open set into one folder, with the current controls.
+    // Every song of the open set into one folder, each with its own chords.
     void save_all();
+    // The set list as a file of song paths with each song's chords, and back.
+    void save_set_list();
+    void open_set_list();
+    // More songs at the end of the open set.
+    void add_songs();
 
     // The open command after its dialog: the same checks and boxes for a dropped file.
     void open_path(const QString& path);
-    // Sets the transposition to the capo, so that the preview shows the chords as they sound.
+    // Several chosen or dropped files, or one while a set is open: they join the set, or
+    // start a new one when the user says so.
+    void open_paths(const QStringList& paths);
+    // Switches between the chords as guitar shapes and as they sound, the capo added.
     void use_sounding_chords();
     void use_suggested_notation();
 
     QPushButton* _button(QWidget* parent, const QString& caption, void (LirovanApp::*command)(),
                          bool secondary = false);
     void _build_ui();
+
+protected:
+    // An arranged set that is not saved is not closed without a question.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* _build_header();
@@ -163,18 +187,33 @@ private:
     void _show_unmoved_note(const UnmovedChordLines& unmoved);
     void _show_notation_hint();
     void _connect_chord_controls();
+    QWidget* _build_preview_column();
+    // The preview keeps room for the chosen characters and their line numbers.
+    void _keep_preview_width();
+    void _show_range_note(TextKey range, const QSpinBox& spin);
+    void _show_left_out(const PaginationOptions& options);
 
     // Every caption and accessible name that follows the language.
     void _apply_texts();
 
     // The values of the controls for one conversion.
     PaginationOptions _pagination_options() const;
-    // Makes a read song the one the panes show and the commands work on.
-    void _take_song(const QString& path, const DecodedText& decoded);
-    // Several chosen files: those that can be read become the set list.
-    void _open_set(const QStringList& paths);
+    // Makes a read song the one the panes show and the commands work on, with its chords.
+    void _take_song(const QString& path, const DecodedText& decoded, const SongKey& key);
+    // Several chosen files: those that can be read become the set list, or join it.
+    void _open_set(const QStringList& paths, bool add);
     void _show_set_song(int index);
     QWidget* _build_set_list();
+    // False when the user keeps an arranged set that is not saved.
+    bool _may_discard_set();
+    // The user's change of the chords: the song keeps it, and the preview follows.
+    void _change_key(const SongKey& key);
+    // The chord controls show the song's own transposition and sounding chords.
+    void _show_key();
+    // The folder a dialog starts in: the last one chosen there, or home when it is gone.
+    QString _start_folder(const QString& remembered, const QString& fallback = {}) const;
+    void _remember_folder(QString Settings::*folder, const QString& chosen_folder);
+    void _write_folders();
 
     void _show_error(TextKey lead, const QString& reason);
     void _show_information(const QString& text);
@@ -186,6 +225,7 @@ private:
     QtTranslations qt_translations_;
     std::optional<ControlValues> attempted_; // of the latest refresh, whatever its outcome
     std::optional<ControlValues> shown_;     // of the preview and result on show
+    bool folders_changed_ = false;           // since the settings were last written
 };
 
 } // namespace lirovan

@@ -1,7 +1,9 @@
 #include "chord_controls.h"
 
+#include "announce.h"
 #include "colours.h"
 #include "flat_controls.h"
+#include "focus_combo_box.h"
 #include "offset_row.h"
 #include "theme.h"
 
@@ -68,7 +70,7 @@ ChordControls build_chord_controls(ChordNames initial, WrittenChords initial_wri
     controls.transpose_spin->setMinimumWidth(70);
 
     controls.chord_names_label = caption("chord_names_label");
-    controls.chord_names_combo = new QComboBox;
+    controls.chord_names_combo = new FocusComboBox;
     controls.chord_names_combo->setObjectName(QStringLiteral("chord_names_combo"));
     for (const auto& [names, key] : NOTATION_ITEMS) {
         controls.chord_names_combo->addItem(QString(), chord_names_name(names));
@@ -76,6 +78,9 @@ ChordControls build_chord_controls(ChordNames initial, WrittenChords initial_wri
     controls.chord_names_combo->setCurrentIndex(
         controls.chord_names_combo->findData(chord_names_name(initial)));
     controls.chord_names_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The captions name their boxes, for a screen reader too.
+    controls.transpose_label->setBuddy(controls.transpose_spin);
+    controls.chord_names_label->setBuddy(controls.chord_names_combo);
 
     auto* row = new OffsetRow;
     row->setObjectName(QStringLiteral("chord_row"));
@@ -83,23 +88,30 @@ ChordControls build_chord_controls(ChordNames initial, WrittenChords initial_wri
     row->add(controls.transpose_spin, 110);
     row->add(controls.chord_names_label, 200);
     row->add(controls.chord_names_combo, 330);
-    controls.row = row;
 
-    // Under the chord-names list, aligned with it: beside it the row would widen the window.
+    // A box of its own, the caption above its list: the window places it where it has room,
+    // since one more row would make it too tall for a 768-pixel screen with a set list open,
+    // and the chord row too wide in the longer languages.
     controls.write_label = caption("write_label");
-    controls.write_combo = new QComboBox;
+    controls.write_combo = new FocusComboBox;
     controls.write_combo->setObjectName(QStringLiteral("write_combo"));
     for (const auto& [written, key] : WRITTEN_ITEMS) {
         controls.write_combo->addItem(QString(), written_chords_name(written));
     }
     controls.write_combo->setCurrentIndex(
         controls.write_combo->findData(written_chords_name(initial_written)));
-    controls.write_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    auto* write_row = new OffsetRow;
-    write_row->setObjectName(QStringLiteral("write_row"));
-    write_row->add(controls.write_label, 200);
-    write_row->add(controls.write_combo, 330);
-    controls.write_row = write_row;
+    // As wide as the commands above it allow; the open list shows every item whole.
+    controls.write_combo->setMinimumContentsLength(18);
+    controls.write_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    controls.write_label->setBuddy(controls.write_combo);
+    controls.write_box = new QWidget;
+    controls.write_box->setObjectName(QStringLiteral("write_box"));
+    auto* write_layout = new QVBoxLayout(controls.write_box);
+    write_layout->setContentsMargins(0, 0, 0, 0);
+    write_layout->setSpacing(4);
+    write_layout->addWidget(controls.write_label);
+    write_layout->addWidget(controls.write_combo, 0, Qt::AlignLeft);
+    controls.row = row;
 
     controls.capo_row = new QWidget;
     controls.capo_row->setObjectName(QStringLiteral("capo_row"));
@@ -134,15 +146,24 @@ void apply_chord_texts(ChordControls& controls, Language language) {
     for (int i = 0; i < int(WRITTEN_ITEMS.size()); ++i) {
         controls.write_combo->setItemText(i, text(language, WRITTEN_ITEMS[i].second));
     }
-    controls.sounding_button->setText(text(language, TextKey::sounding));
-    controls.sounding_button->setAccessibleName(controls.sounding_button->text());
     show_capo(controls, controls.capo, language);
 }
 
 void show_capo(ChordControls& controls, int capo, Language language) {
     controls.capo = capo;
-    controls.capo_label->setText(capo > 0 ? text(language, TextKey::capo).arg(capo) : QString());
+    const TextKey line = controls.sounding ? TextKey::sounding_shown : TextKey::capo;
+    const QString said = capo > 0 ? text(language, line).arg(capo) : QString();
+    controls.sounding_button->setText(
+        text(language, controls.sounding ? TextKey::shapes : TextKey::sounding));
+    controls.sounding_button->setAccessibleName(controls.sounding_button->text());
+    controls.sounding_button->setToolTip(
+        text(language, controls.sounding ? TextKey::shapes_tip : TextKey::sounding_tip));
+    const bool changed = said != controls.capo_label->text();
+    controls.capo_label->setText(said);
     controls.capo_row->setVisible(capo > 0);
+    if (changed && capo > 0) {
+        announce(*controls.capo_label);
+    }
 }
 
 } // namespace lirovan

@@ -11,6 +11,7 @@ inline constexpr char GOLD[] = "#d4af37";       // primary buttons, headings, pa
 inline constexpr char GOLD_HOVER[] = "#f2d675"; // primary buttons under the pointer
 inline constexpr char PRIMARY_TEXT[] = "#111111";
 inline constexpr char SECONDARY_HOVER[] = "#4a4a4a";
-inline constexpr char WARNING[] = "#ff9f43"; // lines too long for the display
+inline constexpr char WARNING[] = "#ff9f43";  // lines too long for the display
+inline constexpr char LEFT_OUT[] = "#8c8c8c"; // source lines that do not reach the keyboard
 
 } // namespace lirovan::colours

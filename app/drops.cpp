@@ -8,24 +8,29 @@
 
 namespace lirovan {
 
+// A folder or anything but a local file among them refuses the whole drop: taking part of
+// it would leave the rest out without a word.
 DropVerdict judge_drop(const QMimeData& data) {
     const QList<QUrl> urls = data.urls();
-    if (urls.size() > 1) {
-        return {std::nullopt, DropProblem::several};
+    if (urls.isEmpty()) {
+        return {{}, DropProblem::not_file};
     }
-    if (urls.isEmpty() || !urls.constFirst().isLocalFile()) {
-        return {std::nullopt, DropProblem::not_file};
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile()) {
+            return {{}, DropProblem::not_file};
+        }
+        const QString path = url.toLocalFile();
+        if (QFileInfo(path).isDir()) {
+            return {{}, DropProblem::folder};
+        }
+        // A file that is not there (a stale link, a vanished file) gets the open command's word.
+        paths.append(path);
     }
-    const QString path = urls.constFirst().toLocalFile();
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        return {std::nullopt, DropProblem::folder};
-    }
-    // A file that is not there (a stale link, a vanished file) gets the open command's word.
-    return {path, DropProblem::not_file};
+    return {paths, DropProblem::not_file};
 }
 
-DropTarget::DropTarget(QWidget& window, std::function<void(const QString&)> open,
+DropTarget::DropTarget(QWidget& window, std::function<void(const QStringList&)> open,
                        std::function<void(DropProblem)> refuse)
     : QObject(&window), open_(std::move(open)), refuse_(std::move(refuse)) {
     window.setAcceptDrops(true);
@@ -42,8 +47,8 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
         auto* drop = static_cast<QDropEvent*>(event);
         drop->acceptProposedAction();
         const DropVerdict verdict = judge_drop(*drop->mimeData());
-        if (verdict.path) {
-            open_(*verdict.path);
+        if (!verdict.paths.isEmpty()) {
+            open_(verdict.paths);
         } else {
             refuse_(verdict.problem);
         }

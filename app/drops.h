@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -10,28 +11,28 @@ class QMimeData;
 namespace lirovan {
 
 // Why a drop opens nothing.
-enum class DropProblem { several, folder, not_file };
+enum class DropProblem { folder, not_file };
 
 struct DropVerdict {
-    std::optional<QString> path; // the one local file, when the drop is one
+    QStringList paths; // the local files, in the drop's order, when the drop is files alone
     DropProblem problem = DropProblem::not_file;
 };
 
 DropVerdict judge_drop(const QMimeData& data);
 
-// Takes drops on a window: one song file goes to open, anything else to refuse, which tells
-// the user why. Every drag is accepted, so that even a wrong one ends in a word.
+// Takes drops on a window: song files go to open, anything else to refuse, which tells the
+// user why. Every drag is accepted, so that even a wrong one ends in a word.
 class DropTarget : public QObject {
     Q_OBJECT
 public:
-    DropTarget(QWidget& window, std::function<void(const QString&)> open,
+    DropTarget(QWidget& window, std::function<void(const QStringList&)> open,
                std::function<void(DropProblem)> refuse);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::function<void(const QString&)> open_;
+    std::function<void(const QStringList&)> open_;
     std::function<void(DropProblem)> refuse_;
 };
 

@@ -16,14 +16,22 @@ public:
 
     void stepBy(int steps) override;
 
+    // A typed number outside the range is let through while typing, and on Return or the
+    // focus leaving it becomes the nearest allowed value instead of the previous one.
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+
 signals:
     // After the value moved by a step; never for a typed value.
     void stepped();
     // A typed value is complete; may come more than once for the same value.
     void committed();
+    // A typed value was outside the range and has been set to the nearest allowed one.
+    void clamped();
 
 private:
     QTimer pause_;
+    mutable bool clamped_ = false; // set by fixup, told once the value is committed
 };
 
 } // namespace lirovan

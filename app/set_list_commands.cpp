@@ -1,17 +1,16 @@
-// The window's set list commands: opening several songs, showing one, saving them all.
+// The window's set list commands: opening and adding songs, showing one, removing one.
 
 #include "app.h"
 #include "error_texts.h"
-#include "read/decode.h"
+#include "open_filters.h"
 #include "read/song_file.h"
 #include "set_list_panel.h"
-#include "system/file_io.h"
-#include "system/same_file.h"
-#include "write/encode.h"
-#include "write/output_names.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <exception>
 
 namespace lirovan {
@@ -22,90 +21,96 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// A file error names its path first; beside the file's own name once is enough.
-QString reason_without_path(Language language, const std::exception& failure, const QString& path) {
-    const QString message = failure_text(language, failure);
-    const QString prefix = native(path) + QStringLiteral(": ");
-    return message.startsWith(prefix) ? message.mid(prefix.size()) : message;
-}
-
-// What saving one song of the set comes to, decided before anything is written.
-struct PlannedFile {
-    const SetSong* song = nullptr;
-    QString name;
-    QString target;
-    std::optional<TextKey> refusal;
-};
-
-// FAT and exFAT fold case: "a_YAMAHA.txt" and "A_YAMAHA.txt" are one file on the stick.
-bool same_name(const QString& first, const QString& second) {
-    return first.compare(second, Qt::CaseInsensitive) == 0;
-}
-
-QList<PlannedFile> plan_files(const QList<SetSong>& songs, const QString& folder, bool numbered) {
-    QList<PlannedFile> plan;
-    const int count = int(songs.size());
-    for (int i = 0; i < count; ++i) {
-        PlannedFile file;
-        file.song = &songs[i];
-        std::optional<SetPosition> number;
-        if (numbered) {
-            number = SetPosition{i + 1, count};
-        }
-        file.name = set_output_name(songs[i].path, number);
-        file.target = QDir(folder).filePath(file.name);
-        for (const PlannedFile& earlier : plan) {
-            if (same_name(earlier.name, file.name)) {
-                file.refusal = TextKey::same_name;
-            }
-        }
-        for (const SetSong& song : songs) {
-            if (same_file(file.target, song.path)) {
-                file.refusal = TextKey::is_source;
-            }
-        }
-        plan.append(file);
-    }
-    return plan;
-}
-
-QStringList taken_names(const QList<PlannedFile>& plan) {
-    QStringList names;
-    for (const PlannedFile& file : plan) {
-        const QFileInfo info(file.target);
-        if (!file.refusal && (info.exists() || info.isSymLink())) {
-            names.append(file.name);
-        }
-    }
-    return names;
+// The capo the list names beside a sounding song: a ChordPro song's {capo}, else its line.
+int stated_capo(const QString& path, const QString& text) {
+    const SongText song = read_song_text(path, text);
+    return song.format == SourceFormat::chordpro ? song.chordpro.capo : read_capo(song.text);
 }
 
 } // namespace
+
+SetSong make_set_song(const QString& path, const DecodedText& decoded, const SongKey& key) {
+    return {path,
+            decoded.text,
+            decoded.encoding,
+            key,
+            song_title(path, decoded.text),
+            stated_capo(path, decoded.text)};
+}
 
 QWidget* LirovanApp::_build_set_list() {
     set_list_panel = new SetListPanel;
     connect(set_list_panel, &SetListPanel::song_chosen, this, &LirovanApp::_show_set_song);
     connect(set_list_panel, &SetListPanel::save_all_requested, this, &LirovanApp::save_all);
+    connect(set_list_panel, &SetListPanel::add_requested, this, &LirovanApp::add_songs);
+    connect(set_list_panel, &SetListPanel::save_set_requested, this, &LirovanApp::save_set_list);
+    // One song left is no set: it stays in the panes on its own.
+    connect(set_list_panel->remove_button, &QPushButton::clicked, this, [this] {
+        if (set_list_panel->songs().size() == 1) {
+            set_list_panel->clear();
+        }
+    });
     return set_list_panel;
 }
 
-void LirovanApp::_open_set(const QStringList& paths) {
+void LirovanApp::open_paths(const QStringList& paths) {
+    const bool set_open = !set_list_panel->songs().isEmpty();
+    if (paths.size() == 1 && !set_open) {
+        open_path(paths.constFirst());
+        return;
+    }
+    // One more song joins the set; several may be meant as a new one, which the user says.
+    bool add = set_open;
+    if (set_open && paths.size() > 1 &&
+        dialogs_.question(this, tr(TextKey::title), tr(TextKey::start_new_set))) {
+        if (!_may_discard_set()) {
+            return;
+        }
+        add = false;
+    }
+    _open_set(paths, add);
+}
+
+void LirovanApp::add_songs() {
+    FileRequest request;
+    request.title = tr(TextKey::choose);
+    request.filters = open_filters(language);
+    request.directory = _start_folder(settings.open_folder);
+    const QStringList chosen = dialogs_.open_file_names(this, request);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    _remember_folder(&Settings::open_folder, QFileInfo(chosen.constFirst()).path());
+    _open_set(chosen, true);
+}
+
+void LirovanApp::_open_set(const QStringList& paths, bool add) {
     QList<SetSong> songs;
     QStringList failures;
+    // Each song starts in its own key, in the notation the window reads now.
+    const SongKey fresh{0, false, chords.chord_names()};
     for (const QString& path : paths) {
         try {
-            const DecodedText decoded = read_song_file(path);
-            songs.append({path, decoded.text, decoded.encoding});
+            songs.append(make_set_song(path, read_song_file(path), fresh));
         } catch (const std::exception& failure) {
             failures.append(failure_text(language, failure));
         } catch (...) {
             failures.append(native(path));
         }
     }
-    // As with one file: what cannot be read is not taken, and the earlier song stays.
-    if (songs.size() == 1) {
+    if (add && !songs.isEmpty()) {
+        // A single song open so far is the set's first.
+        if (set_list_panel->songs().isEmpty() && source_path) {
+            set_list_panel->set_songs(
+                {make_set_song(*source_path, {source_text, source_encoding}, song_key)});
+        }
+        set_list_panel->add_songs(songs);
+        _show_set_song(set_list_panel->current_index());
+    } else if (songs.size() == 1) {
+        // As with one file: what cannot be read is not taken, and the earlier song stays.
         set_list_panel->clear();
-        _take_song(songs.constFirst().path, {songs.constFirst().text, songs.constFirst().encoding});
+        _take_song(songs.constFirst().path, {songs.constFirst().text, songs.constFirst().encoding},
+                   fresh);
     } else if (songs.size() > 1) {
         set_list_panel->set_songs(songs);
         _show_set_song(0);
@@ -123,82 +128,19 @@ void LirovanApp::_show_set_song(int index) {
         return;
     }
     const SetSong& song = songs[index];
-    _take_song(song.path, {song.text, song.encoding});
+    _take_song(song.path, {song.text, song.encoding}, song.key);
 }
 
-void LirovanApp::save_all() {
-    const QList<SetSong> songs = set_list_panel->songs();
-    if (songs.isEmpty()) {
-        _show_information(tr(TextKey::open_first));
-        return;
-    }
-    FileRequest request;
-    request.title = tr(TextKey::choose_folder);
-    request.directory = QFileInfo(songs.constFirst().path).path();
-    const std::optional<QString> folder = dialogs_.folder_name(this, request);
-    if (!folder) {
-        return;
-    }
-    const QList<PlannedFile> plan = plan_files(songs, *folder, set_list_panel->numbered());
-    // One question for all: replacing some and asking again for others helps nobody.
-    const QStringList taken = taken_names(plan);
-    if (!taken.isEmpty() &&
-        !dialogs_.question(this, tr(TextKey::title),
-                           tr(TextKey::already_there) + QLatin1Char('\n') +
-                               taken.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
-                               tr(TextKey::replace_them))) {
-        return;
-    }
+void LirovanApp::_change_key(const SongKey& key) {
+    song_key = key;
+    set_list_panel->set_current_key(key);
+    refresh_preview(); // shows the key in the spin box
+}
 
-    PaginationOptions options = _pagination_options();
-    const QString encoding = encoding_var();
-    QStringList written;
-    QStringList failed;
-    for (const PlannedFile& file : plan) {
-        if (file.refusal) {
-            failed.append(file.name + QStringLiteral(": ") + tr(*file.refusal));
-            continue;
-        }
-        try {
-            const SongText song_text = read_song_text(file.song->path, file.song->text);
-            apply_song_format(song_text, options);
-            const PaginationResult pages = paginate_text(song_text.text, options);
-            const EncodedOutput encoded = encode_output_checked(pages.lines, encoding);
-            write_file_atomic(file.target, encoded.bytes);
-            // Nothing lost without a word: the box says where "?" stands for a character.
-            written.append(encoded.replaced == 0
-                               ? file.name
-                               : file.name + QStringLiteral(" (") +
-                                     tr(TextKey::replaced_characters).arg(encoded.replaced) +
-                                     QLatin1Char(')'));
-        } catch (const std::exception& failure) {
-            failed.append(file.name + QStringLiteral(": ") +
-                          reason_without_path(language, failure, file.target));
-        } catch (...) {
-            failed.append(file.name);
-        }
-    }
-
-    QStringList summary;
-    if (!written.isEmpty()) {
-        summary << tr(TextKey::saved_all) << native(*folder) << written;
-    }
-    if (!failed.isEmpty()) {
-        if (!summary.isEmpty()) {
-            summary << QString();
-        }
-        summary << tr(TextKey::not_saved) << failed;
-    }
-    summary << QString() << tr(TextKey::unchanged_all);
-    const QString text = summary.join(QLatin1Char('\n'));
-    if (failed.isEmpty()) {
-        _show_information(text);
-    } else {
-        dialogs_.error(this, tr(TextKey::title), text);
-    }
-    if (!written.isEmpty()) {
-        _remember_settings();
-    }
+void LirovanApp::_show_key() {
+    chords.sounding = song_key.sounding;
+    const QSignalBlocker quiet(chords.transpose_spin);
+    chords.transpose_spin->setValue(song_key.transpose);
 }
 
 } // namespace lirovan

@@ -173,6 +173,10 @@ Settings settings_from_json(const QJsonValue& content) {
     // Only a JSON true turns it on; anything else is the default, off.
     settings.wrap = record.value(QStringLiteral("wrap")).toBool(false);
     settings.chord_names = read_chord_names(record);
+    settings.open_folder = record.value(QStringLiteral("open_folder")).toString();
+    settings.save_folder = record.value(QStringLiteral("save_folder")).toString();
+    settings.save_all_folder = record.value(QStringLiteral("save_all_folder")).toString();
+    settings.set_list_folder = record.value(QStringLiteral("set_list_folder")).toString();
     settings.write_chords = read_write_chords(record);
     return settings;
 }
@@ -207,20 +211,35 @@ QByteArray serialize_settings(const Settings& settings) {
     out += key_line("encoding", json_string_literal(settings.encoding), false);
     // The keys after the four are written only when they differ from their default, so a
     // default record stays exactly as it always was.
-    const bool chord_names = settings.chord_names != ChordNames::letters;
-    const bool write_chords = settings.write_chords != WrittenChords::as_read;
-    out += key_line("language", json_string_literal(language_code(settings.language)),
-                    !settings.wrap && !chord_names && !write_chords);
+    QList<std::pair<const char*, QByteArray>> extra;
     if (settings.wrap) {
-        out += key_line("wrap", "true", !chord_names && !write_chords);
+        extra.append({"wrap", QByteArray("true")});
     }
-    if (chord_names) {
-        out += key_line("chord_names", json_string_literal(chord_names_name(settings.chord_names)),
-                        !write_chords);
+    if (settings.chord_names != ChordNames::letters) {
+        extra.append({"chord_names", json_string_literal(chord_names_name(settings.chord_names))});
     }
-    if (write_chords) {
-        out += key_line("write_chords",
-                        json_string_literal(written_chords_name(settings.write_chords)), true);
+    const std::pair<const char*, const QString*> folders[] = {
+        {"open_folder", &settings.open_folder},
+        {"save_folder", &settings.save_folder},
+        {"save_all_folder", &settings.save_all_folder},
+        {"set_list_folder", &settings.set_list_folder},
+    };
+    for (const auto& [key, folder] : folders) {
+        const QByteArray literal = json_string_literal(*folder);
+        // A folder too long for its share of the file's limit is forgotten rather than
+        // making the whole record unreadable.
+        if (!folder->isEmpty() && literal.size() <= MAX_REMEMBERED_FOLDER_BYTES) {
+            extra.append(std::pair<const char*, QByteArray>(key, literal));
+        }
+    }
+    if (settings.write_chords != WrittenChords::as_read) {
+        extra.append(
+            {"write_chords", json_string_literal(written_chords_name(settings.write_chords))});
+    }
+    out += key_line("language", json_string_literal(language_code(settings.language)),
+                    extra.isEmpty());
+    for (qsizetype i = 0; i < extra.size(); ++i) {
+        out += key_line(extra[i].first, extra[i].second, i + 1 == extra.size());
     }
     out += '}';
     return out;

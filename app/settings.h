@@ -21,14 +21,24 @@ struct Settings {
     // Written after the four, and only when it is not the default: a record without it
     // reads, and a default one writes, exactly as before.
     ChordNames chord_names = ChordNames::letters;
-    // After chord_names, on the same terms.
+    // The folder each dialog was last left in (open, save, save all, set list); written after
+    // the keys above, each only when known.
+    QString open_folder = {};
+    QString save_folder = {};
+    QString save_all_folder = {};
+    QString set_list_folder = {};
+    // After the folders, on the same terms as chord_names.
     WrittenChords write_chords = WrittenChords::as_read;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// A record the program writes is under 200 bytes; a few kilobytes leave room for hand edits.
+// A record the program writes is under 200 bytes without its folders; a few kilobytes leave
+// room for the four folders and hand edits.
 constexpr qint64 MAX_SETTINGS_FILE_BYTES = 4096;
+
+// A remembered folder, as written in the file; four of them and the rest stay in the limit.
+constexpr qsizetype MAX_REMEMBERED_FOLDER_BYTES = 900;
 
 // The parsed file, or the default record when it cannot be read.
 QJsonValue load_settings();

@@ -84,7 +84,8 @@ LossChoice WidgetDialogs::ask_loss(QWidget* parent, const LossQuestion& question
     QPushButton* utf8 = box.addButton(question.utf8_caption, QMessageBox::AcceptRole);
     QPushButton* replaced = box.addButton(question.replace_caption, QMessageBox::DestructiveRole);
     box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(utf8);
+    // Enter keeps the keyboard's format: most keyboards read Windows-1252 only.
+    box.setDefaultButton(replaced);
     box.exec();
     if (box.clickedButton() == utf8) {
         return LossChoice::save_utf8;

@@ -1,9 +1,12 @@
 #include "window_size.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QWidget>
 
 namespace lirovan {
@@ -23,6 +26,50 @@ QSize first_window_size(const QSize& available, const QSize& minimum) {
     return FIRST_WINDOW.boundedTo(available - FRAME_ALLOWANCE).expandedTo(minimum);
 }
 
+namespace {
+
+// While the window is shown its layout settles a level at a time; a minimum met on the way
+// (a set list's captions measured before their font) can widen the window past the screen,
+// and nothing narrows it again. So a window wider or taller than the screen goes back
+// within it, never below its minimum.
+class StaysOnScreen : public QObject {
+public:
+    explicit StaysOnScreen(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ &&
+            (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+            QTimer::singleShot(0, this, [this] { fit(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit() {
+        // The offscreen platform's screen is no desktop: a picture or a test may draw the
+        // window larger than it.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            return;
+        }
+        const QScreen* screen = window_.screen();
+        if (!screen || !window_.isVisible() || window_.isMaximized() || window_.isFullScreen()) {
+            return;
+        }
+        const QSize room = screen->availableGeometry().size() - FRAME_ALLOWANCE;
+        const QSize fitted = window_.size().boundedTo(room).expandedTo(window_.minimumSize());
+        if (fitted != window_.size()) {
+            window_.resize(fitted);
+        }
+    }
+
+    QWidget& window_;
+};
+
+} // namespace
+
 void set_first_size(QWidget& window) {
     if (QLayout* layout = window.layout()) {
         layout->activate(); // sets the minimum the first size must respect
@@ -30,6 +77,7 @@ void set_first_size(QWidget& window) {
     const QScreen* screen = window.screen();
     const QSize available = screen ? screen->availableGeometry().size() : FIRST_WINDOW;
     window.resize(first_window_size(available, window.minimumSize()));
+    new StaysOnScreen(window);
 }
 
 } // namespace lirovan

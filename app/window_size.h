@@ -23,7 +23,8 @@ QGridLayout* smallest_size_layout(QWidget& central);
 // minimum, even on a screen too small for that.
 QSize first_window_size(const QSize& available, const QSize& minimum);
 
-// The first size for the screen the window is on.
+// The first size for the screen the window is on; each time the window is shown, it is
+// brought back within the screen if it grew past it.
 void set_first_size(QWidget& window);
 
 } // namespace lirovan

@@ -1,5 +1,6 @@
 #include "converter.h"
 
+#include "batch_summary.h"
 #include "layout/notation_hint.h"
 #include "layout/paginator.h"
 #include "read/chordpro.h"
@@ -10,8 +11,10 @@
 #include "system/platform.h"
 #include "system/same_file.h"
 #include "write/encode.h"
+#include "write/output_names.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -39,22 +42,32 @@ public:
 
     // False when the file failed; its reason is then on standard error.
     bool convert(const QString& file);
+    // Replaces the outputs of a batch together, naming each as it is in place; false when one
+    // could not be, with its reason on standard error.
+    bool finish();
+    const BatchCounts& counts() const { return counts_; }
 
 private:
     void convert_or_throw(const QString& file);
+    void write_song(const QString& file, const SongText& song, qsizetype place);
     DecodedText read_source(const QString& file);
-    QString output_target(const QString& file, SourceFormat format) const;
+    QString output_target(const QString& file, const SongText& song, qsizetype place) const;
     void check_target(const QString& target) const;
     void refuse_if_taken(const QString& target, const Identity& identity) const;
+    void refuse_same_stick_name(const QString& target) const;
     void prepare_output_dir();
+    void write_target(const QString& file, const QString& target, const QByteArray& bytes);
+    void report_failure(const QString& file, const std::exception_ptr& failure);
     void warn_replaced(const QString& file, const EncodedOutput& encoded) const;
     void warn_dropped(const QString& file, const SongText& song) const;
     void warn_long_lines(const QString& file, const QList<qsizetype>& long_lines) const;
     void warn_unmoved(const QString& file, const UnmovedChordLines& unmoved) const;
     void note_notation(const QString& file, const QString& text,
                        const PaginationOptions& pagination) const;
-    void print_json(const QString& file, const DecodedText& decoded, const SongText& song,
-                    const PaginationResult& result) const;
+    void print_json(const QString& file, const DecodedText& decoded,
+                    const QList<SongText>& songs) const;
+    // The run's options with the current file's own choices from its set list.
+    PaginationOptions file_options() const;
 
     const ConverterOptions& options_;
     Console& console_;
@@ -64,10 +77,20 @@ private:
     QHash<Identity, QString> written_; // output file, source it was written for
     bool output_dir_made_ = false;
     qsizetype index_ = -1; // of the file being converted, in files
+    const QStringList set_names_;
+    // The outputs of a run of several files, synced together at its end, with their sources.
+    std::optional<platform::ReplaceBatch> batch_;
+    QList<std::pair<QString, QString>> batched_; // source, output
+    // Names of this run's set outputs as FAT and exFAT compare them, with their sources.
+    QHash<QString, QString> stick_names_;
+    BatchCounts counts_;
 };
 
 Conversion::Conversion(const ConverterOptions& options, Console& console)
-    : options_(options), console_(console) {
+    : options_(options), console_(console), set_names_(set_output_file_names(options)) {
+    if (options_.files.size() > 1 && !options_.json && options_.output.isEmpty()) {
+        batch_.emplace();
+    }
     for (const QString& source : options_.files) {
         if (source == STANDARD_STREAM) {
             continue;
@@ -117,49 +140,112 @@ bool Conversion::convert(const QString& file) {
     ++index_;
     try {
         convert_or_throw(file);
+        ++counts_.written;
         return true;
+    } catch (...) {
+        report_failure(file, std::current_exception());
+    }
+    ++counts_.failed;
+    return false;
+}
+
+void Conversion::report_failure(const QString& file, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
     } catch (const FileFailure& failure) {
         print_error(console_, file, failure.reason);
     } catch (const FileError& error) {
         print_error(console_, file, reason_for(file, error));
     } catch (const std::exception& error) {
         print_error(console_, file, QString::fromUtf8(error.what()));
+    } catch (...) {
+        print_error(console_, file, QStringLiteral("failed"));
     }
-    return false;
+}
+
+bool Conversion::finish() {
+    if (!batch_) {
+        return true;
+    }
+    bool all_replaced = true;
+    batch_->commit([&](std::size_t index, const platform::ReplaceBatch::Outcome& outcome) {
+        const auto& [file, target] = batched_[qsizetype(index)];
+        if (outcome.identity) {
+            // Known to later outputs' checks before their own renames.
+            written_.insert(*outcome.identity, file);
+            if (!options_.quiet) {
+                print_line(console_.out, native(target));
+            }
+            return;
+        }
+        report_failure(file, outcome.failure);
+        --counts_.written;
+        ++counts_.failed;
+        all_replaced = false;
+    });
+    return all_replaced;
+}
+
+void Conversion::write_target(const QString& file, const QString& target, const QByteArray& bytes) {
+    const auto before = [this, target](const Identity& existing) {
+        refuse_if_taken(target, existing);
+    };
+    if (batch_) {
+        batch_->add(target, bytes, platform::LinkAtTarget::refuse, before);
+        batched_.append({file, target});
+        return;
+    }
+    written_.insert(write_file_atomic(target, bytes, platform::LinkAtTarget::refuse, before), file);
 }
 
 void Conversion::convert_or_throw(const QString& file) {
     const DecodedText decoded = read_source(file);
-    const SongText song = read_song_text(file, decoded.text);
-    PaginationOptions pagination = options_.pagination;
-    apply_song_format(song, pagination);
+    const QList<SongText> songs = read_song_texts(file, decoded.text);
     if (options_.json) {
-        const PaginationResult result = paginate_text(song.text, pagination);
-        print_json(file, decoded, song, result);
-        warn_unmoved(file, result.unmoved);
-        note_notation(file, song.text, pagination);
+        print_json(file, decoded, songs);
         return;
     }
+    for (qsizetype place = 0; place < songs.size(); ++place) {
+        write_song(file, songs[place], place);
+    }
+}
+
+// place: the song's place in its file, from 0; each song of a file is an output of its own.
+void Conversion::write_song(const QString& file, const SongText& song, qsizetype place) {
+    PaginationOptions pagination = file_options();
+    apply_song_format(song, pagination);
     // Straight to bytes: no list of output lines, for files far larger than a song.
     const PaginatedOutput output = paginate_to_output(song.text, pagination, options_.encoding);
     const EncodedOutput& encoded = output.encoded;
-    const QString target = output_target(file, song.format);
+    const QString target = output_target(file, song, place);
     check_target(target);
+    refuse_same_stick_name(target);
     prepare_output_dir();
     if (target == STANDARD_STREAM) {
         write_standard_output(console_, encoded.bytes);
     } else {
-        const Identity written =
-            write_file_atomic(target, encoded.bytes, platform::LinkAtTarget::refuse,
-                              [&](const Identity& existing) { refuse_if_taken(target, existing); });
-        written_.insert(written, file);
+        write_target(file, target, encoded.bytes);
+        if (!set_names_.isEmpty()) {
+            stick_names_.insert(set_name_key(QFileInfo(target).fileName()), file);
+        }
+    }
+    const bool replaced = encoded.replaced > 0;
+    const bool long_lines = !output.long_line_numbers.isEmpty();
+    counts_.replaced += replaced ? 1 : 0;
+    counts_.long_lines += long_lines ? 1 : 0;
+    const bool warned =
+        replaced || long_lines || song.chordpro.directives_dropped > 0 || output.unmoved.count > 0;
+    counts_.warned += warned ? 1 : 0;
+    if (options_.quiet) {
+        return;
     }
     warn_replaced(file, encoded);
     warn_dropped(file, song);
     warn_long_lines(file, output.long_line_numbers);
     warn_unmoved(file, output.unmoved);
     note_notation(file, song.text, pagination);
-    if (target != STANDARD_STREAM) {
+    // A batch names its outputs once they are in place.
+    if (target != STANDARD_STREAM && !batch_) {
         print_line(console_.out, native(target));
     }
 }
@@ -183,18 +269,22 @@ DecodedText Conversion::read_source(const QString& file) {
     return decode_song_bytes(bytes, file, MAX_CONVERTED_FILE_BYTES);
 }
 
-// Standard input has no name to derive an output from, so it goes to standard output.
-QString Conversion::output_target(const QString& file, SourceFormat format) const {
+// Standard input has no name to derive an output from, so it goes to standard output; the
+// songs of one file follow one another there.
+QString Conversion::output_target(const QString& file, const SongText& song,
+                                  qsizetype place) const {
     if (!options_.output.isEmpty()) {
-        return options_.output;
+        return options_.output == STANDARD_STREAM ? STANDARD_STREAM
+                                                  : numbered_path(options_.output, place);
     }
     if (file == STANDARD_STREAM) {
         return STANDARD_STREAM;
     }
     if (!options_.output_dir.isEmpty()) {
-        return join_path(options_.output_dir, output_file_name(options_, file, index_, format));
+        return join_path(options_.output_dir,
+                         output_file_name(options_, set_names_, file, index_, song, place));
     }
-    return song_output_path(file, format);
+    return song_output_path(file, song.format, place);
 }
 
 // No source of this run is ever written, and no output of this run is overwritten by a
@@ -219,6 +309,20 @@ void Conversion::refuse_if_taken(const QString& target, const Identity& identity
         throw FileFailure{
             QStringLiteral("refusing to write %1: it was written for %2 earlier in this run")
                 .arg(native(target), *earlier)};
+    }
+}
+
+// On the keyboard's stick "Hello_YAMAHA.txt" and "hello_YAMAHA.txt" are one file: the second
+// would silently replace the first.
+void Conversion::refuse_same_stick_name(const QString& target) const {
+    if (set_names_.isEmpty() || target == STANDARD_STREAM) {
+        return;
+    }
+    const auto earlier = stick_names_.constFind(set_name_key(QFileInfo(target).fileName()));
+    if (earlier != stick_names_.constEnd()) {
+        throw FileFailure{QStringLiteral("refusing to write %1: on a FAT or exFAT stick it is the "
+                                         "file written for %2 earlier in this run")
+                              .arg(native(target), *earlier)};
     }
 }
 
@@ -304,12 +408,10 @@ void Conversion::note_notation(const QString& file, const QString& text,
                     .arg(names, chord_names_name(*hint)));
 }
 
-void Conversion::print_json(const QString& file, const DecodedText& decoded, const SongText& song,
-                            const PaginationResult& result) const {
+// One song's result; a file of several songs lists them all under "songs".
+QJsonObject song_json(const SongText& song, const PaginationResult& result, bool wrap) {
     const bool chordpro = song.format == SourceFormat::chordpro;
     QJsonObject object{
-        {QStringLiteral("source"), file},
-        {QStringLiteral("source_encoding"), decoded.encoding},
         {QStringLiteral("lines"), json_lines(result.lines)},
         {QStringLiteral("pages"), json_pages(result.pages)},
         {QStringLiteral("chord_pairs"), qint64(result.chord_pairs)},
@@ -325,19 +427,100 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded, con
         object.insert(QStringLiteral("chordpro_directives_dropped"),
                       qint64(song.chordpro.directives_dropped));
     }
-    if (options_.pagination.wrap) {
+    if (wrap) {
         object.insert(QStringLiteral("wrapped_lines"), qint64(result.wrapped_lines));
     }
+    return object;
+}
+
+// The first song's result at the top, as for a file of one song.
+PaginationOptions Conversion::file_options() const {
+    PaginationOptions pagination = options_.pagination;
+    apply_song_choices(options_.file_choices.value(index_), pagination);
+    return pagination;
+}
+
+void Conversion::print_json(const QString& file, const DecodedText& decoded,
+                            const QList<SongText>& songs) const {
+    const PaginationOptions options = file_options();
+    QList<PaginationOptions> song_options;
+    QList<PaginationResult> results;
+    for (const SongText& song : songs) {
+        PaginationOptions pagination = options;
+        apply_song_format(song, pagination);
+        results.append(paginate_text(song.text, pagination));
+        song_options.append(pagination);
+    }
+    QJsonObject object = song_json(songs.constFirst(), results.constFirst(), options.wrap);
+    object.insert(QStringLiteral("source"), file);
+    object.insert(QStringLiteral("source_encoding"), decoded.encoding);
+    if (songs.size() > 1) {
+        QJsonArray all;
+        for (qsizetype place = 0; place < songs.size(); ++place) {
+            QJsonObject entry = song_json(songs[place], results[place], options.wrap);
+            entry.insert(QStringLiteral("title"), songs[place].chordpro.title);
+            all.append(entry);
+        }
+        object.insert(QStringLiteral("songs"), all);
+    }
     write_standard_output(console_, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+    if (options_.quiet) {
+        return;
+    }
+    for (qsizetype place = 0; place < songs.size(); ++place) {
+        warn_unmoved(file, results[place].unmoved);
+        note_notation(file, songs[place].text, song_options[place]);
+    }
+}
+
+bool remove_earlier(const ConverterOptions& options, const QStringList& earlier, Console& console) {
+    bool removed_all = true;
+    for (const QString& name : earlier) {
+        const QString path = join_path(options.output_dir, name);
+        QFile file(path);
+        if (!file.remove()) {
+            print_error(console, native(path),
+                        QStringLiteral("cannot remove this earlier numbered file: %1")
+                            .arg(file.errorString()));
+            removed_all = false;
+        } else if (!options.quiet) {
+            print_line(console.err, PROGRAM_NAME +
+                                        QStringLiteral(": removed the earlier numbered ") +
+                                        native(path));
+        }
+    }
+    return removed_all;
 }
 
 } // namespace
 
 int convert_files(const ConverterOptions& options, Console& console) {
+    // Decided before anything is written: a reordered set beside its earlier numbers would
+    // have the keyboard list songs twice.
+    const QStringList earlier = earlier_numbered_files(options);
+    if (!earlier.isEmpty() && !options.replace_numbered) {
+        print_error(console, native(options.output_dir),
+                    QStringLiteral("holds numbered files an earlier run wrote for these songs: "
+                                   "%1; the keyboard would list those songs twice. Nothing was "
+                                   "written: add --replace-numbered to remove them, or choose "
+                                   "another folder")
+                        .arg(earlier.join(QStringLiteral(", "))));
+        return EXIT_SOME_FAILED;
+    }
     Conversion conversion(options, console);
     bool all_converted = true;
     for (const QString& file : options.files) {
         all_converted = conversion.convert(file) && all_converted;
+    }
+    all_converted = conversion.finish() && all_converted;
+    // Only once every song has its new file: a song that failed keeps at least its old one.
+    if (all_converted && !remove_earlier(options, earlier, console)) {
+        all_converted = false;
+    }
+    if (options.files.size() > 1 && !options.json && !options.quiet &&
+        needs_summary(conversion.counts())) {
+        print_line(console.err, PROGRAM_NAME + QStringLiteral(": ") +
+                                    batch_summary(conversion.counts(), options));
     }
     return all_converted ? EXIT_ALL_CONVERTED : EXIT_SOME_FAILED;
 }

@@ -31,6 +31,10 @@ struct OptionSet {
                                 QStringLiteral("Keep typographic quotation marks and dashes.")};
     QCommandLineOption hide_chords{QStringLiteral("hide-chords"),
                                    QStringLiteral("Leave chord lines out.")};
+    QCommandLineOption no_comments{
+        QStringLiteral("no-comments"),
+        QStringLiteral("Leave out a ChordPro song's comments ({comment}, {ci}, ...), which are "
+                       "otherwise shown as cues opened by \"* \".")};
     QCommandLineOption output{
         {QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("Where to write (one FILE only); - writes to standard output."),
@@ -50,8 +54,12 @@ struct OptionSet {
     QCommandLineOption set{
         QStringLiteral("set"),
         QStringLiteral("Convert the songs a set list names, in its order: one path per line, "
-                       "relative to the set list's folder; lines starting with # are comments. "
-                       "May be given more than once; the songs then follow on."),
+                       "relative to the set list's folder, each optionally followed by its own "
+                       "choices after bars (Opening.txt | transpose -2 | sounding | "
+                       "chord-names german), which replace the command line's for that song. "
+                       "# alone or before a space starts a comment, and so does # before "
+                       "anything that names no file. May be given more than once; the songs "
+                       "then follow on."),
         QStringLiteral("FILE")};
     QCommandLineOption number{
         QStringLiteral("number"),
@@ -82,6 +90,15 @@ struct OptionSet {
         QStringLiteral("sounding"),
         QStringLiteral("Show the chords as they sound with the song's capo (adds its fret "
                        "to --transpose).")};
+    QCommandLineOption replace_numbered{
+        QStringLiteral("replace-numbered"),
+        QStringLiteral("With --number: remove the numbered files an earlier run wrote into DIR "
+                       "for these songs under other numbers (NN Title_YAMAHA.txt), once every "
+                       "song is written. Without it, such files stop the run before anything "
+                       "is written.")};
+    QCommandLineOption quiet{
+        QStringLiteral("quiet"),
+        QStringLiteral("Print errors only: no warnings, no summary, no list of written files.")};
     QCommandLineOption chord_names{
         QStringLiteral("chord-names"),
         QStringLiteral("How the song writes chords: letters (default), letters-extended, "
@@ -206,6 +223,7 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
         number_in_range(parser, set.chars, 1, std::numeric_limits<int>::max());
     pagination.normalize_smart = !parser.isSet(set.no_smart);
     pagination.show_chords = !parser.isSet(set.hide_chords);
+    pagination.show_comments = !parser.isSet(set.no_comments);
     read_wrap(parser, set, pagination);
     pagination.transpose = semitones(parser, set.transpose);
     pagination.spelling = spelling_value(parser.value(set.spelling));
@@ -220,6 +238,8 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
     options.files = parser.positionalArguments();
     options.number = parser.isSet(set.number);
     options.set_files = parser.values(set.set);
+    options.replace_numbered = parser.isSet(set.replace_numbered);
+    options.quiet = parser.isSet(set.quiet);
     return options;
 }
 
@@ -285,10 +305,11 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& vers
     const QCommandLineOption version_option = parser.addVersionOption();
     const OptionSet set;
     parser.addOptions({set.lines, set.chars, set.encoding, set.no_smart, set.hide_chords,
-                       set.output, set.output_dir, set.json, set.calibration, set.set, set.number,
-                       set.transpose, set.spelling, set.sounding, set.chord_names,
-                       set.write_chords});
+                       set.no_comments, set.output, set.output_dir, set.json, set.calibration,
+                       set.set, set.number, set.transpose, set.spelling, set.sounding,
+                       set.chord_names, set.write_chords});
     parser.addOptions({set.wrap, set.wrap_indent});
+    parser.addOptions({set.replace_numbered, set.quiet});
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Song text files; - reads standard input."),
                                  QStringLiteral("FILE..."));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "layout/options.h"
+#include "read/set_list.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,10 @@ struct ConverterOptions {
     QStringList files;
     bool number = false;   // -d names start with their place in the order given
     QStringList set_files; // set lists whose songs join files when the run starts
+    // Added for set lists and batches; defaults keep a run as it was without them.
+    QList<SongChoices> file_choices; // per FILE from a set list, in order; empty for others
+    bool replace_numbered = false;   // earlier numbered outputs in DIR are removed
+    bool quiet = false;              // errors only
 };
 
 enum class Action { Convert, Calibrate, ShowHelp, ShowVersion, UsageError };

@@ -28,7 +28,7 @@ int run_command_line(const QStringList& arguments, const QString& version, Conso
         break;
     }
     ConverterOptions options = command.options;
-    if (const qsizetype skipped = drop_own_outputs(options.files); skipped > 0) {
+    if (const qsizetype skipped = drop_own_outputs(options.files); skipped > 0 && !options.quiet) {
         print_line(console.err,
                    PROGRAM_NAME + QStringLiteral(": ") + skipped_outputs_note(skipped));
     }

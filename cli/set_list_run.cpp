@@ -1,8 +1,11 @@
 #include "set_list_run.h"
 
+#include "read/chordpro.h"
 #include "read/set_list.h"
+#include "read/song_file.h"
 #include "write/output_names.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace lirovan {
@@ -18,6 +21,9 @@ bool is_set_conversion(const ConverterOptions& options) {
 std::optional<QString> set_list_conflict(const ConverterOptions& options) {
     if (options.number && options.json) {
         return QStringLiteral("--json writes no file; leave out --number");
+    }
+    if (options.replace_numbered && !options.number) {
+        return QStringLiteral("--replace-numbered applies only with --number");
     }
     if (options.number && options.output_dir.isEmpty()) {
         return QStringLiteral("--number needs -d DIR: the numbers put the files of one folder "
@@ -45,29 +51,81 @@ std::optional<QString> set_list_conflict(const ConverterOptions& options) {
 }
 
 bool read_set_lists(ConverterOptions& options, Console& console) {
-    QStringList songs;
+    QList<SetEntry> songs;
     for (const QString& set : options.set_files) {
         try {
-            songs += read_set_file(set);
+            songs += read_set_entries(set);
         } catch (const SetListError& error) {
             print_line(console.err, PROGRAM_NAME + QStringLiteral(": ") + error.message());
             return false;
         }
     }
-    options.files += songs;
+    for (const SetEntry& song : songs) {
+        options.files.append(song.path);
+        options.file_choices.append(song.choices);
+    }
     return true;
 }
 
-QString output_file_name(const ConverterOptions& options, const QString& file, qsizetype index,
-                         SourceFormat format) {
-    if (!is_set_conversion(options)) {
-        return song_output_path(QFileInfo(file).fileName(), format);
+namespace {
+
+// What names each song of the run: a ChordPro song's {title}, else its file's name. A file
+// that cannot be read here is named by its file; its conversion then says why it failed.
+QStringList set_titles(const ConverterOptions& options) {
+    QStringList titles;
+    for (const QString& file : options.files) {
+        try {
+            titles.append(
+                set_song_title(file, open_song_file(file, MAX_CONVERTED_FILE_BYTES).decoded.text));
+        } catch (const std::exception&) {
+            titles.append(set_title(file));
+        }
     }
+    return titles;
+}
+
+} // namespace
+
+QStringList set_output_file_names(const ConverterOptions& options) {
+    return is_set_conversion(options) ? set_output_names(set_titles(options), options.number)
+                                      : QStringList{};
+}
+
+QStringList earlier_numbered_files(const ConverterOptions& options) {
+    if (!options.number || options.output_dir.isEmpty()) {
+        return {};
+    }
+    const QStringList present =
+        QDir(options.output_dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList earlier;
+    for (const QString& name :
+         earlier_numbered_outputs(present, set_titles(options), set_output_file_names(options))) {
+        // Only a regular file: a link there may lead anywhere.
+        const QFileInfo info(QDir(options.output_dir).filePath(name));
+        if (info.isFile() && !info.isSymLink()) {
+            earlier.append(name);
+        }
+    }
+    return earlier;
+}
+
+QString output_file_name(const ConverterOptions& options, const QStringList& set_names,
+                         const QString& file, qsizetype index, const SongText& song,
+                         qsizetype place) {
+    if (set_names.isEmpty()) {
+        return song_output_path(QFileInfo(file).fileName(), song.format, place);
+    }
+    if (place == 0) {
+        return set_names[index];
+    }
+    // A later song of the file shares its number and is named by its own title.
     std::optional<SetPosition> number;
     if (options.number) {
         number = SetPosition{int(index + 1), int(options.files.size())};
     }
-    return set_output_name(file, number);
+    const QString& title = song.chordpro.title;
+    return title.isEmpty() ? set_output_name(numbered_path(file, place), number)
+                           : set_output_name_for_title(title, number);
 }
 
 } // namespace lirovan

@@ -2,7 +2,8 @@
 //
 // What safe_file_name gives must be a name FAT accepts and Windows keeps as written, and
 // needs no second pass; a set output name keeps its number and suffix; a set list never
-// yields an empty path or one the converter would take for standard input.
+// yields an empty path or one the converter would take for standard input, and what the
+// window writes of its songs and their choices reads back as the same.
 
 #include "check.h"
 #include "read/set_list.h"
@@ -60,6 +61,12 @@ void check_set_list(const QString& text) {
         check(!path.isEmpty(), "an empty song path");
         check(path != QStringLiteral("-"), "a song path reads standard input");
     }
+    // The window's folders are absolute, and so are the paths it writes from.
+    const QString folder = QStringLiteral("/gig");
+    QList<SetEntry> entries = set_list_entries(text, folder);
+    entries.removeIf([](const SetEntry& entry) { return entry.path.contains(u'|'); });
+    check(set_list_entries(set_list_text(entries, folder), folder) == entries,
+          "a written set list reads back otherwise");
 }
 
 } // namespace

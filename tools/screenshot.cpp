@@ -1,24 +1,31 @@
 // Draws the main window offscreen with a song loaded and writes it as a PNG, so that the
 // picture in the README can be made again on any machine, without a desktop.
 //
-// Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG [LANGUAGE] [WIDTHxHEIGHT | min]
+// Usage: lirovan-screenshot [--display-view] SONG_FILE OUTPUT_PNG [LANGUAGE] [WIDTHxHEIGHT | min]
 //
 // LANGUAGE is a code of the language list ("nl" when left out); the size is the window's
-// (its first size when left out, "min" for its minimum size in that language).
+// (its first size when left out, "min" for its minimum size in that language). SONG_FILE may
+// be several songs joined as a search path is (":", on Windows ";"): the window then holds
+// them as a numbered set, its first song shown with the sounding chords.
+// With --display-view the preview shows one page as the keyboard's display does.
 
 #include "app.h"
 #include "dialogs.h"
+#include "display_view.h"
 #include "lines_spin_box.h"
+#include "set_list_panel.h"
 #include "theme.h"
 #include "window_size.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
@@ -29,13 +36,14 @@ namespace {
 // Answers the open dialog with the song; any message box means the picture is wrong.
 class ScriptedDialogs : public lirovan::Dialogs {
 public:
-    explicit ScriptedDialogs(QString song) : song_(std::move(song)) {}
+    explicit ScriptedDialogs(QStringList songs) : songs_(std::move(songs)) {}
 
     bool failed = false;
 
     std::optional<QString> open_file_name(QWidget*, const lirovan::FileRequest&) override {
-        return song_;
+        return songs_.value(0);
     }
+    QStringList open_file_names(QWidget*, const lirovan::FileRequest&) override { return songs_; }
     std::optional<QString> save_file_name(QWidget*, const lirovan::FileRequest&) override {
         return std::nullopt;
     }
@@ -52,7 +60,7 @@ private:
         std::fprintf(stderr, "%s\n", qPrintable(text));
     }
 
-    QString song_;
+    QStringList songs_;
 };
 
 // The fonts the window asks for, from the files of fonts-dejavu-core, which ./dev installs:
@@ -94,7 +102,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    const QStringList arguments = QApplication::arguments();
+    QStringList arguments = QApplication::arguments();
+    const bool display_view = arguments.removeAll(QStringLiteral("--display-view")) > 0;
     const std::optional<lirovan::Language> language =
         lirovan::language_from_code(arguments.value(3, QStringLiteral("nl")));
     const QString size_argument = arguments.value(4);
@@ -103,8 +112,8 @@ int main(int argc, char* argv[]) {
         size_argument.isEmpty() || size_argument == QStringLiteral("min") ||
         (size_parts.size() == 2 && size_parts[0].toInt() > 0 && size_parts[1].toInt() > 0);
     if (arguments.size() < 3 || arguments.size() > 5 || !language || !size_ok) {
-        std::fprintf(stderr, "Usage: lirovan-screenshot SONG_FILE OUTPUT_PNG [LANGUAGE] "
-                             "[WIDTHxHEIGHT|min]\n");
+        std::fprintf(stderr, "Usage: lirovan-screenshot [--display-view] SONG_FILE OUTPUT_PNG "
+                             "[LANGUAGE] [WIDTHxHEIGHT|min]\n");
         return 2;
     }
     if (!load_known_fonts() || !draws_with(lirovan::ui_font(10), QStringLiteral("DejaVu Sans")) ||
@@ -119,18 +128,32 @@ int main(int argc, char* argv[]) {
     }
     qputenv("LOCALAPPDATA", QFile::encodeName(settings_home.path()));
 
-    // Opened by its bare name, so that the picture shows no folder of this machine.
-    const QFileInfo song(arguments.at(1));
+    // Opened by bare names, so that the picture shows no folder of this machine.
+    const QStringList given = arguments.at(1).split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    const QFileInfo song(given.value(0));
     const QString output = QFileInfo(arguments.at(2)).absoluteFilePath();
+    QStringList songs;
+    for (const QString& path : given) {
+        songs.append(
+            QDir(song.absolutePath()).relativeFilePath(QFileInfo(path).absoluteFilePath()));
+    }
     QDir::setCurrent(song.absolutePath());
-    ScriptedDialogs dialogs(song.fileName());
+    ScriptedDialogs dialogs(songs);
     lirovan::LirovanApp window(dialogs);
     // Six lines per page: the worked example's layout, with a gold header on every page.
     window.lines_spin->setValue(6);
     window.open_file();
+    if (songs.size() > 1) {
+        window.set_list_panel->number_check->setChecked(true);
+        window.use_sounding_chords();
+    }
     if (*language != window.language) {
         window.language_combo->setCurrentText(lirovan::language_code(*language));
         window.change_language();
+    }
+    if (display_view) {
+        window.toggle_display_view();
+        window.display_view->show_page(1); // a page of the song itself, past its title
     }
     window.show();
     QApplication::processEvents();
@@ -142,7 +165,10 @@ int main(int argc, char* argv[]) {
         // The first size on a screen with room for it, whatever this machine's screen is.
         window.resize(lirovan::FIRST_WINDOW.expandedTo(window.minimumSize()));
     }
-    QApplication::processEvents();
+    // Layouts settle a level at a time; the display view fits its font to the room it gets.
+    for (int pass = 0; pass < 5; ++pass) {
+        QApplication::processEvents();
+    }
     // The picture shows the window, not where the keyboard happens to be.
     if (QWidget* focused = QApplication::focusWidget()) {
         focused->clearFocus();

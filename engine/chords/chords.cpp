@@ -1039,6 +1039,11 @@ int read_capo(QStringView text) {
     return fret >= 1 && fret <= 11 ? fret : 0;
 }
 
+bool states_capo(QStringView line) {
+    const int fret = capo_of_line(line);
+    return fret >= 1 && fret <= 11;
+}
+
 std::optional<Key> read_key(QStringView text, ChordNames names) {
     std::optional<Key> key;
     for_each_line(text, [&](QStringView line) {

@@ -126,6 +126,9 @@ QList<ChordName> chords_of_line(QStringView line, ChordNames names = ChordNames:
 // 0 when none is stated.
 int read_capo(QStringView text);
 
+// Whether the line is one that states a capo fret, 1 to 11 ("Capo 2", "[Kapodaster im 3. Bund]").
+bool states_capo(QStringView line);
+
 // The key a "Key: G" line (or its counterpart in the interface languages) states.
 std::optional<Key> read_key(QStringView text, ChordNames names = ChordNames::letters);
 

@@ -49,14 +49,13 @@ ChordWriting writing_for(const QList<ChordName>& chords, const SongTransposition
     return writing;
 }
 
-// Whether the song names its key in a header line of its own already ("[Key: G]").
+} // namespace
+
 bool has_key_header(const QStringList& lines) {
     return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
         return line.trimmed().startsWith(QStringLiteral("[key"), Qt::CaseInsensitive);
     });
 }
-
-} // namespace
 
 ChordWriting resolved_writing(const QStringList& lines, const SongTransposition& transposition,
                               const ChordLineTest& is_chord_line) {

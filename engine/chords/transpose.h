@@ -37,6 +37,9 @@ struct TransposedSong {
 // The header that names the key of a song written in Nashville numbers: "[Key G]".
 QString key_header(const Key& key);
 
+// Whether the song names its key in a header line of its own already ("[Key: G]").
+bool has_key_header(const QStringList& lines);
+
 // The key of the song: the stated one, else the one all chords of its chord lines fit best.
 std::optional<Key> song_key(const QStringList& lines, const SongTransposition& transposition,
                             const ChordLineTest& is_chord_line);

@@ -2,6 +2,7 @@
 
 #include "clean/classify.h"
 #include "clean/clean_marks.h"
+#include "clean/line_report.h"
 #include "clean/line_table.h"
 #include "clean/matchers.h"
 #include "text/text_blocks.h"
@@ -327,7 +328,66 @@ std::optional<QStringView> title_part_view(QStringView line) {
     return std::nullopt;
 }
 
-enum class Verdict { Drop, Keep, KeepHeader, Title };
+// A line is kept (as it is, as a header, or as a title's part) or dropped by one rule,
+// which the report names; cleaning itself only asks whether it goes.
+enum class Verdict : std::uint8_t {
+    Keep,
+    KeepHeader,
+    Title,
+    DropNotice,
+    DropMetadata,
+    DropTablature,
+    DropBarRuler,
+    DropRiff,
+    DropRemark,
+    DropSeparator,
+};
+
+constexpr bool is_drop(Verdict verdict) {
+    return verdict >= Verdict::DropNotice;
+}
+
+LineFate fate_of(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Keep:
+    case Verdict::KeepHeader:
+        return LineFate::kept;
+    case Verdict::Title:
+        return LineFate::title;
+    case Verdict::DropNotice:
+        return LineFate::notice;
+    case Verdict::DropMetadata:
+        return LineFate::metadata;
+    case Verdict::DropTablature:
+        return LineFate::tablature;
+    case Verdict::DropBarRuler:
+        return LineFate::bar_ruler;
+    case Verdict::DropRiff:
+        return LineFate::riff;
+    case Verdict::DropRemark:
+        return LineFate::remark;
+    case Verdict::DropSeparator:
+        return LineFate::separator;
+    }
+    return LineFate::kept;
+}
+
+// Which of the last rules drops a line that is no header, if any; in their order.
+Verdict last_rules(QStringView text, const Inside& inside) {
+    if (is_tablature_string_line(text)) {
+        return Verdict::DropTablature;
+    }
+    if (inside.bar_and_hyphen) {
+        return Verdict::DropBarRuler;
+    }
+    if (inside.riff) {
+        return Verdict::DropRiff;
+    }
+    if (text.startsWith(u'(') && text.endsWith(u')')) {
+        return Verdict::DropRemark;
+    }
+    return is_separator_line(text) ? Verdict::DropSeparator : Verdict::Keep;
+}
 
 // What becomes of one line. The order of the tests decides which rule wins, so it must not
 // change. A title's captured part goes to title.
@@ -336,13 +396,13 @@ Verdict judge_line(QStringView text, bool& inside_notice, QStringView& title,
     const Inside inside = look_inside(text);
     if (inside.please_note) {
         inside_notice = true;
-        return Verdict::Drop;
+        return Verdict::DropNotice;
     }
     if (inside_notice) {
         if (text.endsWith(u"##") || is_separator_line(text)) {
             inside_notice = false;
         }
-        return Verdict::Drop;
+        return Verdict::DropNotice;
     }
     if (text.isEmpty()) {
         return Verdict::Keep;
@@ -354,15 +414,13 @@ Verdict judge_line(QStringView text, bool& inside_notice, QStringView& title,
         return Verdict::Title;
     }
     if (has_remove_prefix(text)) {
-        return Verdict::Drop;
+        return Verdict::DropMetadata;
     }
     // The first look at a header, here where every line asks, spares most lines the call.
     if ((!rules.is_default() || _may_be_section_line(text)) && is_section_line(text, rules)) {
         return Verdict::KeepHeader;
     }
-    const bool dropped = is_tablature_string_line(text) || inside.bar_and_hyphen || inside.riff ||
-                         (text.startsWith(u'(') && text.endsWith(u')')) || is_separator_line(text);
-    return dropped ? Verdict::Drop : Verdict::Keep;
+    return last_rules(text, inside);
 }
 
 // Where the chord-free form of a line would differ from it: a closed parenthesised group,
@@ -517,10 +575,33 @@ QString cleaning_text(const QString& text, bool normalize_smart) {
     return unified;
 }
 
+// Where the report goes, when one is asked for: the fate of each source line, and the
+// source line of each line the table holds.
+struct Reporting {
+    QList<LineFate>& fates;
+    QList<qsizetype>& sources;
+
+    void line(Verdict verdict, bool appended) { line(fate_of(verdict), appended); }
+    void line(LineFate fate, bool appended) {
+        if (appended) {
+            sources.append(fates.size());
+        }
+        fates.append(fate);
+    }
+    void last_kept_was_blank() { fates[sources.takeLast()] = LineFate::blank_run; }
+};
+
+// The conversion keeps no report, and pays nothing for the calls.
+struct NoReport {
+    void line(Verdict, bool) {}
+    void line(LineFate, bool) {}
+    void last_kept_was_blank() {}
+};
+
 // The cleaning rules over every line of text, whose lines end in line feeds; the lines are
 // views into text, which the table keeps alive. Blank lines are compacted as they come: one
 // between blocks, none at either end.
-void clean_lines(LineTable& table, QStringView all) {
+template <typename Report> void clean_lines(LineTable& table, QStringView all, Report& report) {
     QString scratch;
     bool inside_notice = false; // in a "please note" block, which ends at "##" or a rule
     bool last_blank = true;     // the last kept line was blank (true: none opens the list)
@@ -537,27 +618,32 @@ void clean_lines(LineTable& table, QStringView all) {
         const QStringView text = trimmed(kept);
         QStringView title;
         const Verdict verdict = judge_line(text, inside_notice, title, table.rules);
-        if (verdict == Verdict::Drop) {
+        if (is_drop(verdict)) {
+            report.line(verdict, false);
             continue;
         }
         if (verdict == Verdict::Title) {
             const QStringView part = copied ? table.own_copy(title) : title;
             table.append(part, is_section_line(part, table.rules) ? Line::SECTION : 0);
             last_blank = false;
+            report.line(LineFate::title, true);
             continue;
         }
         // A kept line is blank exactly when its trimmed form is empty: right-trimming
         // leaves nothing of it.
         const bool blank = text.isEmpty();
         if (blank && last_blank) {
+            report.line(LineFate::blank_run, false);
             continue;
         }
         last_blank = blank;
         const std::uint8_t flags = verdict == Verdict::KeepHeader ? Line::SECTION : 0;
         table.append(copied ? table.own_copy(kept) : kept, flags);
+        report.line(LineFate::kept, true);
     }
     if (!table.lines.empty() && last_blank) {
         table.lines.pop_back();
+        report.last_kept_was_blank();
     }
 }
 
@@ -566,13 +652,88 @@ void clean_lines(LineTable& table, QStringView all) {
 void clean_into(LineTable& table, const QString& text, bool normalize_smart) {
     const QString cleaning = cleaning_text(text, normalize_smart);
     table.keep(cleaning);
-    clean_lines(table, cleaning);
+    NoReport none;
+    clean_lines(table, cleaning, none);
+}
+
+void clean_into_reporting(LineTable& table, const QString& text, bool normalize_smart,
+                          QList<LineFate>& fates, QList<qsizetype>& sources) {
+    const QString cleaning = cleaning_text(text, normalize_smart);
+    table.keep(cleaning);
+    Reporting report{fates, sources};
+    clean_lines(table, cleaning, report);
+}
+
+std::optional<QString> chord_free_kept(QStringView line, const LineRules& rules) {
+    QString form = line.toString();
+    if (needs_chord_free_rewrite(line)) {
+        chord_free_form(line, form);
+    }
+    if (is_chord_line(form, rules)) {
+        return std::nullopt;
+    }
+    return form;
+}
+
+namespace {
+
+// The class a stated line's mark gives it, and the line without the mark.
+std::uint8_t stated_class(QStringView& line, const LineRules& rules) {
+    if (line.startsWith(CHORD_LINE_MARK)) {
+        line = line.sliced(1);
+        return Line::CLASSIFIED | Line::CHORD;
+    }
+    const QStringView text = trimmed(line);
+    const bool section = !text.isEmpty() && is_section_line(text, rules);
+    return std::uint8_t(Line::CLASSIFIED | (section ? Line::SECTION : 0));
+}
+
+} // namespace
+
+void take_stated_lines(LineTable& table, const QString& text, bool normalize_smart,
+                       bool show_comments) {
+    const QString cleaning = cleaning_text(text, normalize_smart);
+    table.keep(cleaning);
+    table.stated = true;
+    const QStringView all = cleaning;
+    QString scratch;
+    bool last_blank = true; // as clean_lines: one blank between blocks, none at either end
+    for (qsizetype start = 0; start <= all.size();) {
+        bool has_tab = false;
+        const qsizetype line_end = blocks::find_line_feed(all.utf16(), start, all.size(), has_tab);
+        QStringView raw = all.sliced(start, line_end - start);
+        start = line_end + 1;
+        if (raw.startsWith(COMMENT_MARK)) {
+            if (!show_comments) {
+                continue;
+            }
+            raw = raw.sliced(1);
+        }
+        QStringView kept = kept_form(raw, has_tab, scratch);
+        const bool copied = kept.data() == scratch.constData();
+        const std::uint8_t flags = stated_class(kept, table.rules);
+        const bool blank = trimmed(kept).isEmpty();
+        if (blank && last_blank) {
+            continue;
+        }
+        last_blank = blank;
+        table.append(copied ? table.own_copy(kept) : kept,
+                     blank ? std::uint8_t(Line::CLASSIFIED) : flags);
+    }
+    if (!table.lines.empty() && last_blank) {
+        table.lines.pop_back();
+    }
 }
 
 // A kept line has been judged a header or not and no chord line, once. Most rewritten lines
 // are chord lines that go: they are judged without the rewrite where that gives the same
 // verdict, and only a rewrite that stays is kept.
 void drop_chord_lines(LineTable& table) {
+    if (table.stated) { // the song says which lines are chords; the others stay as written
+        std::erase_if(table.lines,
+                      [](const Line& line) { return (line.flags & Line::CHORD) != 0; });
+        return;
+    }
     const auto is_chord = [&table](QStringView text) {
         return _chord_tokens_dominate(text, table.rules, table.verdicts);
     };

@@ -7,7 +7,12 @@
 
 namespace lirovan {
 
-namespace {
+const QRegularExpression& PAGE_LABEL_RE() {
+    static const QRegularExpression pattern = whole_string_pattern(
+        QStringLiteral(R"(\s*(?:page|pagina|p\x{E1}gina|seite)\s+\d+\s*/\s*\d+\s*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
 
 // A label starts, after whitespace, with "p" or "s" in either case (or the long s). Every
 // line asks, so the first letter is looked at before the line is trimmed.
@@ -26,15 +31,6 @@ bool is_page_label(QStringView line) {
     }
     const QStringView text = right_trimmed(line.sliced(start));
     return text.size() >= 8 && _page_label_matches(text);
-}
-
-} // namespace
-
-const QRegularExpression& PAGE_LABEL_RE() {
-    static const QRegularExpression pattern = whole_string_pattern(
-        QStringLiteral(R"(\s*(?:page|pagina|p\x{E1}gina|seite)\s+\d+\s*/\s*\d+\s*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    return pattern;
 }
 
 void remove_page_labels(LineTable& table) {

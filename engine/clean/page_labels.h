@@ -11,6 +11,9 @@ namespace lirovan {
 
 const QRegularExpression& PAGE_LABEL_RE();
 
+// Whether PAGE_LABEL_RE matches the line, with a first look that most lines fail at once.
+bool is_page_label(QStringView line);
+
 // Takes the page labels out of the table, unless that was done before.
 void remove_page_labels(LineTable& table);
 

@@ -1,8 +1,11 @@
 #include "layout/cleaned_table.h"
 
+#include "chords/chords.h"
 #include "clean/clean.h"
 #include "clean/page_labels.h"
 #include "text/text_blocks.h"
+
+#include <algorithm>
 
 namespace lirovan {
 
@@ -20,17 +23,32 @@ std::size_t room_factor(const PaginationOptions& options) {
 
 } // namespace
 
+// The capo is in the chords already; a line that says it would have the player add it again.
+void remove_capo_lines(LineTable& table) {
+    const auto capo = std::remove_if(table.lines.begin(), table.lines.end(),
+                                     [](const Line& line) { return states_capo(line.view()); });
+    table.lines.erase(capo, table.lines.end());
+}
+
 LineTable cleaned_table(const QString& text, const PaginationOptions& options) {
     LineTable table;
     table.rules = LineRules{options.chord_names};
     // Room for every line the text can give, so that the table is not copied as it grows. A
     // text whose lines end in carriage returns alone lets the table grow as it must.
     table.lines.reserve(room_factor(options) * most_lines(text));
-    clean_into(table, text, options.normalize_smart);
+    if (options.stated_lines) {
+        take_stated_lines(table, text, options.normalize_smart, options.show_comments);
+        table.removed_page_labels = 0; // a label line of a stated song is the song's own
+    } else {
+        clean_into(table, text, options.normalize_smart);
+    }
     if (!options.show_chords) {
         drop_chord_lines(table);
     }
     remove_page_labels(table);
+    if (options.sounding) {
+        remove_capo_lines(table);
+    }
     return table;
 }
 

@@ -4,6 +4,9 @@
 #include "layout/cleaned_table.h"
 #include "layout/page_breaks.h"
 #include "layout/wrapped_table.h"
+#include "text/unicode_text.h"
+
+#include <utility>
 
 namespace lirovan {
 
@@ -41,6 +44,66 @@ bool moves_chords(const PaginationOptions& options, int capo) {
 // The rule under which every token that read_chord reads counts as a chord.
 ChordNames read_chord_rules(ChordNames names) {
     return names == ChordNames::letters ? ChordNames::letters_extended : names;
+}
+
+// A bracketed chord is a chord by the song's word: the looser letter grammar reads it.
+ChordNames stated_chord_names(ChordNames names) {
+    return names == ChordNames::letters ? ChordNames::letters_extended : names;
+}
+
+// Nashville numbers need their key: a "[Key G]" header before the first line of the song,
+// unless it names its key in a header already.
+void add_key_header(LineTable& table, const ChordWriting& writing) {
+    if (writing.written != WrittenChords::nashville) {
+        return;
+    }
+    QStringList lines;
+    for (const Line& line : table.lines) {
+        lines.append(line.view().toString());
+    }
+    if (has_key_header(lines)) {
+        return;
+    }
+    const QStringView header = table.own(key_header(writing.key));
+    table.lines.insert(table.lines.begin(), Line{header.data(), std::int32_t(header.size()),
+                                                 std::uint8_t(Line::CLASSIFIED | Line::SECTION)});
+}
+
+// The stated chord lines moved in place, each keeping its class; the stated key, else all
+// the chords of the piece, decide how they are written. first_piece: the piece the song
+// starts with, which takes a key header.
+LineTable transposed_stated(LineTable table, const PaginationOptions& options, int capo,
+                            bool first_piece, qsizetype& moved_chords) {
+    SongTransposition transposition;
+    transposition.semitones = semitones_of(options, capo);
+    transposition.spelling = options.spelling;
+    transposition.chord_names = stated_chord_names(table.rules.chord_names);
+    transposition.written = options.write_chords;
+    transposition.key = stated_key(options);
+    QStringList chord_lines;
+    for (const Line& line : table.lines) {
+        if ((line.flags & Line::CHORD) != 0) {
+            chord_lines.append(line.view().toString());
+        }
+    }
+    const ChordWriting writing =
+        resolved_writing(chord_lines, transposition, [](QStringView) { return true; });
+    const int semitones = reduced_semitones(transposition.semitones);
+    for (Line& line : table.lines) {
+        if ((line.flags & Line::CHORD) == 0) {
+            continue;
+        }
+        TransposedLine moved =
+            move_chord_line(line.view(), semitones, writing, transposition.chord_names);
+        moved_chords += moved.moved_chords;
+        const QStringView view = table.own(std::move(moved.text));
+        line.text = view.data();
+        line.size = std::int32_t(view.size());
+    }
+    if (first_piece && !chord_lines.isEmpty()) {
+        add_key_header(table, writing);
+    }
+    return table;
 }
 
 // The chord lines of the cleaned table moved; song is the whole text, whose key line decides.
@@ -82,10 +145,32 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
     return table;
 }
 
+// A stated chord line's annotation marks become the spaces they stand for, once no chord
+// reading is left to come.
+void space_annotations(LineTable& table) {
+    for (Line& line : table.lines) {
+        if ((line.flags & Line::CHORD) == 0 || !line.view().contains(ANNOTATION_MARK)) {
+            continue;
+        }
+        QString spaced = line.view().toString();
+        spaced.replace(ANNOTATION_MARK, u' ');
+        const QStringView view = table.own(right_trimmed(spaced).toString());
+        line.text = view.data();
+        line.size = std::int32_t(view.size());
+    }
+}
+
 // What the options make of the cleaned table before layout: transposed chords.
 LineTable prepared_table(const QString& piece, const PaginationOptions& options,
-                         const QString& song, int capo, qsizetype& moved_chords) {
+                         const QString& song, int capo, bool first_piece, qsizetype& moved_chords) {
     LineTable table = cleaned_table(piece, options);
+    if (options.stated_lines) {
+        if (moves_chords(options, capo)) {
+            table = transposed_stated(std::move(table), options, capo, first_piece, moved_chords);
+        }
+        space_annotations(table);
+        return table;
+    }
     if (moves_chords(options, capo)) {
         return transposed(std::move(table), song, options, capo, moved_chords);
     }
@@ -100,10 +185,11 @@ struct Prepared {
     qsizetype wrapped_lines = 0;
 };
 
+// first_piece: the piece the song starts with, or the whole song.
 Prepared prepared(const QString& piece, const PaginationOptions& options, const QString& song,
-                  int capo) {
+                  int capo, bool first_piece) {
     Prepared result;
-    result.table = prepared_table(piece, options, song, capo, result.moved_chords);
+    result.table = prepared_table(piece, options, song, capo, first_piece, result.moved_chords);
     result.grouped = group_lines(result.table, options.wrap);
     if (options.wrap) {
         result.wrapped_lines = wrap_long_units(result.table, result.grouped, options);
@@ -113,8 +199,8 @@ Prepared prepared(const QString& piece, const PaginationOptions& options, const 
 
 // One run of the song between forced page breaks, or the whole song.
 PaginationResult paginate_piece(const QString& piece, const PaginationOptions& options,
-                                const QString& song, int capo) {
-    const Prepared laid = prepared(piece, options, song, capo);
+                                const QString& song, int capo, bool first_piece) {
+    const Prepared laid = prepared(piece, options, song, capo, first_piece);
     PaginationResult result = lay_out(laid.table, laid.grouped, options);
     result.wrapped_lines = laid.wrapped_lines;
     result.moved_chords = laid.moved_chords;
@@ -123,8 +209,12 @@ PaginationResult paginate_piece(const QString& piece, const PaginationOptions& o
 }
 
 int song_capo(const QString& text, const PaginationOptions& options) {
-    // Cleaning drops the capo line, so it is read first, over the whole song.
-    return options.stated_capo ? *options.stated_capo : read_capo(text);
+    // Cleaning drops the capo line, so it is read first, over the whole song; a stated song
+    // states its capo in a directive or not at all.
+    if (options.stated_capo || options.stated_lines) {
+        return options.stated_capo.value_or(0);
+    }
+    return read_capo(text);
 }
 
 bool breaks_pages(const QString& text, const PaginationOptions& options) {
@@ -136,8 +226,10 @@ bool breaks_pages(const QString& text, const PaginationOptions& options) {
 PaginationResult paginate_text(const QString& text, const PaginationOptions& options) {
     check_lines_per_page(options.lines_per_page);
     const int capo = song_capo(text, options);
+    bool first_piece = true;
     const auto piece = [&](const QString& part) {
-        return paginate_piece(part, options, text, capo);
+        const bool first = std::exchange(first_piece, false);
+        return paginate_piece(part, options, text, capo, first);
     };
     if (breaks_pages(text, options)) {
         PaginationResult result = paginate_with_page_breaks(text, options, piece);
@@ -162,7 +254,7 @@ PaginatedOutput paginate_to_output(const QString& text, const PaginationOptions&
         return {encode_output_checked(result.lines, encoding), std::move(result.long_line_numbers),
                 result.unmoved};
     }
-    const Prepared laid = prepared(text, options, text, song_capo(text, options));
+    const Prepared laid = prepared(text, options, text, song_capo(text, options), true);
     return encode_laid_out(laid.table, laid.grouped, options, encoding);
 }
 

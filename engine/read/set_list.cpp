@@ -5,6 +5,7 @@
 #include "system/file_error.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace lirovan {
 
@@ -49,12 +50,84 @@ QString describe(SetListErrorKind kind, const QString& path, const QString& caus
 // names the same file everywhere.
 QString song_path(QString entry, const QString& folder) {
     entry.replace(u'\\', u'/');
-    if (QDir::isAbsolutePath(entry)) {
+    // Qt takes ":name" for one of its resources, which are absolute to it; here it is a file.
+    if (QDir::isAbsolutePath(entry) && !entry.startsWith(u':')) {
         return QDir::cleanPath(entry);
     }
     const QString joined = QDir::cleanPath(folder + u'/' + entry);
     // A bare "-" would read as standard input to the converter.
     return joined == QStringLiteral("-") ? QStringLiteral("./-") : joined;
+}
+
+// "#" alone or before a space is a comment whatever follows; "#Encore" only when no such
+// file is there, which set_list_entries asks.
+bool is_plain_comment(const QString& line) {
+    return line.startsWith(u'#') && (line.size() == 1 || line[1].isSpace());
+}
+
+// One choice after a bar: "transpose -2", "sounding" or "chord-names german".
+bool read_choice(const QString& part, SongChoices& choices) {
+    const QStringList words = part.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (words.size() == 1 && words[0] == QStringLiteral("sounding")) {
+        choices.sounding = true;
+        return true;
+    }
+    if (words.size() != 2) {
+        return false;
+    }
+    if (words[0] == QStringLiteral("transpose")) {
+        bool ok = false;
+        const int semitones = words[1].toInt(&ok);
+        if (!ok || semitones < -11 || semitones > 11) {
+            return false;
+        }
+        choices.transpose = semitones;
+        return true;
+    }
+    if (words[0] == QStringLiteral("chord-names")) {
+        choices.chord_names = chord_names_from(words[1]);
+        return choices.chord_names.has_value();
+    }
+    return false;
+}
+
+// A name may hold a bar itself ("AC|DC.txt"): only parts that all read as choices are taken
+// for them.
+SetEntry entry_of(const QString& line) {
+    const QStringList parts = line.split(u'|');
+    SetEntry entry;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (!read_choice(parts[i], entry.choices)) {
+            return {line, {}};
+        }
+    }
+    entry.path = parts[0].trimmed();
+    if (entry.path.isEmpty()) {
+        return {line, {}};
+    }
+    return entry;
+}
+
+QString choices_text(const SongChoices& choices) {
+    QString text;
+    if (choices.transpose) {
+        text += QStringLiteral(" | transpose %1").arg(*choices.transpose);
+    }
+    if (choices.sounding) {
+        text += QStringLiteral(" | sounding");
+    }
+    if (choices.chord_names) {
+        text += QStringLiteral(" | chord-names ") + chord_names_name(*choices.chord_names);
+    }
+    return text;
+}
+
+QStringList paths_of(const QList<SetEntry>& entries) {
+    QStringList paths;
+    for (const SetEntry& entry : entries) {
+        paths.append(entry.path);
+    }
+    return paths;
 }
 
 } // namespace
@@ -67,31 +140,76 @@ QString SetListError::message() const {
     return describe(kind_, path_, cause_);
 }
 
-QStringList set_list_paths(const QString& text, const QString& folder) {
-    QStringList paths;
+QList<SetEntry> set_list_entries(const QString& text, const QString& folder) {
+    QList<SetEntry> entries;
     for (const QString& raw : text.split(u'\n')) {
-        const QString entry = raw.trimmed();
-        if (entry.isEmpty() || entry.startsWith(u'#')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || is_plain_comment(line)) {
             continue;
         }
-        paths.append(song_path(entry, folder));
+        SetEntry entry = entry_of(line);
+        entry.path = song_path(entry.path, folder);
+        if (line.startsWith(u'#') && !QFileInfo::exists(entry.path)) {
+            continue;
+        }
+        entries.append(entry);
     }
-    return paths;
+    return entries;
+}
+
+QStringList set_list_paths(const QString& text, const QString& folder) {
+    return paths_of(set_list_entries(text, folder));
 }
 
 // Read as a song file is: only a regular file, never more than the limit, decoded alike.
-QStringList read_set_file(const QString& path) {
+QList<SetEntry> read_set_entries(const QString& path) {
     DecodedText decoded;
     try {
         decoded = open_song_file(path, MAX_SET_FILE_BYTES).decoded;
     } catch (const FileError& error) {
         fail_with(error, path);
     }
-    QStringList paths = set_list_paths(decoded.text, QFileInfo(path).path());
-    if (paths.isEmpty()) {
+    QList<SetEntry> entries = set_list_entries(decoded.text, QFileInfo(path).path());
+    if (entries.isEmpty()) {
         fail(SetListErrorKind::no_songs, path);
     }
-    return paths;
+    return entries;
+}
+
+QStringList read_set_file(const QString& path) {
+    return paths_of(read_set_entries(path));
+}
+
+QString set_list_text(const QList<SetEntry>& entries, const QString& folder) {
+    QString text;
+    const QDir base(folder);
+    for (const SetEntry& entry : entries) {
+        QString relative = base.relativeFilePath(entry.path);
+        // The folder itself: an empty line would be skipped.
+        if (relative.isEmpty()) {
+            relative = QStringLiteral(".");
+        }
+        // Read back as a comment otherwise, as standard input, or trimmed.
+        if (relative.startsWith(u'#') || relative.startsWith(u':') || relative.front().isSpace() ||
+            relative == QStringLiteral("-")) {
+            relative.prepend(QStringLiteral("./"));
+        }
+        if (relative.back().isSpace()) {
+            relative.append(QStringLiteral("/."));
+        }
+        text += relative + choices_text(entry.choices) + u'\n';
+    }
+    return text;
+}
+
+void apply_song_choices(const SongChoices& choices, PaginationOptions& options) {
+    if (choices.transpose) {
+        options.transpose = *choices.transpose;
+    }
+    options.sounding = options.sounding || choices.sounding;
+    if (choices.chord_names) {
+        options.chord_names = *choices.chord_names;
+    }
 }
 
 } // namespace lirovan

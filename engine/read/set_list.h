@@ -1,9 +1,15 @@
 #pragma once
 
-// Set-list files: the songs of a gig, one path a line, read as songs are read.
+// Set-list files: the songs of a gig, one path a line with each song's own choices, read as
+// songs are read.
 
+#include "chords/chords.h"
+#include "layout/options.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace lirovan {
@@ -37,11 +43,46 @@ private:
 // A set file holds song paths and nothing else; a megabyte is thousands of songs.
 constexpr qint64 MAX_SET_FILE_BYTES = 1024 * 1024;
 
-// The song paths of a set list's text, in order: one per line, relative to folder unless
-// absolute, blank lines and lines starting with "#" skipped.
+// How one song of a set is played, beside the choices of the whole run: its chords moved,
+// shown as they sound with its capo, or written in another notation. What is not set keeps
+// the run's own choice.
+struct SongChoices {
+    std::optional<int> transpose; // semitones, -11 to 11
+    bool sounding = false;
+    std::optional<ChordNames> chord_names;
+
+    friend bool operator==(const SongChoices&, const SongChoices&) = default;
+};
+
+// One line of a set list: "Opening.txt", or "Opening.txt | transpose -2 | sounding" with
+// any of "transpose N", "sounding" and "chord-names NAME" after a bar each.
+struct SetEntry {
+    QString path;
+    SongChoices choices;
+
+    friend bool operator==(const SetEntry&, const SetEntry&) = default;
+};
+
+// The songs of a set list's text, in order: one per line, relative to folder unless
+// absolute. Blank lines are skipped, and so are comments: "#" alone or before a space, or
+// "#" before anything that names no file there ("#1 Crush.txt" is a song when it exists).
+// A line whose parts after a bar are not all choices is a path as a whole.
+QList<SetEntry> set_list_entries(const QString& text, const QString& folder);
+
+// The paths alone of set_list_entries.
 QStringList set_list_paths(const QString& text, const QString& folder);
 
 // The same for the set file at path, relative to the file's own folder. Throws SetListError.
+QList<SetEntry> read_set_entries(const QString& path);
 QStringList read_set_file(const QString& path);
+
+// The text of a set file in folder holding entries, read back by set_list_entries as the same
+// entries: paths relative to folder, one per line, each choice after a bar. (A name that holds
+// a bar before what reads as a choice, which FAT and Windows refuse anyway, cannot be told
+// apart from one.)
+QString set_list_text(const QList<SetEntry>& entries, const QString& folder);
+
+// The choices of a song applied over the run's own.
+void apply_song_choices(const SongChoices& choices, PaginationOptions& options);
 
 } // namespace lirovan

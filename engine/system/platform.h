@@ -9,8 +9,11 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace lirovan::platform {
 
@@ -83,6 +86,10 @@ public:
     void write(const QByteArray& bytes);
     // Syncs and renames onto the target; returns the new file's identity.
     FileIdentity commit(const BeforeReplace& before_replace);
+    // commit in steps, for files replaced together: the file closed with its mode (synced
+    // only when sync), then the rename. The folder is the caller's to sync.
+    void finish(bool sync);
+    FileIdentity rename_into_place(const BeforeReplace& before_replace);
     QString path() const { return path_; }
     // The permission bits of the file it replaces, rather than the new-file default.
     void keep_mode(int mode) { mode_ = mode; }
@@ -94,6 +101,50 @@ private:
     int slot_ = -1;
     qint64 mode_ = -1;
     bool committed_ = false;
+    FileIdentity identity_;
+};
+
+// The partial file replace_file would write for path, written and not yet committed; the
+// same refusals as replace_file.
+std::unique_ptr<PartialFile> prepare_replacement(const QString& path, const QByteArray& bytes,
+                                                 LinkAtTarget links);
+
+// Whether sync_file_systems can make a folder's new files durable at once.
+bool syncs_file_systems();
+
+// Makes what was written in these folders durable at once, one call per file system.
+void sync_file_systems(const QStringList& folders);
+
+// Each folder's entries made durable, once per folder.
+void sync_folders(const QStringList& folders);
+
+// Files replaced together, each as replace_file replaces one: all written to their partial
+// files first, synced together, renamed in order, then each folder synced once. A stick
+// pulled at any moment holds each file old or new, whole, and the syncs grow with the
+// folders, not the files.
+class ReplaceBatch {
+public:
+    struct Outcome {
+        std::optional<FileIdentity> identity; // of the new file, when it was replaced
+        std::exception_ptr failure;           // why not, otherwise
+    };
+    // Called in order as each file is done, before the next one's before_replace runs.
+    using Done = std::function<void(std::size_t index, const Outcome& outcome)>;
+
+    // Writes the partial file now; throws FileError, and then nothing of it is added.
+    void add(const QString& path, const QByteArray& bytes,
+             LinkAtTarget links = LinkAtTarget::refuse, const BeforeReplace& before_replace = {});
+    std::size_t size() const { return pending_.size(); }
+    // Replaces every added file; a batch is committed once.
+    void commit(const Done& done);
+
+private:
+    struct Pending {
+        std::unique_ptr<PartialFile> partial;
+        BeforeReplace before_replace;
+        QString folder;
+    };
+    std::vector<Pending> pending_;
 };
 
 } // namespace lirovan::platform

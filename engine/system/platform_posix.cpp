@@ -6,6 +6,7 @@
 #include "system/platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -41,19 +42,30 @@ FileIdentity identity_from(const struct stat& status) {
     return {quint64(status.st_dev), quint64(status.st_ino)};
 }
 
-// Partial files that a signal must remove; fixed storage, so the handler needs no allocation.
-constexpr int SLOTS = 8;
-constexpr std::size_t SLOT_BYTES = 4096;
-char partial_paths[SLOTS][SLOT_BYTES];
-volatile std::sig_atomic_t slot_used[SLOTS];
+// Partial files that a signal must remove: a batch holds many at once. The table grows
+// outside the handler only, and a table or path the handler may still be reading is never
+// freed, so the handler itself needs no allocation and no lock.
+struct PartialSlot {
+    char* path = nullptr;
+    std::size_t room = 0;
+    volatile std::sig_atomic_t used = 0;
+};
+struct PartialTable {
+    PartialSlot* entries = nullptr;
+    int count = 0;
+};
+std::atomic<PartialTable*> partial_table{nullptr};
+std::mutex partial_table_mutex;
 constexpr int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[3];
 
 // Only async-signal-safe calls: unlink, sigaction, raise.
 extern "C" void remove_partials_and_exit(int signal_number) {
-    for (int i = 0; i < SLOTS; ++i) {
-        if (slot_used[i]) {
-            ::unlink(partial_paths[i]);
+    if (const PartialTable* table = partial_table.load()) {
+        for (int i = 0; i < table->count; ++i) {
+            if (table->entries[i].used) {
+                ::unlink(table->entries[i].path);
+            }
         }
     }
     for (int i = 0; i < 3; ++i) {
@@ -80,24 +92,47 @@ void install_cleanup() {
     });
 }
 
+// A table twice as large, the old slots moved over; the old table stays for a handler that
+// may be walking it.
+PartialTable* grown(const PartialTable* old) {
+    const int count = old ? std::max(8, old->count * 2) : 8;
+    auto* table = new PartialTable{new PartialSlot[std::size_t(count)], count};
+    for (int i = 0; old && i < old->count; ++i) {
+        table->entries[i].path = old->entries[i].path;
+        table->entries[i].room = old->entries[i].room;
+        table->entries[i].used = old->entries[i].used;
+    }
+    return table;
+}
+
 int register_partial(const QByteArray& path) {
     install_cleanup();
-    if (std::size_t(path.size()) >= SLOT_BYTES) {
-        return -1;
+    const std::lock_guard<std::mutex> lock(partial_table_mutex);
+    PartialTable* table = partial_table.load();
+    int free_slot = -1;
+    for (int i = 0; table && i < table->count && free_slot < 0; ++i) {
+        free_slot = table->entries[i].used ? -1 : i;
     }
-    for (int i = 0; i < SLOTS; ++i) {
-        if (!slot_used[i]) {
-            std::memcpy(partial_paths[i], path.constData(), std::size_t(path.size()) + 1);
-            slot_used[i] = 1;
-            return i;
-        }
+    if (free_slot < 0) {
+        free_slot = table ? table->count : 0;
+        table = grown(table);
+        partial_table.store(table);
     }
-    return -1;
+    PartialSlot& slot = table->entries[free_slot];
+    const std::size_t size = std::size_t(path.size()) + 1;
+    if (slot.room < size) {
+        slot.path = new char[size]; // a shorter buffer may still be read: it stays
+        slot.room = size;
+    }
+    std::memcpy(slot.path, path.constData(), size);
+    slot.used = 1;
+    return free_slot;
 }
 
 void unregister_partial(int slot) {
     if (slot >= 0) {
-        slot_used[slot] = 0;
+        const std::lock_guard<std::mutex> lock(partial_table_mutex);
+        partial_table.load()->entries[slot].used = 0;
     }
 }
 
@@ -293,17 +328,22 @@ void PartialFile::write(const QByteArray& bytes) {
     }
 }
 
-FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
+void PartialFile::finish(bool sync) {
     const mode_t mode = mode_ >= 0 ? mode_t(mode_) : new_file_mode();
     struct stat status {};
-    if (::fchmod(handle_, mode) != 0 || ::fsync(handle_) != 0 || ::fstat(handle_, &status) != 0) {
+    if (::fchmod(handle_, mode) != 0 || (sync && ::fsync(handle_) != 0) ||
+        ::fstat(handle_, &status) != 0) {
         fail_os(target_, errno);
     }
+    identity_ = identity_from(status);
     const int closed = ::close(handle_);
     handle_ = -1;
     if (closed != 0) {
         fail_os(target_, errno);
     }
+}
+
+FileIdentity PartialFile::rename_into_place(const BeforeReplace& before_replace) {
     // Looked at once more right before the rename; rename itself replaces the name and never
     // writes through a link or into a file that was swapped in.
     if (const auto existing = replaceable(target_); existing && before_replace) {
@@ -313,20 +353,77 @@ FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
         fail_os(target_, errno);
     }
     committed_ = true;
+    return identity_;
+}
+
+FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
+    finish(true);
+    const FileIdentity identity = rename_into_place(before_replace);
     sync_folder(folder_and_name(target_).first);
-    return identity_from(status);
+    return identity;
+}
+
+std::unique_ptr<PartialFile> prepare_replacement(const QString& path, const QByteArray& bytes,
+                                                 LinkAtTarget links) {
+    const QString target = links == LinkAtTarget::follow ? resolve_links(path) : path;
+    const std::optional<struct stat> existing = replaceable(target);
+    auto partial = std::make_unique<PartialFile>(target);
+    if (existing) {
+        partial->keep_mode(existing->st_mode & 07777);
+    }
+    partial->write(bytes);
+    return partial;
 }
 
 FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTarget links,
                           const BeforeReplace& before_replace) {
-    const QString target = links == LinkAtTarget::follow ? resolve_links(path) : path;
-    const std::optional<struct stat> existing = replaceable(target);
-    PartialFile partial(target);
-    if (existing) {
-        partial.keep_mode(existing->st_mode & 07777);
+    return prepare_replacement(path, bytes, links)->commit(before_replace);
+}
+
+// Linux syncs a whole file system in one call; elsewhere each file is synced as it closes.
+bool syncs_file_systems() {
+#ifdef __linux__
+    return true;
+#else
+    return false;
+#endif
+}
+
+void sync_file_systems(const QStringList& folders) {
+#ifdef __linux__
+    QList<quint64> synced;
+    for (const QString& folder : folders) {
+        const int handle =
+            ::open(encode_name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat status {};
+        if (handle < 0 || ::fstat(handle, &status) != 0) {
+            const int error = errno;
+            if (handle >= 0) {
+                ::close(handle);
+            }
+            fail_os(folder, error);
+        }
+        if (!synced.contains(quint64(status.st_dev))) {
+            const int result = ::syncfs(handle);
+            const int error = errno;
+            ::close(handle);
+            if (result != 0) {
+                fail_os(folder, error);
+            }
+            synced.append(quint64(status.st_dev));
+        } else {
+            ::close(handle);
+        }
     }
-    partial.write(bytes);
-    return partial.commit(before_replace);
+#else
+    Q_UNUSED(folders);
+#endif
+}
+
+void sync_folders(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        sync_folder(folder);
+    }
 }
 QByteArray display_bytes(const QString& text) {
     return encode_name(text);

@@ -1,8 +1,12 @@
 #include "write/output_names.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace lirovan {
 
@@ -133,6 +137,45 @@ qsizetype name_start(const QString& path) {
     return drive ? 2 : 0;
 }
 
+// The first count code points and the last tail ones with "~" between: the end of a title
+// is often what tells two apart ("(Live)", "(Acoustic)").
+QString cut_in_middle(const QString& text, qsizetype count) {
+    if (cut_code_points(text, count + 1).size() == cut_code_points(text, count).size()) {
+        return text; // no longer than count
+    }
+    const qsizetype tail = count / 3;
+    const qsizetype head = std::max<qsizetype>(0, count - tail - 1);
+    QString reversed_end = text.right(tail);
+    // Never half of a surrogate pair at the cut.
+    if (!reversed_end.isEmpty() && reversed_end.front().isLowSurrogate()) {
+        reversed_end.remove(0, 1);
+    }
+    return without_trailing_dots_and_spaces(cut_code_points(text, head)) + u'~' + reversed_end;
+}
+
+QString output_name(const QString& source_title, const std::optional<SetPosition>& number,
+                    bool keep_end) {
+    static const QString suffix = QStringLiteral("_YAMAHA");
+    const QString prefix = number ? set_number(*number) + u' ' : QString();
+    const qsizetype room = std::max<qsizetype>(0, MAX_SAFE_STEM - prefix.size() - suffix.size());
+    QString title = replace_forbidden(source_title);
+    title = keep_end ? cut_in_middle(title, room) : cut_code_points(title, room);
+    title = without_trailing_dots_and_spaces(title);
+    return safe_file_name(prefix + title + suffix + QStringLiteral(".txt"));
+}
+
+std::optional<SetPosition> place_of(bool numbered, int index, int count) {
+    if (!numbered) {
+        return std::nullopt;
+    }
+    return SetPosition{index + 1, count};
+}
+
+// Titles FAT would keep apart: Hello.txt and hello.txt are one, "a?" and "a_" too.
+QString title_key(const QString& title) {
+    return replace_forbidden(title).toCaseFolded();
+}
+
 } // namespace
 
 qsizetype stem_size(QStringView name) {
@@ -171,12 +214,81 @@ QString set_number(const SetPosition& place) {
 }
 
 QString set_output_name(const QString& source_path, const std::optional<SetPosition>& number) {
-    static const QString suffix = QStringLiteral("_YAMAHA");
-    const QString prefix = number ? set_number(*number) + u' ' : QString();
-    const qsizetype room = std::max<qsizetype>(0, MAX_SAFE_STEM - prefix.size() - suffix.size());
-    QString title = replace_forbidden(title_of(source_path));
-    title = without_trailing_dots_and_spaces(cut_code_points(title, room));
-    return safe_file_name(prefix + title + suffix + QStringLiteral(".txt"));
+    return output_name(title_of(source_path), number, false);
+}
+
+QString set_title(const QString& source_path) {
+    return title_of(source_path);
+}
+
+QStringList set_output_names(const QStringList& titles, bool numbered) {
+    const int count = int(titles.size());
+    // Titles are compared without their numbers: "01 Song" and "02 Song" differ as files,
+    // but the keyboard's list would still show one title twice. Grouped by name, so that a
+    // batch of thousands is not compared pair by pair.
+    QHash<QString, QSet<QString>> titles_by_name;
+    QStringList plain_names;
+    for (const QString& title : titles) {
+        plain_names.append(set_name_key(output_name(title, std::nullopt, false)));
+        titles_by_name[plain_names.constLast()].insert(title_key(title));
+    }
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const bool cut_apart = titles_by_name.value(plain_names[i]).size() > 1;
+        names.append(output_name(titles[i], place_of(numbered, i, count), cut_apart));
+    }
+    return names;
+}
+
+QString set_name_key(const QString& name) {
+    return name.toCaseFolded();
+}
+
+QStringList earlier_numbered_outputs(const QStringList& folder_names, const QStringList& titles,
+                                     const QStringList& new_names) {
+    static const QRegularExpression numbered(QStringLiteral("^([0-9]{2,9}) .*_YAMAHA\\.txt$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> replaced;
+    for (const QString& name : new_names) {
+        replaced.insert(set_name_key(name));
+    }
+    QStringList earlier;
+    for (const QString& name : folder_names) {
+        const QRegularExpressionMatch match = numbered.match(name);
+        if (!match.hasMatch() || replaced.contains(set_name_key(name))) {
+            continue;
+        }
+        const QString digits = match.captured(1);
+        const int position = digits.toInt();
+        // Any count with as many digits gives the number the same width, and so the title
+        // the same room.
+        const int count = digits.size() == 2 ? 99 : int(std::pow(10, digits.size())) - 1;
+        if (position < 1) {
+            continue;
+        }
+        for (const QString& title : titles) {
+            const SetPosition place{position, count};
+            if (set_name_key(output_name(title, place, false)) == set_name_key(name) ||
+                set_name_key(output_name(title, place, true)) == set_name_key(name)) {
+                earlier.append(name);
+                break;
+            }
+        }
+    }
+    return earlier;
+}
+
+QString numbered_path(const QString& path, qsizetype place) {
+    if (place == 0) {
+        return path;
+    }
+    const qsizetype name_start = path.size() - file_name_of(path).size();
+    const qsizetype extension = name_start + stem_size(file_name_of(path));
+    return path.left(extension) + QStringLiteral("_%1").arg(place + 1) + path.mid(extension);
+}
+
+QString set_output_name_for_title(const QString& title, const std::optional<SetPosition>& number) {
+    return output_name(title, number, false);
 }
 
 } // namespace lirovan

@@ -287,7 +287,8 @@ private slots:
             window->chars_spin,       window->format_label,   window->encoding_combo,
             window->smart_check,      window->toggle_button,  window->save_button,
             window->calibrate_button, window->original_label, window->preview_label,
-            window->original,         window->preview,        window->website_button};
+            window->original,         window->preview,        window->website_button,
+            window->range_note,       window->left_out_label, window->view_button};
         for (QWidget* handle : handles) {
             QVERIFY(handle);
             QCOMPARE(window->findChild<QWidget*>(handle->objectName()), handle);
@@ -299,7 +300,8 @@ private slots:
         }
         QCOMPARE(codes, QStringList({"en", "nl", "de", "fr", "es", "it", "pt_BR"}));
         QCOMPARE(window->original->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QCOMPARE(window->preview->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        // A line longer than the pane is seen whole by scrolling sideways.
+        QCOMPARE(window->preview->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         QCOMPARE(window->preview->lineWrapMode(), QPlainTextEdit::NoWrap);
     }
 
@@ -444,7 +446,8 @@ private slots:
             {text(Language::nl, TextKey::chordpro_files), chordpro},
             {text(Language::nl, TextKey::all_files), QStringLiteral("*.*")}};
         QCOMPARE(request.filters, filters);
-        QVERIFY(request.directory.isEmpty());
+        // No folder remembered yet: the home folder, not wherever the program was started.
+        QCOMPARE(request.directory, QDir::homePath());
         QVERIFY(request.file_name.isEmpty());
 
         QVERIFY(dialogs_.messages.isEmpty());
@@ -516,6 +519,23 @@ private slots:
         QCOMPARE(dialogs_.file_asks[1].request.file_name, proposed);
         QCOMPARE(read_file(target), data_bytes(expected));
         QCOMPARE(read_file(source), data_bytes(fixture));
+    }
+
+    // Comments are cues on the pages until the box is cleared, and come back when it is ticked.
+    void comments_box_shows_or_leaves_out_a_chordpro_songs_comments() {
+        auto window = make_window();
+        window->lines_spin->setValue(6);
+        const QString source = QDir(home_->path()).filePath(QStringLiteral("cue.cho"));
+        write_file_atomic(source, QByteArray("{c: Slower}\n[G]la\n"));
+        open(*window, source);
+        QVERIFY(window->comments_check->isChecked());
+        QVERIFY(window->result);
+        QCOMPARE(window->result->lines, (QStringList{"* Slower", "G", "la"}));
+        click(window->comments_check);
+        QCOMPARE(window->result->lines, (QStringList{"G", "la"}));
+        click(window->comments_check);
+        QCOMPARE(window->result->lines, (QStringList{"* Slower", "G", "la"}));
+        QCOMPARE(window->comments_check->text(), text(Language::nl, TextKey::show_comments));
     }
 
     void source_pane_shows_lines_of_any_line_end() {
@@ -836,6 +856,9 @@ private slots:
         stored.lines_per_page = window->lines_var();
         stored.max_characters = window->chars_var();
         stored.encoding = window->encoding_var();
+        // The folders of the open and save dialogs go with the record.
+        stored.open_folder = QFileInfo(*window->source_path).path();
+        stored.save_folder = QFileInfo(target).path();
         QCOMPARE(read_file(settings_file()), serialize_settings(stored));
     }
 
@@ -939,6 +962,8 @@ private slots:
         Settings stored;
         stored.lines_per_page = lines;
         stored.encoding = encoding;
+        stored.open_folder = QFileInfo(*window->source_path).path();
+        stored.save_folder = QFileInfo(target).path();
         QCOMPARE(read_file(settings_file()), serialize_settings(stored));
     }
 
@@ -1171,9 +1196,10 @@ private slots:
         QTest::addColumn<LossChoice>("choice");
         QTest::addColumn<QString>("expected"); // fixture of the bytes written, or none
         QTest::addColumn<QString>("encoding_after");
+        // UTF-8 for this save only: the format list stays the keyboard's for the next one.
         QTest::newRow("save as UTF-8 instead")
             << LossChoice::save_utf8 << "lost_in_cp1252_YAMAHA_utf8.txt"
-            << "utf-8";
+            << "cp1252";
         QTest::newRow("save with question marks")
             << LossChoice::save_replaced << "lost_in_cp1252_YAMAHA_cp1252.txt"
             << "cp1252";
@@ -1213,7 +1239,9 @@ private slots:
         QCOMPARE(read_file(target), data_bytes(expected));
         QCOMPARE(dialogs_.messages.size(), 1);
         QVERIFY(!dialogs_.messages[0].is_error);
-        QCOMPARE(preview_of(*window).contains(QLatin1Char('?')), encoding_after == "cp1252");
+        QVERIFY(preview_of(*window).contains(QLatin1Char('?')));
+        // Nor is the choice stored for the next run.
+        QCOMPARE(settings_from_json(load_settings()).encoding, QStringLiteral("cp1252"));
     }
 
     void nothing_lost_asks_nothing_data() {
@@ -1322,7 +1350,7 @@ private slots:
     void dropping_anything_else_changes_nothing_data() {
         QTest::addColumn<QString>("what");
         QTest::addColumn<int>("key");
-        QTest::newRow("two files") << "two files" << int(TextKey::drop_several);
+        QTest::newRow("a file and a folder") << "file and folder" << int(TextKey::drop_folder);
         QTest::newRow("a folder") << "folder" << int(TextKey::drop_folder);
         QTest::newRow("text, not a file") << "text" << int(TextKey::drop_not_file);
         QTest::newRow("a web address") << "web" << int(TextKey::drop_not_file);
@@ -1335,8 +1363,8 @@ private slots:
         const QString path = *window->source_path;
         const QString before = preview_of(*window);
         const QString song = copy_fixture(QStringLiteral("cafe.txt"));
-        if (what == "two files") {
-            drop(*window, {QUrl::fromLocalFile(song), QUrl::fromLocalFile(path)});
+        if (what == "file and folder") {
+            drop(*window, {QUrl::fromLocalFile(song), QUrl::fromLocalFile(home_->path())});
         } else if (what == "folder") {
             drop(*window, {QUrl::fromLocalFile(home_->path())});
         } else if (what == "web") {
@@ -1383,10 +1411,14 @@ private slots:
         QFETCH(QString, code);
         auto window = make_window();
         choose_language(*window, code);
-        window->resize(1, 1);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::processEvents();
+        // Where the texts are wider than the smallest window (a wider font), the minimum
+        // settles one layout pass after a language change: shrink once more after it.
+        for (int pass = 0; pass < 2; ++pass) {
+            window->resize(1, 1);
+            QApplication::processEvents();
+        }
         QVERIFY(window->width() >= 900 && window->height() >= 650);
         QCOMPARE(window->size(), window->minimumSize());
         const QRect inside = window->rect();
@@ -1499,8 +1531,13 @@ private slots:
         auto window = make_window();
         choose_language(*window, code);
         const Language language = *language_from_code(code);
-        QCOMPARE(window->lines_spin->toolTip(), text(language, TextKey::lines_tip));
-        QCOMPARE(window->chars_spin->toolTip(), text(language, TextKey::chars_tip));
+        // The number boxes also give their range.
+        QCOMPARE(window->lines_spin->toolTip(),
+                 text(language, TextKey::lines_tip) + ' ' +
+                     text(language, TextKey::lines_range).arg(6).arg(40) + '.');
+        QCOMPARE(window->chars_spin->toolTip(),
+                 text(language, TextKey::chars_tip) + ' ' +
+                     text(language, TextKey::chars_range).arg(30).arg(100) + '.');
         QCOMPARE(window->encoding_combo->toolTip(), text(language, TextKey::format_tip));
         for (QWidget* control :
              {static_cast<QWidget*>(window->lines_spin), static_cast<QWidget*>(window->chars_spin),
@@ -1621,11 +1658,12 @@ private slots:
         QVERIFY(shown.endsWith(QStringLiteral("my_song.txt")));
         QVERIFY(window->file_label->fontMetrics().horizontalAdvance(shown) <=
                 window->file_label->contentsRect().width());
-        QVERIFY(window->width() <= 1180);
         // No file yet: the placeholder, and no tooltip.
         auto fresh = make_window();
         fresh->show();
         QApplication::processEvents();
+        // The long path does not widen the window beyond what it is without one.
+        QCOMPARE(window->width(), fresh->width());
         QCOMPARE(fresh->file_label->shown_text(), text(Language::nl, TextKey::none));
         QVERIFY(fresh->file_label->toolTip().isEmpty());
     }

@@ -87,12 +87,55 @@ private slots:
         QCOMPARE(window->chords.transpose(), 0);
 
         click(window->chords.sounding_button);
-        QCOMPARE(window->chords.transpose_spin->value(), 2);
+        // The capo is added to the chords; the user's own transposition stays as it was.
+        QCOMPARE(window->chords.transpose_spin->value(), 0);
         const QString sounding = preview_of(*window);
         QVERIFY2(sounding.contains(u"A    E    F#m    D    A    E    D"_qs), qPrintable(sounding));
         QVERIFY(sounding.contains(u"Walking down the morning road"_qs));
         QVERIFY(sounding.contains(u"[Verse 1]"_qs));
         QVERIFY(!sounding.contains(u"G    D    Em"_qs));
+    }
+
+    void sounding_chords_say_so_and_turn_back_data() {
+        QTest::addColumn<QString>("code");
+        for (Language language : language_list_order()) {
+            QTest::newRow(qPrintable(language_code(language))) << language_code(language);
+        }
+    }
+
+    // The line says what the pages show, the button offers the other way, and a second
+    // click gives back the shapes exactly.
+    void sounding_chords_say_so_and_turn_back() {
+        QFETCH(QString, code);
+        const Language language = *language_from_code(code);
+        auto window = window_with(u"morning_road.txt"_qs);
+        choose(window->language_combo, window->language_combo->findText(code));
+        const QString shapes = preview_of(*window);
+        const QStringList shape_lines = window->result->lines;
+
+        click(window->chords.sounding_button);
+        QCOMPARE(window->chords.capo_label->text(), text(language, TextKey::sounding_shown).arg(2));
+        QCOMPARE(window->chords.sounding_button->text(), text(language, TextKey::shapes));
+        QCOMPARE(window->chords.sounding_button->toolTip(), text(language, TextKey::shapes_tip));
+        QVERIFY(preview_of(*window) != shapes);
+
+        click(window->chords.sounding_button);
+        QCOMPARE(window->chords.capo_label->text(), text(language, TextKey::capo).arg(2));
+        QCOMPARE(window->chords.sounding_button->text(), text(language, TextKey::sounding));
+        QCOMPARE(preview_of(*window), shapes);
+        QCOMPARE(window->result->lines, shape_lines);
+    }
+
+    void the_english_capo_line_reads_as_written() {
+        auto window = window_with(u"morning_road.txt"_qs);
+        choose(window->language_combo, window->language_combo->findText(u"en"_qs));
+        click(window->chords.sounding_button);
+        QCOMPARE(window->chords.capo_label->text(), u"Sounding chords: capo 2 added"_qs);
+        // A new song starts as guitar shapes again.
+        open(*window, u"morning_road.txt"_qs);
+        QCOMPARE(window->chords.capo_label->text(),
+                 u"Capo on fret 2: these chords are guitar shapes."_qs);
+        QVERIFY(!window->chords.sounding);
     }
 
     void capo_line_follows_the_language() {

@@ -147,15 +147,17 @@ private slots:
         QVERIFY(window->set_list_panel->isHidden());
         QCOMPARE(window->source_path, std::optional<QString>(song(OPENING)));
 
-        // Opening a set and then one song again leaves no set behind.
+        // One more song opened while a set is open joins it, asked nothing, and is shown.
         dialogs_.file_lists.push_back({song(OPENING), song(BALLAD)});
         click(window->open_button);
         QVERIFY(!window->set_list_panel->isHidden());
         dialogs_.answers.push_back(song(CLOSER));
         click(window->open_button);
-        QVERIFY(window->set_list_panel->isHidden());
-        QVERIFY(window->set_list_panel->songs().isEmpty());
+        QVERIFY(!window->set_list_panel->isHidden());
+        QCOMPARE(names_of(window->set_list_panel->songs()), (QStringList{OPENING, BALLAD, CLOSER}));
+        QCOMPARE(window->set_list_panel->current_index(), 2);
         QCOMPARE(window->source_path, std::optional<QString>(song(CLOSER)));
+        QVERIFY(dialogs_.questions.isEmpty());
     }
 
     void choosing_a_song_shows_it() {
@@ -320,27 +322,63 @@ private slots:
                  QByteArray("Walking on\r\n"));
     }
 
-    void characters_lost_to_windows_1252_are_named_data() {
+    void characters_lost_to_windows_1252_are_asked_once_data() {
         QTest::addColumn<QString>("encoding");
-        QTest::addColumn<QString>("opening_line");
-        QTest::newRow("Windows-1252") << QStringLiteral("cp1252")
-                                      << QStringLiteral("Opening_YAMAHA.txt (") +
-                                             nl(TextKey::replaced_characters).arg(2) + u')';
-        QTest::newRow("UTF-8 loses nothing")
-            << QStringLiteral("utf-8") << QStringLiteral("Opening_YAMAHA.txt");
+        QTest::addColumn<LossChoice>("choice");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("opening_line"); // empty: nothing saved
+
+        QTest::newRow("Windows-1252, saved with \"?\"")
+            << QStringLiteral("cp1252") << LossChoice::save_replaced << true
+            << QStringLiteral("Opening_YAMAHA.txt (") + nl(TextKey::replaced_characters).arg(2) +
+                   u')';
+        QTest::newRow("Windows-1252, UTF-8 for this save")
+            << QStringLiteral("cp1252") << LossChoice::save_utf8 << true
+            << QStringLiteral("Opening_YAMAHA.txt");
+        QTest::newRow("Windows-1252, cancelled")
+            << QStringLiteral("cp1252") << LossChoice::cancel << true << QString();
+        QTest::newRow("UTF-8 loses nothing") << QStringLiteral("utf-8") << LossChoice::cancel
+                                             << false << QStringLiteral("Opening_YAMAHA.txt");
     }
 
-    void characters_lost_to_windows_1252_are_named() {
+    void characters_lost_to_windows_1252_are_asked_once() {
         QFETCH(QString, encoding);
+        QFETCH(LossChoice, choice);
+        QFETCH(bool, asked);
         QFETCH(QString, opening_line);
         write_file_atomic(song(OPENING), "\xCE\xA9 and \xCE\xA9\n");
-        auto window = window_with_set({OPENING, CLOSER});
+        write_file_atomic(song(BALLAD), "\xE2\x9C\x93 done\n");
+        auto window = window_with_set({OPENING, CLOSER, BALLAD});
         window->encoding_combo->setCurrentText(encoding);
+        dialogs_.loss_choice = choice;
         save_all_into_usb(*window);
+
+        // One question for the set, as Save asks it, naming each song that loses characters.
+        QCOMPARE(dialogs_.loss_questions.size(), asked ? 1 : 0);
+        if (asked) {
+            const LossQuestion& question = dialogs_.loss_questions[0];
+            QCOMPARE(question.text, nl(TextKey::set_loss_question)
+                                        .arg(QStringLiteral("  Opening_YAMAHA.txt (2)\n"
+                                                            "  Ballad_YAMAHA.txt (1)")));
+            QCOMPARE(question.utf8_caption, nl(TextKey::loss_utf8));
+            QCOMPARE(question.replace_caption, nl(TextKey::loss_replace));
+        }
+        // The format list changes only when the user changes it.
+        QCOMPARE(window->encoding_var(), encoding);
+        if (opening_line.isEmpty()) {
+            QVERIFY(usb_files().isEmpty());
+            QCOMPARE(dialogs_.file_asks.size(), 1); // asked before the folder
+            QVERIFY(dialogs_.messages.isEmpty());
+            return;
+        }
         QCOMPARE(dialogs_.messages.size(), 1);
         const QStringList lines = dialogs_.messages[0].text.split(u'\n');
         QCOMPARE(lines.value(2), opening_line);
         QCOMPARE(lines.value(3), QStringLiteral("Closer_YAMAHA.txt"));
+        const QByteArray omega = read_file(on_usb(QStringLiteral("Opening_YAMAHA.txt")));
+        QCOMPARE(omega, choice == LossChoice::save_replaced
+                            ? QByteArray("? and ?\r\n")
+                            : QByteArray("\xCE\xA9 and \xCE\xA9\r\n"));
     }
 
     void numbered_names_follow_the_set_order_data() {
@@ -378,12 +416,28 @@ private slots:
 
     void names_are_safe_for_the_stick() {
         const QString odd = QStringLiteral("What? Live: \"Heroes\".txt");
+#ifdef Q_OS_WIN
+        QSKIP("Windows forbids ? : \" in file names: no song can be named so there");
+#endif
         write_file_atomic(song(odd), source_of(CLOSER));
         auto window = window_with_set({odd, OPENING});
         window->set_list_panel->number_check->click();
         save_all_into_usb(*window);
         QCOMPARE(usb_files(), (QStringList{QStringLiteral("01 What_ Live_ 'Heroes'_YAMAHA.txt"),
                                            QStringLiteral("02 Opening_YAMAHA.txt")}));
+    }
+
+    void a_chordpro_song_is_named_by_its_title() {
+        write_file_atomic(song(QStringLiteral("05 lib_swinglow.cho")),
+                          "{title: Swing Low: Sweet Chariot}\n[G]Swing low\n");
+        write_file_atomic(song(QStringLiteral("untitled.cho")), "[G]No title\n");
+        auto window = window_with_set(
+            {QStringLiteral("05 lib_swinglow.cho"), OPENING, QStringLiteral("untitled.cho")});
+        window->set_list_panel->number_check->click();
+        save_all_into_usb(*window);
+        QCOMPARE(usb_files(), (QStringList{QStringLiteral("01 Swing Low_ Sweet Chariot_YAMAHA.txt"),
+                                           QStringLiteral("02 Opening_YAMAHA.txt"),
+                                           QStringLiteral("03 untitled_YAMAHA.txt")}));
     }
 
     void a_failure_in_the_middle_leaves_the_others_written() {

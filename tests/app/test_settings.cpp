@@ -1,4 +1,5 @@
 #include "file_error.h"
+#include "file_links.h"
 #include "privileges.h"
 #include "settings.h"
 #include "system/file_io.h"
@@ -91,9 +92,12 @@ private slots:
     void chord_names_key_data();
     void chord_names_key();
     void chord_names_are_written_after_the_four();
+    void folders_are_written_last_each_only_when_known();
+    void a_folder_too_long_for_the_file_is_forgotten();
     void write_chords_key_data();
     void write_chords_key();
-    void write_chords_are_written_last();
+    void write_chords_are_written_after_the_folders();
+    void the_fullest_record_fits_the_file();
 
     void file_for_20_55_cp1252_en_is_exact();
     void wrap_key_data();
@@ -380,7 +384,7 @@ void TestSettings::settings_read_is_bounded() {
         if (!QFileInfo::exists(u"/dev/zero"_qs)) {
             QSKIP("no zero device here");
         }
-        QVERIFY(QFile::link(u"/dev/zero"_qs, file()));
+        LIROVAN_SYMBOLIC_LINK(u"/dev/zero"_qs, file());
         break;
     case SettingsFile::sparse_3_gb:
         put({});
@@ -397,7 +401,7 @@ void TestSettings::settings_write_keeps_the_users_link() {
     QVERIFY(QDir().mkpath(folder()));
     const QString kept = dir_->filePath(u"dotfiles/settings.json"_qs);
     QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
-    QVERIFY(QFile::link(kept, file()));
+    LIROVAN_SYMBOLIC_LINK(kept, file());
 
     write_settings(make(20, 55, u"cp1252"_qs, Language::en));
 
@@ -559,6 +563,21 @@ void TestSettings::chord_names_are_written_after_the_four() {
     QCOMPARE(settings_from_json(load_settings()), settings);
 }
 
+void TestSettings::folders_are_written_last_each_only_when_known() {
+    Settings settings = make(20, 55, u"cp1252"_qs, Language::pt_BR);
+    settings.wrap = true;
+    settings.open_folder = u"/home/ana/Músicas"_qs;
+    settings.save_all_folder = u"/media/ana/USB"_qs;
+    const QByteArray expected =
+        lines({"{", "  \"lines_per_page\": 20,", "  \"max_characters\": 55,",
+               "  \"encoding\": \"cp1252\",", "  \"language\": \"pt_BR\",", "  \"wrap\": true,",
+               "  \"open_folder\": \"/home/ana/M\\u00fasicas\",",
+               "  \"save_all_folder\": \"/media/ana/USB\"", "}"});
+    QCOMPARE(serialize_settings(settings), expected);
+    write_settings(settings);
+    QCOMPARE(settings_from_json(load_settings()), settings);
+}
+
 void TestSettings::write_chords_key_data() {
     QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<WrittenChords>("expected");
@@ -582,16 +601,52 @@ void TestSettings::write_chords_key() {
     QCOMPARE(settings.chord_names, ChordNames::german);
 }
 
-void TestSettings::write_chords_are_written_last() {
+void TestSettings::write_chords_are_written_after_the_folders() {
     Settings settings = make(20, 55, u"cp1252"_qs, Language::es);
     settings.wrap = true;
+    settings.set_list_folder = u"/home/ana/Listas"_qs;
     settings.write_chords = WrittenChords::nashville;
-    const QByteArray expected =
-        lines({"{", "  \"lines_per_page\": 20,", "  \"max_characters\": 55,",
-               "  \"encoding\": \"cp1252\",", "  \"language\": \"es\",", "  \"wrap\": true,",
-               "  \"write_chords\": \"nashville\"", "}"});
+    const QByteArray expected = lines(
+        {"{", "  \"lines_per_page\": 20,", "  \"max_characters\": 55,",
+         "  \"encoding\": \"cp1252\",", "  \"language\": \"es\",", "  \"wrap\": true,",
+         "  \"set_list_folder\": \"/home/ana/Listas\",", "  \"write_chords\": \"nashville\"", "}"});
     QCOMPARE(serialize_settings(settings), expected);
     write_settings(settings);
+    QCOMPARE(settings_from_json(load_settings()), settings);
+}
+
+// Four folders of any length would not fit the file's limit, and a record past it would not
+// be read at all: the window would forget everything instead of one folder.
+void TestSettings::a_folder_too_long_for_the_file_is_forgotten() {
+    Settings settings = make(16, 55, u"cp1252"_qs, Language::nl);
+    const QString deep = u"/"_qs + QString(300, QChar(0x00E9)); // 6 bytes each, escaped
+    settings.open_folder = deep;
+    settings.save_folder = deep;
+    settings.save_all_folder = deep;
+    settings.set_list_folder = u"/sets"_qs;
+    write_settings(settings);
+    QVERIFY(QFileInfo(settings_path()).size() <= MAX_SETTINGS_FILE_BYTES);
+    const Settings read = settings_from_json(load_settings());
+    QCOMPARE(read.open_folder, QString());
+    QCOMPARE(read.save_all_folder, QString());
+    QCOMPARE(read.set_list_folder, u"/sets"_qs);
+    QCOMPARE(read.lines_per_page, 16);
+}
+
+// Every key at its longest, each folder at the most it may take: the record must still be
+// read back whole, or one more key would make the window forget everything.
+void TestSettings::the_fullest_record_fits_the_file() {
+    Settings settings = make(40, 100, u"utf-8"_qs, Language::pt_BR);
+    settings.wrap = true;
+    settings.chord_names = ChordNames::letters_extended;
+    settings.write_chords = WrittenChords::nashville;
+    const QString longest = u"/"_qs + QString(MAX_REMEMBERED_FOLDER_BYTES - 3, u'a');
+    settings.open_folder = longest;
+    settings.save_folder = longest;
+    settings.save_all_folder = longest;
+    settings.set_list_folder = longest;
+    write_settings(settings);
+    QVERIFY(QFileInfo(settings_path()).size() <= MAX_SETTINGS_FILE_BYTES);
     QCOMPARE(settings_from_json(load_settings()), settings);
 }
 

@@ -118,6 +118,8 @@ private slots:
         QTest::newRow("with question marks") << "with ?" << LossChoice::save_replaced;
         QTest::newRow("cancel") << "cancel" << LossChoice::cancel;
         QTest::newRow("closed by Escape") << "escape" << LossChoice::cancel;
+        // The default keeps the keyboard's format: Enter must not switch a gig's songs to UTF-8.
+        QTest::newRow("Enter") << "enter" << LossChoice::save_replaced;
     }
 
     void loss_question_answers() {
@@ -131,6 +133,10 @@ private slots:
             shown = box->text();
             if (pressed == "escape") {
                 QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            if (pressed == "enter") {
+                QTest::keyClick(box, Qt::Key_Return);
                 return;
             }
             if (pressed == "cancel") {

@@ -167,6 +167,8 @@ private slots:
         expected.lines_per_page = 6;
         expected.max_characters = 30;
         expected.wrap = true;
+        expected.open_folder = QFileInfo(*window->source_path).path();
+        expected.save_folder = QFileInfo(target).path();
         QCOMPARE(read_file(settings_file()), serialize_settings(expected));
 
         // The next start has the box checked again.

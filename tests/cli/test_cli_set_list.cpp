@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -53,6 +54,12 @@ private slots:
     void a_fifo_as_set_list_is_refused_at_once();
     void a_missing_song_keeps_the_other_numbers();
     void a_song_played_twice_gets_both_numbers();
+    void each_song_plays_with_its_own_choices();
+    void a_hash_before_a_name_is_a_song_when_it_exists();
+    void long_titles_keep_names_of_their_own();
+    void names_one_on_a_stick_are_refused();
+    void earlier_numbers_stop_a_reordered_set_data();
+    void earlier_numbers_stop_a_reordered_set();
 
 private:
     Run run(const QStringList& arguments);
@@ -93,7 +100,8 @@ QStringList TestCliSetList::files_in(const QString& folder) const {
 void TestCliSetList::help_lists_the_options() {
     const Run help = run({QStringLiteral("--help")});
     QCOMPARE(help.exit_code, 0);
-    for (const char* part : {"--set <FILE>", "--number", "FAT"}) {
+    for (const char* part : {"--set <FILE>", "--number", "FAT", "--replace-numbered",
+                             "transpose -2 | sounding", "--quiet"}) {
         QVERIFY2(help.out.contains(part), part);
     }
 }
@@ -126,6 +134,10 @@ void TestCliSetList::set_list_usage_errors_data() {
         << QStringList{QStringLiteral("--set"), QStringLiteral("-"), QStringLiteral("-d"),
                        QStringLiteral("usb")}
         << QStringLiteral("--set: the set list must be a file");
+    QTest::newRow("--replace-numbered without --number")
+        << QStringList{QStringLiteral("--replace-numbered"), QStringLiteral("-d"),
+                       QStringLiteral("usb"), song}
+        << QStringLiteral("--replace-numbered applies only with --number");
     QTest::newRow("--set with an empty path")
         << QStringList{QStringLiteral("--set"), QString(), QStringLiteral("-d"),
                        QStringLiteral("usb")}
@@ -262,6 +274,11 @@ void TestCliSetList::makes_names_safe_for_a_usb_stick() {
     QFETCH(QStringList, extra);
     QFETCH(QString, source);
     QFETCH(QString, output);
+#ifdef Q_OS_WIN
+    if (source.contains(QRegularExpression(QStringLiteral("[<>:\"|?*]")))) {
+        QSKIP("Windows forbids < > : \" | ? * in file names: no song can be named so there");
+    }
+#endif
 
     write(QStringLiteral("songs/") + source, song_named(QStringLiteral("S")));
     write(QStringLiteral("songs/gig.txt"), source.toUtf8() + '\n');
@@ -357,6 +374,130 @@ void TestCliSetList::a_song_played_twice_gets_both_numbers() {
     QCOMPARE(files_in(QStringLiteral("usb")),
              (QStringList{QStringLiteral("01 a_YAMAHA.txt"), QStringLiteral("02 b_YAMAHA.txt"),
                           QStringLiteral("03 a_YAMAHA.txt")}));
+}
+
+// Each song's choices replace the command line's for it alone; the others keep the run's.
+void TestCliSetList::each_song_plays_with_its_own_choices() {
+    write(QStringLiteral("capo.txt"), "Capo 2\nF    G    Am\nWalking on\n");
+    write(QStringLiteral("plain.txt"), "F    G    Am\nStanding still\n");
+    write(QStringLiteral("latin.txt"), "Do    Fa\nCantando\n");
+    write(QStringLiteral("gig.txt"), "capo.txt | sounding\nplain.txt | transpose -2\nplain.txt\n"
+                                     "latin.txt | chord-names latin | transpose 0\n");
+    const Run result = run({QStringLiteral("--set"), QStringLiteral("gig.txt"),
+                            QStringLiteral("--number"), QStringLiteral("-d"), QStringLiteral("usb"),
+                            QStringLiteral("--transpose"), QStringLiteral("1")});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(contents(QStringLiteral("usb/01 capo_YAMAHA.txt")),
+             QByteArray("Ab   Bb   Cm\r\nWalking on\r\n")); // sounding: no capo line
+    QCOMPARE(contents(QStringLiteral("usb/02 plain_YAMAHA.txt")),
+             QByteArray("Eb   F    Gm\r\nStanding still\r\n"));
+    QCOMPARE(contents(QStringLiteral("usb/03 plain_YAMAHA.txt")),
+             QByteArray("Gb   Ab   Bbm\r\nStanding still\r\n"));
+    QCOMPARE(contents(QStringLiteral("usb/04 latin_YAMAHA.txt")),
+             QByteArray("Do    Fa\r\nCantando\r\n"));
+}
+
+void TestCliSetList::a_hash_before_a_name_is_a_song_when_it_exists() {
+    write(QStringLiteral("#1 Crush.txt"), song_named(QStringLiteral("Crush")));
+    write(QStringLiteral("gig.txt"), "# Saturday\n#1 Crush.txt\n#Encore\n");
+    const Run result = run({QStringLiteral("--set"), QStringLiteral("gig.txt"),
+                            QStringLiteral("-d"), QStringLiteral("usb")});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(files_in(QStringLiteral("usb")), QStringList{QStringLiteral("#1 Crush_YAMAHA.txt")});
+}
+
+void TestCliSetList::long_titles_keep_names_of_their_own() {
+    const QString head = QStringLiteral("A very long song title that goes on and on for ever more");
+    write(head + QStringLiteral(" (Live).txt"), song_named(QStringLiteral("live")));
+    write(head + QStringLiteral(" (Acoustic).txt"), song_named(QStringLiteral("acoustic")));
+    write(QStringLiteral("gig.txt"),
+          (head + QStringLiteral(" (Live).txt\n") + head + QStringLiteral(" (Acoustic).txt\n"))
+              .toUtf8());
+    const Run result = run({QStringLiteral("--set"), QStringLiteral("gig.txt"),
+                            QStringLiteral("-d"), QStringLiteral("usb")});
+    QCOMPARE(result.exit_code, 0);
+    const QStringList names = files_in(QStringLiteral("usb"));
+    QCOMPARE(names.size(), 2);
+    // The cut falls in the middle: the ends that tell the two apart stay.
+    const QString live =
+        names[0].endsWith(QStringLiteral("(Live)_YAMAHA.txt")) ? names[0] : names[1];
+    const QString acoustic = names[0] == live ? names[1] : names[0];
+    QVERIFY2(live.endsWith(QStringLiteral("(Live)_YAMAHA.txt")) && live.contains(u'~'),
+             qPrintable(live));
+    QVERIFY2(acoustic.endsWith(QStringLiteral("(Acoustic)_YAMAHA.txt")), qPrintable(acoustic));
+    QCOMPARE(contents(QStringLiteral("usb/") + live), output_of(QStringLiteral("live")));
+}
+
+// On the keyboard's FAT stick the second would silently replace the first.
+void TestCliSetList::names_one_on_a_stick_are_refused() {
+    write(QStringLiteral("Hello.txt"), song_named(QStringLiteral("first")));
+    write(QStringLiteral("old/hello.txt"), song_named(QStringLiteral("second")));
+    write(QStringLiteral("gig.txt"), "Hello.txt\nold/hello.txt\n");
+    const Run result = run({QStringLiteral("--set"), QStringLiteral("gig.txt"),
+                            QStringLiteral("-d"), QStringLiteral("usb")});
+    QCOMPARE(result.exit_code, 1);
+    QCOMPARE(files_in(QStringLiteral("usb")), QStringList{QStringLiteral("Hello_YAMAHA.txt")});
+    QCOMPARE(contents(QStringLiteral("usb/Hello_YAMAHA.txt")), output_of(QStringLiteral("first")));
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(err.startsWith(QStringLiteral("lirovan-paginate: old/hello.txt: refusing to write ")),
+             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("on a FAT or exFAT stick it is the file written for "
+                                         "Hello.txt earlier in this run")),
+             qPrintable(err));
+}
+
+void TestCliSetList::earlier_numbers_stop_a_reordered_set_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("refused, nothing written") << false;
+    QTest::newRow("--replace-numbered removes them") << true;
+}
+
+void TestCliSetList::earlier_numbers_stop_a_reordered_set() {
+    QFETCH(bool, replace);
+    for (const QString& title : {QStringLiteral("Rude"), QStringLiteral("Tag")}) {
+        write(title + QStringLiteral(".txt"), song_named(title));
+    }
+    const QStringList arguments{QStringLiteral("--set"), QStringLiteral("gig.txt"),
+                                QStringLiteral("--number"), QStringLiteral("-d"),
+                                QStringLiteral("usb")};
+    write(QStringLiteral("gig.txt"), "Rude.txt\nTag.txt\n");
+    QCOMPARE(run(arguments).exit_code, 0);
+    // What we did not write by that pattern stays, whatever is asked.
+    write(QStringLiteral("usb/05 Other_YAMAHA.txt"), "other");
+    write(QStringLiteral("usb/Rude_YAMAHA.txt"), "unnumbered");
+
+    write(QStringLiteral("gig.txt"), "Tag.txt\nRude.txt\n");
+    const Run again =
+        run(replace ? arguments + QStringList{QStringLiteral("--replace-numbered")} : arguments);
+    const QStringList others{QStringLiteral("05 Other_YAMAHA.txt"),
+                             QStringLiteral("Rude_YAMAHA.txt")};
+    if (!replace) {
+        QCOMPARE(again.exit_code, 1);
+        QCOMPARE(again.out, QByteArray());
+        QCOMPARE(again.err,
+                 QDir::toNativeSeparators(
+                     QStringLiteral("lirovan-paginate: usb: holds numbered files an earlier run "
+                                    "wrote for these songs: 01 Rude_YAMAHA.txt, 02 Tag_YAMAHA.txt; "
+                                    "the keyboard would list those songs twice. Nothing was "
+                                    "written: add --replace-numbered to remove them, or choose "
+                                    "another folder\n"))
+                     .toUtf8());
+        QCOMPARE(files_in(QStringLiteral("usb")),
+                 (QStringList{QStringLiteral("01 Rude_YAMAHA.txt"),
+                              QStringLiteral("02 Tag_YAMAHA.txt")} +
+                  others));
+        return;
+    }
+    QCOMPARE(again.exit_code, 0);
+    QCOMPARE(files_in(QStringLiteral("usb")), (QStringList{QStringLiteral("01 Tag_YAMAHA.txt"),
+                                                           QStringLiteral("02 Rude_YAMAHA.txt")} +
+                                               others));
+    QCOMPARE(contents(QStringLiteral("usb/01 Tag_YAMAHA.txt")), output_of(QStringLiteral("Tag")));
+    const QString err = QString::fromUtf8(again.err);
+    QVERIFY2(err.contains(QStringLiteral("removed the earlier numbered ") +
+                          QDir::toNativeSeparators(QStringLiteral("usb/01 Rude_YAMAHA.txt"))),
+             qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestCliSetList)

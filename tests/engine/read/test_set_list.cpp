@@ -8,6 +8,7 @@
 using namespace lirovan;
 
 Q_DECLARE_METATYPE(SetListErrorKind)
+Q_DECLARE_METATYPE(SongChoices)
 
 class TestSetList : public QObject {
     Q_OBJECT
@@ -20,6 +21,10 @@ private slots:
     void refused_set_files_data();
     void refused_set_files();
     void a_missing_set_file_names_the_cause();
+    void entries_with_choices_data();
+    void entries_with_choices();
+    void a_hash_before_a_name_is_a_song_when_it_exists();
+    void a_set_file_reads_back_what_was_written();
 
 private:
     QString put(const QString& relative, const QByteArray& bytes);
@@ -153,6 +158,76 @@ void TestSetList::a_missing_set_file_names_the_cause() {
                      QDir::toNativeSeparators(path) +
                          QStringLiteral(": the set list cannot be read: ") + error.cause());
         }
+    }
+}
+
+void TestSetList::entries_with_choices_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<SongChoices>("choices");
+
+    QTest::newRow("a plain path has none")
+        << QStringLiteral("Opening.txt") << QStringLiteral("gig/Opening.txt") << SongChoices{};
+    QTest::newRow("transpose and sounding")
+        << QStringLiteral("Opening.txt | transpose -2 | sounding")
+        << QStringLiteral("gig/Opening.txt") << SongChoices{-2, true, std::nullopt};
+    QTest::newRow("chord names, tight bars")
+        << QStringLiteral("Ballad.txt|chord-names german|transpose +3")
+        << QStringLiteral("gig/Ballad.txt") << SongChoices{3, false, ChordNames::german};
+    QTest::newRow("a bar in a name is part of it")
+        << QStringLiteral("AC|DC.txt") << QStringLiteral("gig/AC|DC.txt") << SongChoices{};
+    QTest::newRow("a misspelt choice keeps the line a path")
+        << QStringLiteral("Opening.txt | transpse -2")
+        << QStringLiteral("gig/Opening.txt | transpse -2") << SongChoices{};
+    QTest::newRow("a transposition out of range keeps the line a path")
+        << QStringLiteral("a.txt | transpose 12") << QStringLiteral("gig/a.txt | transpose 12")
+        << SongChoices{};
+    QTest::newRow("an unknown notation keeps the line a path")
+        << QStringLiteral("a.txt | chord-names roman")
+        << QStringLiteral("gig/a.txt | chord-names roman") << SongChoices{};
+}
+
+void TestSetList::entries_with_choices() {
+    QFETCH(QString, line);
+    QFETCH(QString, path);
+    QFETCH(SongChoices, choices);
+    const QList<SetEntry> entries = set_list_entries(line, QStringLiteral("gig"));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].path, path);
+    QVERIFY(entries[0].choices == choices);
+}
+
+void TestSetList::a_hash_before_a_name_is_a_song_when_it_exists() {
+    put(QStringLiteral("hash/#1 Crush.txt"), "x\n");
+    const QString folder = dir_.filePath(QStringLiteral("hash"));
+    const QString text = QStringLiteral("# Saturday\n#1 Crush.txt\n#Encore\n#\n#2 Gone.txt\n");
+    QCOMPARE(set_list_paths(text, folder),
+             QStringList{dir_.filePath(QStringLiteral("hash/#1 Crush.txt"))});
+}
+
+void TestSetList::a_set_file_reads_back_what_was_written() {
+    const QString folder = dir_.filePath(QStringLiteral("round"));
+    put(QStringLiteral("round/# Hash.txt"), "x\n");
+    const QList<SetEntry> entries{
+        {folder + QStringLiteral("/Opening.txt"), {-2, true, std::nullopt}},
+        {folder + QStringLiteral("/ballads/Slow.cho"), {std::nullopt, false, ChordNames::latin}},
+        {folder + QStringLiteral("/# Hash.txt"), {}},
+        {dir_.filePath(QStringLiteral("elsewhere/Closer.txt")), {5, false, std::nullopt}},
+        // Names a plain line would read otherwise: a Qt resource, trimmed, standard input.
+        {folder + QStringLiteral("/:Intro.txt"), {}},
+        {folder + QStringLiteral("/ Spaced.txt"), {}},
+        {folder + QStringLiteral("/Trailing "), {}},
+        {folder + QStringLiteral("/-"), {}},
+    };
+    const QString text = set_list_text(entries, folder);
+    QVERIFY2(text.startsWith(QStringLiteral("Opening.txt | transpose -2 | sounding\n"
+                                            "ballads/Slow.cho | chord-names latin\n")),
+             qPrintable(text));
+    const QList<SetEntry> read = set_list_entries(text, folder);
+    QCOMPARE(read.size(), entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QCOMPARE(read[i].path, QDir::cleanPath(entries[i].path));
+        QVERIFY(read[i].choices == entries[i].choices);
     }
 }
 

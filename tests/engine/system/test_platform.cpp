@@ -2,6 +2,7 @@
 // never outlive the process, and a replace that looks at the name once more before renaming.
 
 #include "file_error.h"
+#include "file_links.h"
 #include "system/platform.h"
 
 #include <QDir>
@@ -36,6 +37,8 @@ private slots:
     // rather than over the test framework's crash handler.
     void partial_file_is_removed_by_a_signal_data();
     void partial_file_is_removed_by_a_signal();
+    void a_batchs_partial_files_are_removed_by_a_signal();
+    void a_batch_replaces_each_file_and_refuses_only_its_own();
     void names_round_trip_data();
     void names_round_trip();
     void partial_file_is_hidden_and_ours();
@@ -95,6 +98,11 @@ void TestPlatform::names_round_trip() {
     QFETCH(QString, text);
     QCOMPARE(decode_name(bytes), text);
     QCOMPARE(encode_name(decode_name(bytes)), bytes);
+#ifdef Q_OS_WIN
+    if (decode_name(bytes).toUtf8() != bytes) {
+        QSKIP("Windows file names are UTF-16, not bytes: no name carries a byte to show as it was");
+    }
+#endif
     QCOMPARE(display_bytes(text), bytes);
 }
 
@@ -149,6 +157,72 @@ void TestPlatform::partial_file_is_removed_by_a_signal() {
 #endif
 }
 
+// More partial files than a few fixed slots would hold: every one goes with the signal.
+void TestPlatform::a_batchs_partial_files_are_removed_by_a_signal() {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX signals only");
+#else
+    QTemporaryDir dir;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::signal(SIGTERM, SIG_DFL);
+        ReplaceBatch batch;
+        for (int i = 0; i < 40; ++i) {
+            batch.add(dir.filePath(QStringLiteral("%1_YAMAHA.txt").arg(i)), QByteArray(100, 'x'));
+        }
+        ::raise(SIGTERM);
+        ::_exit(0); // not reached when the signal ends the child
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status), "the signal did not end the process");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+#endif
+}
+
+void TestPlatform::a_batch_replaces_each_file_and_refuses_only_its_own() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("second")));
+    const QString kept = dir.filePath(QStringLiteral("kept.txt"));
+    const QString replaced = dir.filePath(QStringLiteral("second/replaced.txt"));
+    write_bytes(kept, "old kept");
+    write_bytes(replaced, "old replaced");
+    const QStringList targets{dir.filePath(QStringLiteral("new.txt")), kept, replaced};
+
+    ReplaceBatch batch;
+    batch.add(targets[0], "new");
+    batch.add(targets[1], "new kept", LinkAtTarget::refuse,
+              [&](const FileIdentity&) { throw_file_error(FileFault::source_file, kept); });
+    batch.add(targets[2], "new replaced");
+    QCOMPARE(batch.size(), std::size_t(3));
+    // Nothing is in place before the commit.
+    QVERIFY(!QFile::exists(targets[0]));
+    QCOMPARE(read_bytes(replaced), QByteArray("old replaced"));
+
+    std::vector<std::size_t> order;
+    std::vector<bool> placed;
+    batch.commit([&](std::size_t index, const ReplaceBatch::Outcome& outcome) {
+        order.push_back(index);
+        placed.push_back(outcome.identity.has_value());
+        QCOMPARE(bool(outcome.failure), !outcome.identity.has_value());
+        if (outcome.identity) {
+            QCOMPARE(outcome.identity, identity_of(targets[qsizetype(index)]));
+        }
+    });
+    QCOMPARE(order, (std::vector<std::size_t>{0, 1, 2}));
+    QCOMPARE(placed, (std::vector<bool>{true, false, true}));
+    QCOMPARE(read_bytes(targets[0]), QByteArray("new"));
+    QCOMPARE(read_bytes(kept), QByteArray("old kept"));
+    QCOMPARE(read_bytes(replaced), QByteArray("new replaced"));
+    // No partial file is left behind, placed or refused.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("kept.txt"), QStringLiteral("new.txt")}));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("second"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("replaced.txt")});
+}
+
 enum class Swap { link_to_a_file, the_source_moved_there, a_folder };
 
 void TestPlatform::commit_looks_again_before_the_rename_data() {
@@ -177,7 +251,7 @@ void TestPlatform::commit_looks_again_before_the_rename() {
         partial.write("new");
         switch (swap) {
         case Swap::link_to_a_file:
-            QVERIFY(QFile::link(other, target));
+            LIROVAN_SYMBOLIC_LINK(other, target);
             break;
         case Swap::the_source_moved_there:
             QVERIFY(QFile::rename(other, target));

@@ -14,7 +14,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace lirovan::platform {
@@ -58,9 +60,22 @@ std::atomic<PartialTable*> partial_table{nullptr};
 std::mutex partial_table_mutex;
 constexpr int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[3];
+// Partial files being created and not yet registered, on any thread.
+std::atomic<int> partials_in_creation{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
-// Only async-signal-safe calls: unlink, sigaction, raise.
+// A handler that runs on another thread than the one creating a partial file waits for it
+// to be registered (bounded, so that a hung file system cannot keep the process alive).
+void wait_for_creations() {
+    const struct timespec pause { 0, 1'000'000 };
+    for (int waited = 0; partials_in_creation.load() > 0 && waited < 2000; ++waited) {
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+// Only async-signal-safe calls: nanosleep, unlink, sigaction, raise.
 extern "C" void remove_partials_and_exit(int signal_number) {
+    wait_for_creations();
     if (const PartialTable* table = partial_table.load()) {
         for (int i = 0; i < table->count; ++i) {
             if (table->entries[i].used) {
@@ -135,6 +150,30 @@ void unregister_partial(int slot) {
         partial_table.load()->entries[slot].used = 0;
     }
 }
+
+// The cleanup signals held back on this thread while a partial file is created and
+// registered: one that comes meanwhile is delivered after, when the file can be found.
+class HeldSignals {
+public:
+    HeldSignals() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal_number : CLEANUP_SIGNALS) {
+            sigaddset(&held, signal_number);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+        partials_in_creation.fetch_add(1);
+    }
+    ~HeldSignals() {
+        partials_in_creation.fetch_sub(1);
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
@@ -295,12 +334,21 @@ PartialFile::PartialFile(const QString& target) : target_(target) {
     const auto [folder, name] = folder_and_name(target);
     QByteArray pattern =
         encode_name(folder + u'/' + partial_name_prefix(name) + QStringLiteral("XXXXXX"));
-    handle_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    install_cleanup();
+    int error = 0;
+    {
+        // No moment in which the file exists and a signal would not find it.
+        const HeldSignals held;
+        handle_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        error = errno;
+        if (handle_ >= 0) {
+            slot_ = register_partial(pattern);
+        }
+    }
     if (handle_ < 0) {
-        fail_os(target, errno);
+        fail_os(target, error);
     }
     path_ = decode_name(pattern);
-    slot_ = register_partial(pattern);
 }
 
 PartialFile::~PartialFile() {

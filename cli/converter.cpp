@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -77,6 +78,8 @@ private:
     // Names of this run's set outputs as FAT and exFAT compare them, with their sources.
     QHash<QString, QString> stick_names_;
     BatchCounts counts_;
+    // Of the file being converted; its output is never more open. None for standard input.
+    std::optional<int> source_permissions_;
 };
 
 Conversion::Conversion(const ConverterOptions& options, Console& console)
@@ -184,11 +187,13 @@ void Conversion::write_target(const QString& file, const QString& target, const 
         refuse_if_taken(target, existing);
     };
     if (batch_) {
-        batch_->add(target, bytes, platform::LinkAtTarget::refuse, before);
+        batch_->add(target, bytes, platform::LinkAtTarget::refuse, before, source_permissions_);
         batched_.append({file, target});
         return;
     }
-    written_.insert(write_file_atomic(target, bytes, platform::LinkAtTarget::refuse, before), file);
+    written_.insert(write_file_atomic(target, bytes, platform::LinkAtTarget::refuse, before,
+                                      source_permissions_),
+                    file);
 }
 
 void Conversion::convert_or_throw(const QString& file) {
@@ -235,10 +240,12 @@ void Conversion::convert_or_throw(const QString& file) {
 
 // Never more than one byte past the size limit, so that an endless stream cannot fill memory.
 DecodedText Conversion::read_source(const QString& file) {
+    source_permissions_.reset();
     if (file != STANDARD_STREAM) {
         SongFile song = open_song_file(file, MAX_CONVERTED_FILE_BYTES);
         // The file that was read is the one that must not be written, whatever its name now.
         sources_.insert(song.identity, file);
+        source_permissions_ = song.permissions;
         return song.decoded;
     }
     QByteArray bytes;

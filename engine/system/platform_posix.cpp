@@ -175,10 +175,25 @@ private:
     sigset_t previous_;
 };
 
-mode_t new_file_mode() {
+mode_t current_umask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+
+mode_t new_file_mode() {
+    return 0666 & ~current_umask();
+}
+
+// The bits a replaced file kept, or a new file's, never more open than its source, and never
+// set-user-ID, set-group-ID or sticky: a private song stays private on a shared stick.
+mode_t output_mode(const std::optional<struct stat>& existing,
+                   std::optional<int> source_permissions) {
+    mode_t mode = existing ? existing->st_mode & 0777 : new_file_mode();
+    if (source_permissions) {
+        mode &= mode_t(*source_permissions) & ~current_umask();
+    }
+    return mode;
 }
 
 // What a name holds now, without following a link; refuses what may not be replaced.
@@ -257,6 +272,14 @@ std::optional<FileIdentity> identity_of(const QString& path) {
     return identity_from(status);
 }
 
+std::optional<int> permissions_of(const QString& path) {
+    struct stat status {};
+    if (::stat(encode_name(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    return int(status.st_mode & 07777);
+}
+
 FileBytes read_regular_file(const QString& path, qint64 limit) {
     const QByteArray name = encode_name(path);
     struct stat status {};
@@ -284,7 +307,7 @@ FileBytes read_regular_file(const QString& path, qint64 limit) {
         ::close(handle);
         throw_file_error(FileFault::too_large, path, {}, opened.st_size, limit);
     }
-    FileBytes read{QByteArray(), identity_from(opened)};
+    FileBytes read{QByteArray(), identity_from(opened), int(opened.st_mode & 07777)};
     read.bytes.resize(qsizetype(std::min<qint64>(opened.st_size, limit)) + 1);
     // On to the byte past the size fstat gave, which is the end of the file unless it grew.
     qsizetype filled = 0;
@@ -412,20 +435,20 @@ FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
 }
 
 std::unique_ptr<PartialFile> prepare_replacement(const QString& path, const QByteArray& bytes,
-                                                 LinkAtTarget links) {
+                                                 LinkAtTarget links,
+                                                 std::optional<int> source_permissions) {
     const QString target = links == LinkAtTarget::follow ? resolve_links(path) : path;
     const std::optional<struct stat> existing = replaceable(target);
     auto partial = std::make_unique<PartialFile>(target);
-    if (existing) {
-        partial->keep_mode(existing->st_mode & 07777);
-    }
+    partial->keep_mode(int(output_mode(existing, source_permissions)));
     partial->write(bytes);
     return partial;
 }
 
 FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTarget links,
-                          const BeforeReplace& before_replace) {
-    return prepare_replacement(path, bytes, links)->commit(before_replace);
+                          const BeforeReplace& before_replace,
+                          std::optional<int> source_permissions) {
+    return prepare_replacement(path, bytes, links, source_permissions)->commit(before_replace);
 }
 
 // Linux syncs a whole file system in one call; elsewhere each file is synced as it closes.

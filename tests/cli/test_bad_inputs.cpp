@@ -15,6 +15,7 @@
 #include <cstdio>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace bad_inputs;
@@ -88,6 +89,8 @@ private slots:
     void long_lines_are_reported();
     void names_that_are_not_utf8_data();
     void names_that_are_not_utf8();
+    void outputs_are_never_more_open_than_their_source_data();
+    void outputs_are_never_more_open_than_their_source();
 };
 
 namespace {
@@ -648,6 +651,72 @@ void TestBadInputs::names_that_are_not_utf8() {
     written.truncate(qsizetype(std::fread(written.data(), 1, std::size_t(written.size()), raw)));
     std::fclose(raw);
     QCOMPARE(written, QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
+#endif
+}
+
+enum class Opened { beside, output_folder, set_list, set_id_output_of_another_user };
+
+void TestBadInputs::outputs_are_never_more_open_than_their_source_data() {
+    QTest::addColumn<Opened>("kind");
+    QTest::addColumn<int>("source_mode");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("a private source, its output beside it") << Opened::beside << 0600 << 0600;
+    QTest::newRow("a private source, its output in -d") << Opened::output_folder << 0600 << 0600;
+    // A set list may name any path; what it copies onto the stick keeps its privacy.
+    QTest::newRow("a private song of a set list") << Opened::set_list << 0600 << 0600;
+    QTest::newRow("a set-ID output of another user replaced")
+        << Opened::set_id_output_of_another_user << 0644 << 0644;
+}
+
+void TestBadInputs::outputs_are_never_more_open_than_their_source() {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX permission bits only");
+#else
+    QFETCH(Opened, kind);
+    QFETCH(int, source_mode);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("private/song.txt"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("private")));
+    put(source, SONG);
+    QCOMPARE(::chmod(QFile::encodeName(source).constData(), mode_t(source_mode)), 0);
+    const QString stick = dir.filePath(QStringLiteral("stick"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("stick")));
+    QStringList arguments{QStringLiteral("-d"), stick, source};
+    QString output = stick + QStringLiteral("/song_YAMAHA.txt");
+    switch (kind) {
+    case Opened::beside:
+        arguments = QStringList{source};
+        output = dir.filePath(QStringLiteral("private/song_YAMAHA.txt"));
+        break;
+    case Opened::output_folder:
+        break;
+    case Opened::set_list: {
+        const QString set = dir.filePath(QStringLiteral("gig.txt"));
+        put(set, "private/song.txt\n");
+        arguments = QStringList{QStringLiteral("--set"), set, QStringLiteral("-d"), stick};
+        output = stick + QStringLiteral("/song_YAMAHA.txt");
+        break;
+    }
+    case Opened::set_id_output_of_another_user:
+        if (!privileges::running_as_root()) {
+            QSKIP("giving a file to another user needs root");
+        }
+        put(output, EARLIER_OUTPUT);
+        QCOMPARE(::chown(QFile::encodeName(output).constData(), 4242, 4242), 0);
+        QCOMPARE(::chmod(QFile::encodeName(output).constData(), 06755), 0);
+        break;
+    }
+    const mode_t previous = ::umask(022);
+
+    const Run run = convert(arguments);
+
+    ::umask(previous);
+    QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(output).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), expected);
+    QCOMPARE(bytes_of(output), QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
 #endif
 }
 

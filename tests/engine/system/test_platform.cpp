@@ -44,6 +44,8 @@ private slots:
     void commit_looks_again_before_the_rename_data();
     void commit_looks_again_before_the_rename();
     void replace_keeps_the_permission_bits();
+    void replace_never_opens_a_file_wider_data();
+    void replace_never_opens_a_file_wider();
     void reads_a_file_whole_data();
     void reads_a_file_whole();
 };
@@ -291,6 +293,51 @@ void TestPlatform::replace_keeps_the_permission_bits() {
     struct stat status {};
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
     QCOMPARE(int(status.st_mode & 07777), 0640);
+    QCOMPARE(read_bytes(target), QByteArray("new"));
+#endif
+}
+
+void TestPlatform::replace_never_opens_a_file_wider_data() {
+    QTest::addColumn<int>("existing"); // -1: no file there yet
+    QTest::addColumn<int>("source");   // -1: no source (the calibration, standard input)
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("new file, no source") << -1 << -1 << 022 << 0644;
+    QTest::newRow("new file from a private source") << -1 << 0600 << 022 << 0600;
+    QTest::newRow("new file from a group-readable source") << -1 << 0640 << 002 << 0640;
+    QTest::newRow("new file from an executable source") << -1 << 0755 << 022 << 0644;
+    QTest::newRow("new file from a set-user-ID source") << -1 << 04755 << 022 << 0644;
+    QTest::newRow("the umask narrows a source's bits") << -1 << 0644 << 077 << 0600;
+    QTest::newRow("a public output replaced from a private source") << 0644 << 0600 << 022 << 0600;
+    QTest::newRow("set-ID and sticky bits of an output dropped") << 07755 << -1 << 022 << 0755;
+    QTest::newRow("set-ID bits dropped, source private") << 06755 << 0600 << 022 << 0600;
+    QTest::newRow("a narrower output stays narrow") << 0600 << 0644 << 022 << 0600;
+}
+
+// A private song never becomes a public copy, and no write hands out set-ID bits.
+void TestPlatform::replace_never_opens_a_file_wider() {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX permission bits only");
+#else
+    QFETCH(int, existing);
+    QFETCH(int, source);
+    QFETCH(int, umask);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("song_YAMAHA.txt"));
+    if (existing >= 0) {
+        write_bytes(target, "old");
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(existing)), 0);
+    }
+    const mode_t previous = ::umask(mode_t(umask));
+
+    replace_file(target, "new", LinkAtTarget::refuse, {},
+                 source >= 0 ? std::optional<int>(source) : std::nullopt);
+
+    ::umask(previous);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), expected);
     QCOMPARE(read_bytes(target), QByteArray("new"));
 #endif
 }

@@ -68,7 +68,8 @@ private:
     // Each source resolved once, so that a batch costs one look-up per output, not one per
     // source per output.
     QHash<Identity, QString> sources_;
-    QHash<Identity, QString> written_; // output file, source it was written for
+    QHash<Identity, QString> set_lists_; // read like sources, and as little written
+    QHash<Identity, QString> written_;   // output file, source it was written for
     bool output_dir_made_ = false;
     qsizetype index_ = -1; // of the file being converted, in files
     const QStringList set_names_;
@@ -93,6 +94,11 @@ Conversion::Conversion(const ConverterOptions& options, Console& console)
         }
         if (const auto identity = platform::identity_of(source)) {
             sources_.insert(*identity, source);
+        }
+    }
+    for (const QString& set : options_.set_files) {
+        if (const auto identity = platform::identity_of(set)) {
+            set_lists_.insert(*identity, set);
         }
     }
 }
@@ -273,7 +279,7 @@ QString Conversion::output_target(const QString& file, SourceFormat format) cons
     return song_output_path(file, format);
 }
 
-// No source of this run is ever written, and no output of this run is overwritten by a
+// No source or set list of this run is ever written, and no output of this run is overwritten by a
 // later one (two sources of one name sent to one folder). Asked once here, where a link to a
 // source still reads as the source, and once more just before the output name is replaced.
 void Conversion::check_target(const QString& target) const {
@@ -290,6 +296,11 @@ void Conversion::refuse_if_taken(const QString& target, const Identity& identity
         throw FileFailure{QStringLiteral("refusing to write %1: it is the source file %2, which is "
                                          "never written")
                               .arg(native(target), *source)};
+    }
+    if (const auto set = set_lists_.constFind(identity); set != set_lists_.constEnd()) {
+        throw FileFailure{QStringLiteral("refusing to write %1: it is the set list %2, which is "
+                                         "never written")
+                              .arg(native(target), native(*set))};
     }
     if (const auto earlier = written_.constFind(identity); earlier != written_.constEnd()) {
         throw FileFailure{

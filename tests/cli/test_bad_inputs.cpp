@@ -89,6 +89,8 @@ private slots:
     void long_lines_are_reported();
     void names_that_are_not_utf8_data();
     void names_that_are_not_utf8();
+    void set_list_is_never_written_data();
+    void set_list_is_never_written();
     void outputs_are_never_more_open_than_their_source_data();
     void outputs_are_never_more_open_than_their_source();
 };
@@ -652,6 +654,43 @@ void TestBadInputs::names_that_are_not_utf8() {
     std::fclose(raw);
     QCOMPARE(written, QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
 #endif
+}
+
+void TestBadInputs::set_list_is_never_written_data() {
+    QTest::addColumn<QString>("set_name");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("target");
+    // Its song's output would be the set list's own name: beside the song, or numbered in -d.
+    QTest::newRow("named as its song's output")
+        << QStringLiteral("a_YAMAHA.txt") << QStringList() << QStringLiteral("a_YAMAHA.txt");
+    QTest::newRow("named as its song's numbered output in -d")
+        << QStringLiteral("01 a_YAMAHA.txt")
+        << QStringList{QStringLiteral("--number"), QStringLiteral("-d"), QStringLiteral(".")}
+        << QStringLiteral("./01 a_YAMAHA.txt");
+}
+
+// A set list is read as a source is, and as little overwritten by what it names.
+void TestBadInputs::set_list_is_never_written() {
+    QFETCH(QString, set_name);
+    QFETCH(QStringList, options);
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    put(dir.filePath(QStringLiteral("a.txt")), SONG);
+    const QString set = dir.filePath(set_name);
+    put(set, "a.txt\n");
+    const auto before = snapshot(dir.path());
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(LIROVAN_PAGINATE_EXE),
+                  QStringList{QStringLiteral("--set"), set_name} + options);
+    const Run run = finished(process);
+
+    check_message(run, QStringLiteral("a.txt"),
+                  QStringLiteral("refusing to write %1: it is the set list %2, which is never "
+                                 "written")
+                      .arg(target, set_name));
+    QCOMPARE(snapshot(dir.path()), before);
 }
 
 enum class Opened { beside, output_folder, set_list, set_id_output_of_another_user };

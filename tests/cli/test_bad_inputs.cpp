@@ -89,6 +89,8 @@ private slots:
     void long_lines_are_reported();
     void names_that_are_not_utf8_data();
     void names_that_are_not_utf8();
+    void calibration_replaces_only_a_calibration_file_data();
+    void calibration_replaces_only_a_calibration_file();
     void set_list_is_never_written_data();
     void set_list_is_never_written();
     void outputs_are_never_more_open_than_their_source_data();
@@ -560,6 +562,9 @@ void TestBadInputs::usage_messages_name_the_option_data() {
     QTest::newRow("lines not a number")
         << QStringList{QStringLiteral("--lines"), QStringLiteral("1e3")}
         << QStringLiteral("--lines: '1e3' is not a whole number");
+    QTest::newRow("force without calibration")
+        << QStringList{QStringLiteral("--force")}
+        << QStringLiteral("--force applies only to --calibration");
 }
 
 // In English, as every other message of the converter, and naming the option.
@@ -654,6 +659,69 @@ void TestBadInputs::names_that_are_not_utf8() {
     std::fclose(raw);
     QCOMPARE(written, QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
 #endif
+}
+
+enum class AtCalibration { song, empty_file, earlier_calibration, calibration_and_more };
+
+void TestBadInputs::calibration_replaces_only_a_calibration_file_data() {
+    QTest::addColumn<AtCalibration>("there");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("a song") << AtCalibration::song << false << false;
+    QTest::newRow("an empty file") << AtCalibration::empty_file << false << false;
+    QTest::newRow("a calibration file with a line added")
+        << AtCalibration::calibration_and_more << false << false;
+    QTest::newRow("an earlier calibration file")
+        << AtCalibration::earlier_calibration << false << true;
+    QTest::newRow("a song, with --force") << AtCalibration::song << true << true;
+}
+
+// --calibration song.txt is a slip: what is there is replaced only when it is a calibration
+// file, or when the user says so.
+void TestBadInputs::calibration_replaces_only_a_calibration_file() {
+    QFETCH(AtCalibration, there);
+    QFETCH(bool, force);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const QString reference = dir.filePath(QStringLiteral("reference.txt"));
+    QCOMPARE(convert({QStringLiteral("--calibration"), reference}).exit_code, 0);
+    const QByteArray calibration = bytes_of(reference);
+    QVERIFY(calibration.startsWith("REGEL 01"));
+    QVERIFY(QFile::remove(reference));
+    const QString target = dir.filePath(QStringLiteral("song.txt"));
+    const QByteArray before = there == AtCalibration::song                   ? SONG
+                              : there == AtCalibration::empty_file           ? QByteArray()
+                              : there == AtCalibration::calibration_and_more ? calibration + "x\r\n"
+                                                                             : calibration;
+    put(target, before);
+    // An earlier calibration file holds the same bytes: only a new inode shows the write.
+    const auto inode = [&]() -> quint64 {
+#ifdef Q_OS_UNIX
+        struct stat status {};
+        return ::stat(QFile::encodeName(target).constData(), &status) == 0 ? status.st_ino : 0;
+#else
+        return 0;
+#endif
+    };
+    const quint64 inode_before = inode();
+    QStringList arguments{QStringLiteral("--calibration"), target};
+    if (force) {
+        arguments << QStringLiteral("--force");
+    }
+
+    const Run run = convert(arguments);
+
+    if (replaced) {
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        QCOMPARE(bytes_of(target), calibration);
+        QVERIFY2(inode() != inode_before || inode_before == 0, "left as it was, not replaced");
+    } else {
+        check_message(run, QStringLiteral("--calibration"),
+                      target + QStringLiteral(": is not a calibration file; not replaced "
+                                              "(--force replaces it)"));
+        QCOMPARE(bytes_of(target), before);
+    }
+    QCOMPARE(partial_files(dir.path()), QStringList());
 }
 
 void TestBadInputs::set_list_is_never_written_data() {

@@ -2,6 +2,7 @@
 
 #include "batch_summary.h"
 #include "layout/paginator.h"
+#include "out_of_memory.h"
 #include "read/chordpro.h"
 #include "read/decode.h"
 #include "read/song_file.h"
@@ -21,6 +22,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <exception>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -138,8 +140,24 @@ QJsonArray json_numbers(const QList<qsizetype>& numbers) {
     return array;
 }
 
+// Said at once if an allocation fails where nothing can catch it. The run ends there, and a
+// batch, whose files are put in place together at its end, then writes none of them.
+void prepare_for_lack_of_memory(const QString& file, std::optional<qint64> size,
+                                qsizetype batch_files) {
+    QString line = PROGRAM_NAME + QStringLiteral(": ") + file + QStringLiteral(": ") +
+                   out_of_memory_reason(size);
+    if (batch_files > 0) {
+        line +=
+            QStringLiteral("; the run ends here and writes none of its %1 files").arg(batch_files);
+    }
+    prepare_out_of_memory_line(line);
+}
+
 bool Conversion::convert(const QString& file) {
     ++index_;
+    prepare_for_lack_of_memory(file,
+                               file == STANDARD_STREAM ? std::nullopt : platform::size_of(file),
+                               batch_ ? options_.files.size() : 0);
     try {
         convert_or_throw(file);
         ++counts_.written;
@@ -154,6 +172,10 @@ bool Conversion::convert(const QString& file) {
 void Conversion::report_failure(const QString& file, const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        print_error(
+            console_, file,
+            out_of_memory_reason(file == STANDARD_STREAM ? std::nullopt : platform::size_of(file)));
     } catch (const FileFailure& failure) {
         print_error(console_, file, failure.reason);
     } catch (const FileError& error) {

@@ -52,6 +52,9 @@ struct FileBytes {
 // or the system has no such bits.
 std::optional<int> permissions_of(const QString& path);
 
+// The size in bytes of the file a name reaches, links followed; nothing when there is none.
+std::optional<qint64> size_of(const QString& path);
+
 // A regular file's bytes, at most limit + 1 of them; a FIFO, a device or a directory is
 // refused without waiting for it. Throws FileError; too_large when its size is past limit.
 FileBytes read_regular_file(const QString& path, qint64 limit);
@@ -77,6 +80,12 @@ FileIdentity replace_file(const QString& path, const QByteArray& bytes,
                           LinkAtTarget links = LinkAtTarget::refuse,
                           const BeforeReplace& before_replace = {},
                           std::optional<int> source_permissions = std::nullopt);
+
+#ifdef Q_OS_UNIX
+// Removes the partial files of every write in flight, with async-signal-safe calls only: for
+// a process that must end at once (a signal, an allocation that failed).
+void remove_partial_files() noexcept;
+#endif
 
 // The hidden name that replace_file writes first, for a target name (pattern without the
 // random part).

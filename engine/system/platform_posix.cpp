@@ -76,13 +76,7 @@ void wait_for_creations() {
 // Only async-signal-safe calls: nanosleep, unlink, sigaction, raise.
 extern "C" void remove_partials_and_exit(int signal_number) {
     wait_for_creations();
-    if (const PartialTable* table = partial_table.load()) {
-        for (int i = 0; i < table->count; ++i) {
-            if (table->entries[i].used) {
-                ::unlink(table->entries[i].path);
-            }
-        }
-    }
+    remove_partial_files();
     for (int i = 0; i < 3; ++i) {
         if (CLEANUP_SIGNALS[i] == signal_number) {
             ::sigaction(signal_number, &previous_actions[i], nullptr);
@@ -256,6 +250,16 @@ ssize_t read_some(int handle, char* into, std::size_t size, qint64 offset) {
 
 } // namespace
 
+void remove_partial_files() noexcept {
+    if (const PartialTable* table = partial_table.load()) {
+        for (int i = 0; i < table->count; ++i) {
+            if (table->entries[i].used) {
+                ::unlink(table->entries[i].path);
+            }
+        }
+    }
+}
+
 QStringList arguments(int argc, char* argv[]) {
     QStringList list;
     for (int i = 0; i < argc; ++i) {
@@ -270,6 +274,14 @@ std::optional<FileIdentity> identity_of(const QString& path) {
         return std::nullopt;
     }
     return identity_from(status);
+}
+
+std::optional<qint64> size_of(const QString& path) {
+    struct stat status {};
+    if (::stat(encode_name(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    return qint64(status.st_size);
 }
 
 std::optional<int> permissions_of(const QString& path) {

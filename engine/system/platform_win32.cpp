@@ -40,6 +40,11 @@ std::optional<FileIdentity> identity_of(const QString& path) {
     return FileIdentity{0, ::qHash(canonical.toCaseFolded())};
 }
 
+std::optional<qint64> size_of(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() ? std::optional<qint64>(info.size()) : std::nullopt;
+}
+
 // Windows files have access lists, not permission bits: a new file takes its folder's.
 std::optional<int> permissions_of(const QString&) {
     return std::nullopt;

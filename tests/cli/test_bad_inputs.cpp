@@ -89,6 +89,8 @@ private slots:
     void long_lines_are_reported();
     void names_that_are_not_utf8_data();
     void names_that_are_not_utf8();
+    void out_of_memory_data();
+    void out_of_memory();
     void calibration_replaces_only_a_calibration_file_data();
     void calibration_replaces_only_a_calibration_file();
     void set_list_is_never_written_data();
@@ -658,6 +660,62 @@ void TestBadInputs::names_that_are_not_utf8() {
     written.truncate(qsizetype(std::fread(written.data(), 1, std::size_t(written.size()), raw)));
     std::fclose(raw);
     QCOMPARE(written, QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
+#endif
+}
+
+void TestBadInputs::out_of_memory_data() {
+    QTest::addColumn<QByteArray>("line");    // repeated to 60 MB
+    QTest::addColumn<QByteArray>("options"); // for the shell
+    QTest::addColumn<int>("kilobytes");      // of address space, as ulimit -v takes it
+    QTest::addColumn<bool>("must_fail");     // false: a run that fits may also convert it
+    QTest::addColumn<bool>("files_after");
+    // Past the bytes and their text, nothing fits: the converter cannot even decode it.
+    QTest::newRow("too little to decode")
+        << QByteArray("a\n") << QByteArray() << 200'000 << true << false;
+    QTest::newRow("a batch ends at the file, and says that it wrote none")
+        << QByteArray("a\n") << QByteArray() << 200'000 << true << true;
+    // Where a copy made on write went on through a null pointer.
+    QTest::newRow("transposing chord and lyric pairs")
+        << QByteArray("C\na\n") << QByteArray("--transpose 3") << 2'560'000 << false << false;
+    QTest::newRow("one-letter lines as JSON")
+        << QByteArray("a\n") << QByteArray("--json") << 2'048'000 << false << false;
+}
+
+// However the memory runs out, the run ends with exit status 1 and a line that says so, the
+// earlier output whole and no partial file: never a crash.
+void TestBadInputs::out_of_memory() {
+#if defined(__SANITIZE_ADDRESS__) || !defined(Q_OS_UNIX)
+    QSKIP("a limit on the address space needs POSIX and no sanitizer's shadow memory");
+#else
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, options);
+    QFETCH(int, kilobytes);
+    QFETCH(bool, must_fail);
+    QFETCH(bool, files_after);
+    QTemporaryDir dir;
+    put(dir.filePath(QStringLiteral("big.txt")), line.repeated(60 * 1024 * 1024 / line.size()));
+    put(dir.filePath(QStringLiteral("big_YAMAHA.txt")), EARLIER_OUTPUT);
+    put(dir.filePath(QStringLiteral("after.txt")), SONG);
+    const QByteArray files = files_after ? "big.txt after.txt" : "big.txt";
+    const QByteArray script = "ulimit -v " + QByteArray::number(kilobytes) + " && exec \"$0\" " +
+                              options + ' ' + files + " >/dev/null";
+
+    const Run run = convert_in_shell(dir.path(), script);
+
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(partial_files(dir.path()), QStringList());
+    if (run.exit_code == 0 && !must_fail) {
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        return;
+    }
+    QString expected =
+        QStringLiteral("lirovan-paginate: big.txt: not enough memory to convert this file (60 MB)");
+    if (files_after) {
+        expected += QStringLiteral("; the run ends here and writes none of its 2 files");
+    }
+    QCOMPARE(run.exit_code, 1);
+    QCOMPARE(run.err, expected + u'\n');
+    QCOMPARE(bytes_of(dir.filePath(QStringLiteral("big_YAMAHA.txt"))), EARLIER_OUTPUT);
 #endif
 }
 

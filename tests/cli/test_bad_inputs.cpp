@@ -93,6 +93,8 @@ private slots:
     void out_of_memory();
     void calibration_replaces_only_a_calibration_file_data();
     void calibration_replaces_only_a_calibration_file();
+    void set_list_names_the_files_they_are_data();
+    void set_list_names_the_files_they_are();
     void set_list_is_never_written_data();
     void set_list_is_never_written();
     void outputs_are_never_more_open_than_their_source_data();
@@ -780,6 +782,64 @@ void TestBadInputs::calibration_replaces_only_a_calibration_file() {
         QCOMPARE(bytes_of(target), before);
     }
     QCOMPARE(partial_files(dir.path()), QStringList());
+}
+
+void TestBadInputs::set_list_names_the_files_they_are_data() {
+    QTest::addColumn<QByteArray>("set_list");
+    QTest::addColumn<QByteArray>("meant"); // the file the set list names
+    QTest::addColumn<QByteArray>("other"); // a file of a like name; empty for none
+    QTest::newRow("a name that starts with a space")
+        << QByteArray(" lead.txt\n") << QByteArray(" lead.txt") << QByteArray("lead.txt");
+    QTest::newRow("spaces around a name that no file has")
+        << QByteArray("  lead.txt \t\r\n") << QByteArray("lead.txt") << QByteArray(" lead.txt ");
+    QTest::newRow("a Windows-1252 set list naming a Latin-1 file name")
+        << QByteArray("lat\xe9.txt\r\n") << QByteArray("lat\xe9.txt") << QByteArray();
+    QTest::newRow("a Windows-1252 set list naming a UTF-8 file name")
+        << QByteArray("lat\xe9.txt\r\n") << QByteArray("lat\xc3\xa9.txt") << QByteArray();
+    QTest::newRow("both in a Windows-1252 set list: the bytes' own name first")
+        << QByteArray("# \x93"
+                      "Encore\x94\r\nlat\xe9.txt\r\n")
+        << QByteArray("lat\xe9.txt") << QByteArray("lat\xc3\xa9.txt");
+}
+
+// A set list names files as they are: a space that starts a name is part of it when such a
+// file is there, and an old set list's bytes are the file name they were written as.
+void TestBadInputs::set_list_names_the_files_they_are() {
+    QFETCH(QByteArray, set_list);
+    QFETCH(QByteArray, meant);
+    QFETCH(QByteArray, other);
+#ifndef Q_OS_UNIX
+    QSKIP("file names are bytes only on POSIX systems");
+#else
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const auto put_raw = [&](const QByteArray& name, const QByteArray& bytes) {
+        FILE* raw = std::fopen((folder + name).constData(), "wb");
+        QVERIFY2(raw, name.constData());
+        QCOMPARE(std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), raw),
+                 std::size_t(bytes.size()));
+        std::fclose(raw);
+    };
+    put_raw(meant, "The one the set list means\n");
+    if (!other.isEmpty()) {
+        put_raw(other, "Another song of a like name\n");
+    }
+    put_raw("gig.txt", set_list);
+
+    const Run run = convert_in_shell(dir.path(), "exec \"$0\" --set gig.txt -d out");
+
+    QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+    // The one output, by the name the converter printed: its bytes may be no UTF-8.
+    QCOMPARE(run.out.count('\n'), 1);
+    FILE* raw = std::fopen((folder + run.out.chopped(1)).constData(), "rb");
+    QVERIFY2(raw, run.out.constData());
+    QByteArray written(256, '\0');
+    written.truncate(qsizetype(std::fread(written.data(), 1, std::size_t(written.size()), raw)));
+    std::fclose(raw);
+    QCOMPARE(written, QByteArray("The one the set list means\r\n"));
+    // QTemporaryDir cannot remove names that are no UTF-8.
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()});
+#endif
 }
 
 void TestBadInputs::set_list_is_never_written_data() {

@@ -361,6 +361,10 @@ void make_folders(const QString& path) {
         if (there && S_ISDIR(status.st_mode)) {
             continue;
         }
+        // "File exists" would say nothing of why: the name is a link that leads nowhere.
+        if (!there && ::lstat(prefix.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            throw_file_error(FileFault::dangling_link, decode_name(prefix));
+        }
         fail_os(path, there ? ENOTDIR : error);
     }
 }

@@ -73,6 +73,10 @@ FileBytes read_regular_file(const QString& path, qint64 limit) {
 }
 
 void make_folders(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists()) {
+        throw_file_error(FileFault::dangling_link, path);
+    }
     if (!QDir().mkpath(path) || !QFileInfo(path).isDir()) {
         throw_file_error(FileFault::os_error, path, QStringLiteral("cannot create the folder"));
     }

@@ -306,7 +306,14 @@ void TestBadInputs::utf16_source_is_read() {
              json.out.constData());
 }
 
-enum class Output { inside_a_file, folder_inside_a_file, the_source, link_to_source, directory };
+enum class Output {
+    inside_a_file,
+    folder_inside_a_file,
+    folder_a_dangling_link,
+    the_source,
+    link_to_source,
+    directory
+};
 
 void TestBadInputs::refused_output_data() {
     QTest::addColumn<Output>("kind");
@@ -315,6 +322,9 @@ void TestBadInputs::refused_output_data() {
         << Output::inside_a_file << QStringLiteral("Not a directory");
     QTest::newRow("output folder below a regular file")
         << Output::folder_inside_a_file << QStringLiteral("blocker/out: Not a directory");
+    QTest::newRow("output folder a link to nothing")
+        << Output::folder_a_dangling_link
+        << QStringLiteral("outlink: is a symbolic link whose target is missing");
     QTest::newRow("output path equal to the source")
         << Output::the_source << QStringLiteral("source");
     QTest::newRow("output path a link to the source")
@@ -341,6 +351,11 @@ void TestBadInputs::refused_output() {
         break;
     case Output::folder_inside_a_file:
         target = blocker + QStringLiteral("/out");
+        arguments = {QStringLiteral("-d"), target};
+        break;
+    case Output::folder_a_dangling_link:
+        target = dir.filePath(QStringLiteral("outlink"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), target));
         arguments = {QStringLiteral("-d"), target};
         break;
     case Output::the_source:

@@ -48,6 +48,8 @@ private slots:
     void replace_never_opens_a_file_wider();
     void reads_a_file_whole_data();
     void reads_a_file_whole();
+    void make_folders_names_what_is_in_the_way_data();
+    void make_folders_names_what_is_in_the_way();
 };
 
 namespace {
@@ -362,6 +364,54 @@ void TestPlatform::reads_a_file_whole() {
     write_bytes(path, bytes);
     QCOMPARE(read_regular_file(path, size).bytes, bytes);
     QCOMPARE(read_regular_file(path, size + 1'000).bytes, bytes);
+}
+
+enum class InTheWay { nothing, link_to_a_folder, regular_file, dangling_link };
+
+void TestPlatform::make_folders_names_what_is_in_the_way_data() {
+    QTest::addColumn<InTheWay>("there");
+    QTest::addColumn<QString>("cause"); // empty: the folder is made, or used
+    QTest::newRow("nothing") << InTheWay::nothing << QString();
+    QTest::newRow("a link to a folder") << InTheWay::link_to_a_folder << QString();
+    QTest::newRow("a regular file") << InTheWay::regular_file << QStringLiteral("Not a directory");
+    QTest::newRow("a link to nothing")
+        << InTheWay::dangling_link
+        << QStringLiteral("out: is a symbolic link whose target is missing");
+}
+
+// A folder to write in that cannot be made says what stands in its way.
+void TestPlatform::make_folders_names_what_is_in_the_way() {
+    QFETCH(InTheWay, there);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    switch (there) {
+    case InTheWay::nothing:
+        break;
+    case InTheWay::link_to_a_folder:
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), out));
+        break;
+    case InTheWay::regular_file:
+        write_bytes(out, "a file");
+        break;
+    case InTheWay::dangling_link:
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), out));
+        break;
+    }
+    QString message;
+    try {
+        make_folders(out + QStringLiteral("/songs"));
+    } catch (const FileError& error) {
+        message = QString::fromUtf8(error.what());
+    }
+    if (cause.isEmpty()) {
+        QCOMPARE(message, QString());
+        QVERIFY(QFileInfo(out + QStringLiteral("/songs")).isDir());
+    } else {
+        QVERIFY2(message.endsWith(cause), qPrintable(message));
+    }
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

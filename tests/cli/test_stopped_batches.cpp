@@ -91,7 +91,7 @@ void TestStoppedBatches::no_partial_file_outlives_a_signal() {
 #ifdef Q_OS_UNIX
     QFETCH(int, signal_number);
     QFETCH(bool, earlier_outputs);
-    constexpr int STOPS = 8;
+    constexpr int STOPS = 20;
     const qint64 latest = std::max<qint64>(1, std::min(batch_ms_, LATEST_STOP_MS));
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);

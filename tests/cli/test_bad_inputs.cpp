@@ -868,6 +868,12 @@ void TestBadInputs::set_list_is_never_written_data() {
         << QStringLiteral("01 a_YAMAHA.txt")
         << QStringList{QStringLiteral("--number"), QStringLiteral("-d"), QStringLiteral(".")}
         << QStringLiteral("./01 a_YAMAHA.txt");
+    // Named as an earlier numbered output of its song: never taken for one and removed.
+    QTest::newRow("named as an earlier numbered output, with --replace-numbered")
+        << QStringLiteral("07 a_YAMAHA.txt")
+        << QStringList{QStringLiteral("--number"), QStringLiteral("--replace-numbered"),
+                       QStringLiteral("-d"), QStringLiteral(".")}
+        << QString();
 }
 
 // A set list is read as a source is, and as little overwritten by what it names.
@@ -887,6 +893,12 @@ void TestBadInputs::set_list_is_never_written() {
                   QStringList{QStringLiteral("--set"), set_name} + options);
     const Run run = finished(process);
 
+    if (target.isEmpty()) {
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        QCOMPARE(bytes_of(set), QByteArray("a.txt\n"));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("01 a_YAMAHA.txt"))));
+        return;
+    }
     check_message(run, QStringLiteral("a.txt"),
                   QStringLiteral("refusing to write %1: it is the set list %2, which is never "
                                  "written")

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace lirovan::platform {
 
@@ -58,6 +59,12 @@ struct PartialTable {
 };
 std::atomic<PartialTable*> partial_table{nullptr};
 std::mutex partial_table_mutex;
+// Tables and paths given up while a handler may still read them: kept, never freed (nor
+// destroyed at exit), and so never taken for lost memory either.
+std::vector<const void*>& retired_partial_storage() {
+    static auto* kept = new std::vector<const void*>;
+    return *kept;
+}
 constexpr int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[3];
 // Partial files being created and not yet registered, on any thread.
@@ -124,12 +131,14 @@ int register_partial(const QByteArray& path) {
     }
     if (free_slot < 0) {
         free_slot = table ? table->count : 0;
+        retired_partial_storage().push_back(table);
         table = grown(table);
         partial_table.store(table);
     }
     PartialSlot& slot = table->entries[free_slot];
     const std::size_t size = std::size_t(path.size()) + 1;
     if (slot.room < size) {
+        retired_partial_storage().push_back(slot.path);
         slot.path = new char[size]; // a shorter buffer may still be read: it stays
         slot.room = size;
     }

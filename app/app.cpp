@@ -139,6 +139,10 @@ bool LirovanApp::wrap_var() const {
     return wrap_check->isChecked();
 }
 
+bool LirovanApp::comments_var() const {
+    return comments_check->isChecked();
+}
+
 QString LirovanApp::language_var() const {
     return language_combo->currentText();
 }
@@ -300,7 +304,13 @@ QWidget* LirovanApp::_build_panel() {
     wrap_check = wrap_check_box(settings.wrap);
     connect(wrap_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
     grid->addWidget(padded(wrap_check, {0, 6, 0, 0}, Qt::AlignLeft), 4, 0, 1, 2);
-    grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 5, 0, 1, 2, Qt::AlignLeft);
+    // A ChordPro song's comments are cues to the player; this leaves them out.
+    comments_check = card_check_box(QStringLiteral("comments_check"), true);
+    connect(comments_check, &QCheckBox::toggled, this, &LirovanApp::refresh_preview);
+    // Shown only while a ChordPro song is open, the one kind of song it changes.
+    comments_check->hide();
+    grid->addWidget(padded(comments_check, {0, 6, 0, 0}, Qt::AlignLeft), 5, 0, 1, 2);
+    grid->addWidget(padded(chords.row, {0, 10, 0, 0}), 6, 0, 1, 2, Qt::AlignLeft);
     _connect_chord_controls();
 
     auto* buttons = new QWidget;
@@ -319,7 +329,7 @@ QWidget* LirovanApp::_build_panel() {
     column->addWidget(save_button);
     column->addWidget(calibrate_button);
     column->addWidget(open_set_button);
-    grid->addWidget(buttons, 0, 2, 6, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->addWidget(buttons, 0, 2, 7, 1, Qt::AlignTop | Qt::AlignRight);
     return panel;
 }
 
@@ -351,6 +361,7 @@ QWidget* LirovanApp::_build_file_cell() {
 }
 
 void LirovanApp::_show_chordpro_note() {
+    comments_check->setVisible(song.format == SourceFormat::chordpro);
     const QStringList& dropped = song.chordpro.dropped_names;
     chordpro_note->setText(
         dropped.isEmpty() ? QString()
@@ -502,6 +513,8 @@ void LirovanApp::_apply_texts() {
     smart_check->setText(tr(TextKey::smart));
     wrap_check->setText(tr(TextKey::wrap));
     wrap_check->setAccessibleName(wrap_check->text());
+    comments_check->setText(tr(TextKey::show_comments));
+    comments_check->setAccessibleName(comments_check->text());
     toggle_button->setText(tr(show_chords ? TextKey::hide : TextKey::show));
     save_button->setText(tr(TextKey::save));
     calibrate_button->setText(tr(TextKey::calibrate));
@@ -570,6 +583,7 @@ PaginationOptions LirovanApp::_pagination_options() const {
     options.normalize_smart = smart_var();
     options.show_chords = show_chords;
     options.wrap = wrap_var();
+    options.show_comments = comments_var();
     options.transpose = song_key.transpose;
     options.sounding = song_key.sounding;
     options.chord_names = song_key.chord_names;

@@ -85,6 +85,7 @@ public:
     QString encoding_var() const;
     bool smart_var() const;
     bool wrap_var() const;
+    bool comments_var() const;
     QString language_var() const;
 
     // Widgets; each one's objectName is its handle's name.
@@ -112,7 +113,8 @@ public:
     QPushButton* website_button = nullptr;
     SetListPanel* set_list_panel = nullptr; // shown only while several songs are open
     QCheckBox* wrap_check = nullptr;
-    QLabel* chordpro_note = nullptr; // what a ChordPro song held that the pages leave out
+    QCheckBox* comments_check = nullptr; // a ChordPro song's comments shown as cues
+    QLabel* chordpro_note = nullptr;     // what a ChordPro song held that the pages leave out
     // transpose_spin, chord_names_combo, the capo line and its sounding_button.
     ChordControls chords;
     QLabel* range_note = nullptr;        // why a typed value was changed

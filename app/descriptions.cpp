@@ -43,6 +43,7 @@ void describe_controls(LirovanApp& window) {
     tip(window.encoding_combo, TextKey::format_tip);
     tip(window.smart_check, TextKey::smart_tip);
     tip(window.wrap_check, TextKey::wrap_tip);
+    tip(window.comments_check, TextKey::comments_tip);
     tip(window.chords.transpose_spin, TextKey::transpose_tip);
     tip(window.chords.chord_names_combo, TextKey::chord_names_tip);
     tip(window.chords.sounding_button,

@@ -3,6 +3,7 @@
 
 #include "app.h"
 #include "error_texts.h"
+#include "read/chordpro.h"
 #include "read/decode.h"
 #include "read/set_list.h"
 #include "read/song_file.h"
@@ -77,11 +78,11 @@ void lay_out(const LirovanApp& window, PlannedFile& file, const QString& encodin
 
 QList<PlannedFile> plan_files(const LirovanApp& window, const QList<SetSong>& songs,
                               const QString& encoding, bool numbered) {
-    QStringList paths;
+    QStringList titles;
     for (const SetSong& song : songs) {
-        paths.append(song.path);
+        titles.append(set_song_title(song.path, song.text));
     }
-    const QStringList names = set_output_names(paths, numbered);
+    const QStringList names = set_output_names(titles, numbered);
     QList<PlannedFile> plan;
     for (qsizetype i = 0; i < songs.size(); ++i) {
         PlannedFile file;
@@ -148,7 +149,7 @@ QStringList leftovers_in(const QString& folder, const QList<SetSong>& songs,
     QStringList sources;
     QStringList names;
     for (const SetSong& song : songs) {
-        sources.append(song.path);
+        sources.append(set_song_title(song.path, song.text));
     }
     for (const PlannedFile& file : plan) {
         names.append(file.name);

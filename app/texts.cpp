@@ -219,6 +219,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "Eén pagina zoals het display haar toont; tekens voorbij de regellengte vallen weg."},
             {TextKey::fold_hide, "Setlist verbergen"},
             {TextKey::fold_show, "Setlist tonen"},
+            {TextKey::show_comments, "ChordPro-opmerkingen als aanwijzing tonen (* Langzamer)"},
+            {TextKey::comments_tip, "Zet de opmerkingen van een ChordPro-lied als aanwijzingen op "
+                                    "de pagina's, of laat ze weg."},
         }}},
     LanguageTexts{
         Language::en,
@@ -406,6 +409,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
              "One page as the display shows it; characters past the line length are cut off."},
             {TextKey::fold_hide, "Hide the set list"},
             {TextKey::fold_show, "Show the set list"},
+            {TextKey::show_comments, "Show ChordPro comments as cues (* Slower)"},
+            {TextKey::comments_tip, "Puts a ChordPro song's comments on the pages as cues for the "
+                                    "player, or leaves them out."},
         }}},
     LanguageTexts{
         Language::de,
@@ -606,6 +612,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
                                   "Zeilenlänge hinaus fallen weg."},
             {TextKey::fold_hide, "Setliste ausblenden"},
             {TextKey::fold_show, "Setliste einblenden"},
+            {TextKey::show_comments, "ChordPro-Kommentare als Hinweise zeigen (* Langsamer)"},
+            {TextKey::comments_tip, "Setzt die Kommentare eines ChordPro-Songs als Hinweise auf "
+                                    "die Seiten oder lässt sie weg."},
         }}},
     LanguageTexts{
         Language::fr,
@@ -806,6 +815,10 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
                                   "de la longueur de ligne sont coupés."},
             {TextKey::fold_hide, "Masquer la liste des morceaux"},
             {TextKey::fold_show, "Afficher la liste des morceaux"},
+            {TextKey::show_comments,
+             "Afficher les commentaires ChordPro comme repères (* Plus lent)"},
+            {TextKey::comments_tip, "Place les commentaires d'un morceau ChordPro sur les pages "
+                                    "comme repères, ou les omet."},
         }}},
     LanguageTexts{
         Language::es,
@@ -1000,6 +1013,10 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
                                   "pasan del largo de línea se cortan."},
             {TextKey::fold_hide, "Ocultar la lista de canciones"},
             {TextKey::fold_show, "Mostrar la lista de canciones"},
+            {TextKey::show_comments,
+             "Mostrar los comentarios ChordPro como indicaciones (* Más lento)"},
+            {TextKey::comments_tip, "Pone los comentarios de una canción ChordPro en las páginas "
+                                    "como indicaciones, o los omite."},
         }}},
     LanguageTexts{
         Language::it,
@@ -1196,6 +1213,9 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
                                   "lunghezza della riga vengono tagliati."},
             {TextKey::fold_hide, "Nascondi la scaletta"},
             {TextKey::fold_show, "Mostra la scaletta"},
+            {TextKey::show_comments, "Mostra i commenti ChordPro come indicazioni (* Più lento)"},
+            {TextKey::comments_tip, "Mette i commenti di un brano ChordPro sulle pagine come "
+                                    "indicazioni, oppure li omette."},
         }}},
     LanguageTexts{
         Language::pt_BR,
@@ -1390,12 +1410,16 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
                                   "comprimento da linha são cortados."},
             {TextKey::fold_hide, "Ocultar o repertório"},
             {TextKey::fold_show, "Mostrar o repertório"},
+            {TextKey::show_comments,
+             "Mostrar os comentários ChordPro como indicações (* Mais devagar)"},
+            {TextKey::comments_tip, "Coloca os comentários de uma música ChordPro nas páginas como "
+                                    "indicações, ou os omite."},
         }}},
 }};
 
 static_assert(index_of(Language::pt_BR) + 1 == LANGUAGE_COUNT,
               "Language and LANGUAGE_COUNT differ");
-static_assert(index_of(TextKey::fold_show) + 1 == TEXT_KEY_COUNT,
+static_assert(index_of(TextKey::comments_tip) + 1 == TEXT_KEY_COUNT,
               "TextKey and TEXT_KEY_COUNT differ");
 
 // A missing row leaves a value-initialised entry behind: key 0 and an empty text.

@@ -159,10 +159,12 @@ enum class TextKey {
     screen_tip,
     fold_hide,
     fold_show,
+    show_comments,
+    comments_tip,
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 146;
+inline constexpr std::size_t TEXT_KEY_COUNT = 148;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

@@ -66,5 +66,5 @@ BENCHMARK(chordpro_to_text_stage)->Arg(MEDIUM)->Arg(LARGE)->Unit(benchmark::kMil
 BENCHMARK(paginate_converted_song)->Arg(MEDIUM)->Arg(LARGE)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return lirovan::bench::run_engine_benchmarks(argc, argv);
+    return lirovan::bench::run_benchmarks(argc, argv);
 }

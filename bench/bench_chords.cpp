@@ -3,6 +3,7 @@
 #include "bench_support.h"
 #include "chords/chords.h"
 #include "clean/chord_rules.h"
+#include "clean/classify.h"
 #include "layout/paginator.h"
 
 #include <benchmark/benchmark.h>
@@ -84,5 +85,5 @@ BENCHMARK(paginate_transposed)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return lirovan::bench::run_engine_benchmarks(argc, argv);
+    return lirovan::bench::run_benchmarks(argc, argv);
 }

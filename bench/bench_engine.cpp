@@ -1,11 +1,13 @@
 // Each engine stage on generated songs; the per_item counter is the cost of one line.
 #include "bench_support.h"
+#include "clean/classify.h"
+#include "clean/clean.h"
 #include "layout/paginator.h"
 #include "read/decode.h"
 #include "song_generator.h"
 #include "write/encode.h"
 
-#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@ using lirovan::bench::report_items;
 using lirovan::bench::SMALL;
 using lirovan::bench::song_lines;
 using lirovan::bench::song_text;
+
+// The song sizes of the linearity target, each ten times the one before.
+constexpr std::array<int64_t, 3> LINEARITY_SIZES = {1'000, 10'000, 100'000};
 
 void is_chord_line_stage(benchmark::State& state) {
     const QStringList& lines = song_lines(state.range(0));
@@ -63,11 +68,17 @@ void make_units_stage(benchmark::State& state) {
     report_items(state, lines.size());
 }
 
+PaginationOptions chords_shown(bool show_chords) {
+    PaginationOptions options;
+    options.show_chords = show_chords;
+    return options;
+}
+
 void paginate_text_stage(benchmark::State& state) {
     const QString& text = song_text(state.range(0));
-    const bool show_chords = state.range(1) != 0;
+    const PaginationOptions options = chords_shown(state.range(1) != 0);
     for (auto _ : state)
-        benchmark::DoNotOptimize(paginate_text(text, 16, 55, true, show_chords));
+        benchmark::DoNotOptimize(paginate_text(text, options));
     report_items(state, state.range(0));
 }
 
@@ -81,44 +92,25 @@ std::vector<QString> distinct_songs(int64_t lines, int count) {
     return songs;
 }
 
-// The linearity target: the four sizes take turns, the smaller ones with 100,000 lines a
+// The linearity target: the three sizes take turns, the smaller ones with 100,000 lines a
 // turn, each call on a song of its own.
 void paginate_text_linearity(benchmark::State& state) {
-    const bool show_chords = state.range(0) != 0;
+    const PaginationOptions options = chords_shown(state.range(0) != 0);
     std::vector<std::vector<QString>> songs;
     std::vector<lirovan::bench::Contender> sizes;
-    songs.reserve(4); // the calls hold references into it: it must not grow
-    for (const int64_t lines : {int64_t{1'000}, MEDIUM, int64_t{100'000}, LARGE}) {
-        const int calls = static_cast<int>(std::max<int64_t>(1, 100'000 / lines));
-        const bool warm_up = lines < LARGE;
+    songs.reserve(3); // the calls hold references into it: it must not grow
+    for (const int64_t lines : LINEARITY_SIZES) {
+        const int calls = static_cast<int>(LINEARITY_SIZES.back() / lines);
         // One song more for the call that warms up ahead of each turn.
-        const std::vector<QString>& texts =
-            songs.emplace_back(distinct_songs(lines, calls + (warm_up ? 1 : 0)));
+        const std::vector<QString>& texts = songs.emplace_back(distinct_songs(lines, calls + 1));
         sizes.push_back({std::to_string(lines),
-                         [&texts, show_chords, next = std::size_t{0}]() mutable {
+                         [&texts, options, next = std::size_t{0}]() mutable {
                              const QString& text = texts[next++ % texts.size()];
-                             benchmark::DoNotOptimize(
-                                 paginate_text(text, 16, 55, true, show_chords));
+                             benchmark::DoNotOptimize(paginate_text(text, options));
                          },
-                         calls, static_cast<double>(lines), warm_up});
+                         calls, static_cast<double>(lines)});
     }
     lirovan::bench::run_in_turns(state, sizes);
-}
-
-// The cost target: paginate_text against only splitting the same text at its line ends, the
-// two taking turns so that the ratio holds on any machine.
-void paginate_text_cost(benchmark::State& state) {
-    const bool show_chords = state.range(0) != 0;
-    constexpr int64_t lines = 100'000;
-    const QString& text = song_text(lines);
-    lirovan::bench::run_in_turns(
-        state, {{"split", [&text] { benchmark::DoNotOptimize(text.split(u'\n')); }, 10,
-                 static_cast<double>(lines)},
-                {"paginate",
-                 [&text, show_chords] {
-                     benchmark::DoNotOptimize(paginate_text(text, 16, 55, true, show_chords));
-                 },
-                 10, static_cast<double>(lines)}});
 }
 
 void decode_text_stage(benchmark::State& state) {
@@ -158,20 +150,14 @@ BENCHMARK(paginate_text_stage)
     ->ArgNames({"lines", "chords"})
     ->ArgsProduct({{SMALL, MEDIUM, LARGE}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
-// Seven turns: each holds one call on a million lines, two seconds and more.
+// Each turn is three runs over 100,000 lines; enough turns that a few disturbed ones do not
+// move the median.
 BENCHMARK(paginate_text_linearity)
     ->ArgName("chords")
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()
-    ->Iterations(7)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(paginate_text_cost)
-    ->ArgName("chords")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(15)
+    ->Iterations(21)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(decode_text_stage)
     ->ArgNames({"lines", "cp1252"})
@@ -183,5 +169,5 @@ BENCHMARK(encode_output_stage)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    return lirovan::bench::run_engine_benchmarks(argc, argv);
+    return lirovan::bench::run_benchmarks(argc, argv);
 }

@@ -1,6 +1,9 @@
 // Single long lines made of what the line patterns look at. Every stage must stay linear
-// on them: a line ten times longer may cost at most fifteen times more.
+// on them: a line ten times longer may cost at most eleven times more.
 #include "bench_support.h"
+#include "clean/classify.h"
+#include "clean/clean.h"
+#include "clean/page_labels.h"
 #include "layout/paginator.h"
 #include "song_generator.h"
 
@@ -37,7 +40,9 @@ const QList<NamedStage>& stages() {
         {"make_units", [](const QString& line) { benchmark::DoNotOptimize(make_units({line})); }},
         {"paginate_text",
          [](const QString& line) {
-             benchmark::DoNotOptimize(paginate_text(line, 16, 55, true, false));
+             PaginationOptions options;
+             options.show_chords = false;
+             benchmark::DoNotOptimize(paginate_text(line, options));
          }},
     };
     return list;
@@ -108,5 +113,5 @@ void register_all() {
 
 int main(int argc, char** argv) {
     register_all();
-    return lirovan::bench::run_engine_benchmarks(argc, argv);
+    return lirovan::bench::run_benchmarks(argc, argv);
 }

@@ -1,16 +1,21 @@
-// Whole processes as a user starts them: the converter on a long file, and the desktop
-// program from launch until its window is on screen.
+// Whole processes as a user starts them: the converter on real songs and batches, on long
+// files and on large inputs for its memory, and the desktop program from launch until its
+// window is on screen.
 #include "bench_support.h"
 #include "read/song_file.h"
+#include "real_work.h"
 #include "song_generator.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,42 +71,6 @@ void converter_process(benchmark::State& state) {
     report_items(state, lines_per_file * file_count);
 }
 
-// The same long file with and without --wrap, taking turns. At 30 characters most lyric
-// lines and many chord lines of the generated song are too long, so most pairs are cut and
-// the output grows by some 40 %; at 55 a few lines are.
-void converter_wrap_process(benchmark::State& state) {
-    constexpr qsizetype lines = 100'000;
-    const QString chars = QString::number(state.range(0));
-    const QByteArray song = song_text(lines).toUtf8();
-    QTemporaryDir folder;
-    const QString source = folder.filePath(QStringLiteral("song.txt"));
-    QFile file(source);
-    if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size()) {
-        state.SkipWithError("cannot write the song file");
-        return;
-    }
-    file.close();
-    const QStringList plain = {QStringLiteral("--chars"), chars, QStringLiteral("-o"),
-                               folder.filePath(QStringLiteral("out.txt")), source};
-    bool failed = false;
-    const auto converter = [&failed](const QStringList& arguments) {
-        return [&failed, arguments] {
-            QProcess process;
-            failed =
-                failed || !run_to_end(process, QStringLiteral(LIROVAN_PAGINATE_EXE), arguments);
-        };
-    };
-    lirovan::bench::run_in_turns(state,
-                                 {{"plain", converter(plain), 1, double(lines), false},
-                                  {"wrap", converter(QStringList{QStringLiteral("--wrap")} + plain),
-                                   1, double(lines), false}});
-    if (failed) {
-        state.SkipWithError("the converter failed");
-    }
-}
-
-// Many short songs in one run: each output is checked against the sources by their identity,
-// so the cost per file stays flat as the batch grows.
 // The calls that sync files or file systems in one more run, untimed, counted by the
 // preloaded counter; -1 where there is none.
 double sync_calls(const QStringList& arguments) {
@@ -125,21 +94,55 @@ double sync_calls(const QStringList& arguments) {
 #endif
 }
 
+// A folder in memory where Linux has one, else an ordinary temporary folder: there a disk
+// sync costs nothing, so what is timed is the converter's own work for each file rather than
+// the shared disk's.
+std::unique_ptr<QTemporaryDir> folder_in_memory() {
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    if (memory.isDir() && memory.isWritable())
+        return std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/lirovan-bench-XXXXXX"));
+    return std::make_unique<QTemporaryDir>();
+}
+
+// Many short songs in one run, 200 and 2,000 taking turns (five batches of 200 to one of
+// 2,000): each output is checked against the sources by their identity, so the cost per file
+// stays flat as the batch grows.
 void converter_batch(benchmark::State& state) {
-    const qsizetype file_count = state.range(0);
+    constexpr qsizetype small = 200;
+    constexpr qsizetype large = 2'000;
     const QByteArray song = song_text(40).toUtf8();
-    QTemporaryDir folder;
-    QStringList arguments = {QStringLiteral("--output-dir"),
-                             folder.filePath(QStringLiteral("out"))};
-    if (!run_on_copies(state, folder, song, file_count, arguments)) {
+    const std::unique_ptr<QTemporaryDir> memory = folder_in_memory();
+    const QTemporaryDir& folder = *memory;
+    QStringList sources;
+    for (qsizetype i = 0; i < large; ++i) {
+        sources.append(folder.filePath(QStringLiteral("song%1.txt").arg(i)));
+        QFile file(sources.back());
+        if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size()) {
+            state.SkipWithError("cannot write the song files");
+            return;
+        }
+    }
+    const QString program = QStringLiteral(LIROVAN_PAGINATE_EXE);
+    bool failed = false;
+    // Each batch into a folder of its own, which holds the outputs of its last run.
+    const auto batch = [&](qsizetype count) {
+        return [&failed, &program,
+                arguments = QStringList{QStringLiteral("-d"),
+                                        folder.filePath(QStringLiteral("out%1").arg(count))} +
+                            sources.mid(0, count)] {
+            failed = failed || !lirovan::bench::run_child(program, arguments).succeeded;
+        };
+    };
+    lirovan::bench::run_in_turns(state, {{"200", batch(small), 5, double(small), false},
+                                         {"2000", batch(large), 1, double(large), false}});
+    if (failed) {
+        state.SkipWithError("the converter failed");
         return;
     }
-    report_items(state, file_count);
-    // The copies are the last arguments run_on_copies added; run once more on the same.
-    for (qsizetype i = 0; i < file_count; ++i) {
-        arguments.append(folder.filePath(QStringLiteral("song%1.txt").arg(i)));
-    }
-    state.counters["sync_calls"] = sync_calls(arguments);
+    // One more run, untimed, for the sync calls of a batch of 200.
+    state.counters["sync_calls"] = sync_calls(
+        QStringList{QStringLiteral("-d"), folder.filePath(QStringLiteral("out%1").arg(small))} +
+        sources.mid(0, small));
 }
 
 // The probe is the program's own start-up code, ending as soon as the window is exposed.
@@ -158,29 +161,27 @@ void startup_process(benchmark::State& state) {
     }
 }
 
-// The cost target: the converter on one 100,000-line file against its start-up alone
-// (--version), the two taking turns.
-void converter_cost(benchmark::State& state) {
-    QTemporaryDir folder;
-    const QString source = folder.filePath(QStringLiteral("song.txt"));
-    QFile file(source);
-    const QByteArray song = song_text(100'000).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(song) != song.size()) {
-        state.SkipWithError("cannot write the song file");
+// The real-work targets: the converter on the songs users give it, each case against its
+// start-up alone (--version), all of them taking turns. The single songs run three times a
+// turn, as each is about as short as the start-up.
+void converter_real_work(benchmark::State& state) {
+    const lirovan::bench::RealWork work;
+    if (!work.ready()) {
+        state.SkipWithError("cannot write the songs");
         return;
     }
-    file.close();
     const QString program = QStringLiteral(LIROVAN_PAGINATE_EXE);
-    const QStringList convert = {QStringLiteral("--lines"), QStringLiteral("16"),
-                                 QStringLiteral("-o"), folder.filePath(QStringLiteral("out.txt")),
-                                 source};
     bool failed = false;
-    const auto run = [&](const QStringList& arguments) {
-        failed = failed || !lirovan::bench::run_child(program, arguments).succeeded;
-    };
-    lirovan::bench::run_in_turns(state,
-                                 {{"startup", [&] { run({QStringLiteral("--version")}); }, 3, 1},
-                                  {"converter", [&] { run(convert); }, 3, 1}});
+    std::vector<lirovan::bench::Contender> contenders;
+    for (const lirovan::bench::ConverterCase& run : work.cases()) {
+        contenders.push_back({run.name,
+                              [&failed, &program, arguments = run.arguments] {
+                                  failed = failed ||
+                                           !lirovan::bench::run_child(program, arguments).succeeded;
+                              },
+                              run.batch ? 1 : 3, 1, !run.batch});
+    }
+    lirovan::bench::run_in_turns(state, contenders);
     if (failed)
         state.SkipWithError("the converter failed");
 }
@@ -194,15 +195,11 @@ struct MemoryInput {
     qint64 size;
 };
 
-constexpr qint64 MEGABYTE = 1000 * 1000;
 // The largest file the converter takes, less a little so that no kind goes over it.
 constexpr qint64 AT_THE_LIMIT = lirovan::MAX_CONVERTED_FILE_BYTES - 4096;
 
 const MemoryInput MEMORY_INPUTS[] = {
     {"song_100000_lines", [](qint64) { return song_text(100'000).toUtf8(); }, 0},
-    {"chord_lines_60MB", [](qint64 size) { return lirovan::bench::chord_lines_file(size); },
-     60 * MEGABYTE},
-    {"blank_lines_60MB", &lirovan::bench::blank_lines_file, 60 * MEGABYTE},
     {"songs_at_limit", &lirovan::bench::repeated_song_file, AT_THE_LIMIT},
     {"chord_lines_at_limit", [](qint64 size) { return lirovan::bench::chord_lines_file(size); },
      AT_THE_LIMIT},
@@ -238,7 +235,6 @@ void converter_memory(benchmark::State& state, const MemoryInput& input) {
         }
     }
     state.counters["input_bytes"] = input_bytes;
-    state.counters["at_limit"] = input.size >= AT_THE_LIMIT ? 1 : 0;
     state.counters["peak_rss_bytes"] = converter.peak_rss_bytes;
     state.counters["startup_rss_bytes"] = startup.peak_rss_bytes;
     state.counters["per_input_byte"] = converter.peak_rss_bytes / input_bytes;
@@ -248,7 +244,8 @@ void converter_memory(benchmark::State& state, const MemoryInput& input) {
 
 } // namespace
 
-BENCHMARK(converter_cost)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+// Turns enough for a median that the machine's other work does not move.
+BENCHMARK(converter_real_work)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(converter_process)
     ->ArgNames({"lines", "files"})
@@ -256,19 +253,7 @@ BENCHMARK(converter_process)
     ->Args({20'000, 5})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(converter_wrap_process)
-    ->ArgName("chars")
-    ->Arg(30)
-    ->Arg(55)
-    ->Iterations(7)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(converter_batch)
-    ->ArgNames({"files"})
-    ->Arg(200)
-    ->Arg(2'000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(converter_batch)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(startup_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

@@ -133,11 +133,4 @@ int run_benchmarks(int argc, char** argv) {
     return 0;
 }
 
-int run_engine_benchmarks(int argc, char** argv) {
-    // Before the engine starts its workers: the number of heaps is settled then.
-    platform::keep_freed_memory();
-    platform::keep_memory_until_exit();
-    return run_benchmarks(argc, argv);
-}
-
 } // namespace lirovan::bench

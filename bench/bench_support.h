@@ -60,12 +60,4 @@ ChildRun run_child_measured(const QString& probe, const QString& program,
 // What BENCHMARK_MAIN does, for programs that must set up Qt or register runs first.
 int run_benchmarks(int argc, char** argv);
 
-// The same for the programs that time the engine in their own process, with the heap set as
-// the converter sets it (one heap, large blocks from it, what is freed kept for the next
-// call). With the allocator's own policy, a heap's free top goes back to the system once it
-// passes a threshold that follows the largest block freed so far: whether a call on a
-// million lines found its memory still mapped, or paid 12 to 20 ms of page faults for it,
-// depended on which benchmarks the random order had run before it.
-int run_engine_benchmarks(int argc, char** argv);
-
 } // namespace lirovan::bench

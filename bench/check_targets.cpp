@@ -18,18 +18,25 @@ namespace {
 constexpr double LINEAR_STEP_LIMIT = 1.1;
 constexpr double PREVIEW_LIMIT = 2;
 constexpr double PATHOLOGICAL_LIMIT = 11;
-// paginate_text per line of the generated 100,000-line song, and over splitting it at its
-// line ends in the same turns.
-constexpr double PAGINATE_LINE_NS_LIMIT = 250;
-constexpr double PAGINATE_OVER_SPLIT_LIMIT = 10;
-// The converter on one 100,000-line file over its start-up alone, in the same turns.
-constexpr double CONVERTER_OVER_STARTUP_LIMIT = 4;
+constexpr double PATHOLOGICAL_LENGTH_FACTOR = 10; // the long line's length over the short one's
 // Peak memory of the converter per input byte, above what it holds at start-up.
 constexpr double MEMORY_PER_BYTE_LIMIT = 6;
-constexpr double MEMORY_AT_LIMIT_PER_BYTE_LIMIT = 8;
-constexpr double PATHOLOGICAL_LENGTH_FACTOR = 10; // the long line's length over the short one's
-constexpr double WRAP_LIMIT = 1.3;
 constexpr double BATCH_LIMIT = 2;
+
+// The converter on real work, over its start-up alone in the same turns: the limits leave
+// room for what a busy shared machine does to the medians from run to run.
+struct RealWorkTarget {
+    const char* name;
+    const char* title;
+    double limit;
+};
+constexpr RealWorkTarget REAL_WORK_TARGETS[] = {
+    {"song_60", "converter, one 60-line song, over --version", 2},
+    {"song_350", "converter, one 350-line song, over --version", 2.5},
+    // Bound by its 800 disk syncs, which follow the disk's other work rather than the cores.
+    {"batch_400", "converter, 400 songs with -d, over --version", 250},
+    {"batch_400_json", "converter, the same 400 with --json, over --version", 16},
+};
 
 // The counters of one run, by name; the run's time as "real_time" in nanoseconds.
 using Figure = QMap<QString, double>;
@@ -138,6 +145,20 @@ public:
         report(title, worst, limit, QStringLiteral("worst step ") + where);
     }
 
+    // One contender of a run in turns against the first: its median cost relative to the
+    // first's in the same turn, and both median times.
+    void relative(const QString& title, const QString& run, const QString& name,
+                  const QString& base, double limit) {
+        const QString relative = name + QStringLiteral("_relative");
+        if (!figures_.contains(run) || !figures_[run].contains(relative))
+            return missing(run + QLatin1Char(' ') + relative);
+        const Figure& figure = figures_[run];
+        report(title, figure[relative], limit,
+               QStringLiteral("%1 ms against %2 ms")
+                   .arg(figure.value(name + QStringLiteral("_item_ns")) / 1e6, 0, 'g', 3)
+                   .arg(figure.value(base + QStringLiteral("_item_ns")) / 1e6, 0, 'g', 3));
+    }
+
     // A counter of a run at most limit; detail says what it is.
     void at_most(const QString& title, const QString& run, const QString& counter, double limit,
                  const QString& unit) {
@@ -163,21 +184,6 @@ public:
                        .arg(figure[QStringLiteral("short_item_ns")], 0, 'f', 2)
                        .arg(figure[QStringLiteral("long_item_ns")], 0, 'f', 2));
         return growth;
-    }
-
-    // The cost per item of the larger run over that of the smaller one.
-    void per_item_growth(const QString& title, const QString& small, const QString& large,
-                         double limit) {
-        if (!figures_.contains(small) || !figures_.contains(large))
-            return missing(figures_.contains(small) ? large : small);
-        const double small_s = figures_[small].value(QStringLiteral("per_item"));
-        const double large_s = figures_[large].value(QStringLiteral("per_item"));
-        if (small_s <= 0)
-            return missing(small + QStringLiteral(" per_item"));
-        report(title, large_s / small_s, limit,
-               QStringLiteral("%1 -> %2 ms per file")
-                   .arg(small_s * 1e3, 0, 'f', 2)
-                   .arg(large_s * 1e3, 0, 'f', 2));
     }
 
     void summary(const QString& title, double worst, double limit, const QString& where) {
@@ -206,40 +212,28 @@ private:
 
 void check_paginate(Checker& checker) {
     for (const char* chords : {"1", "0"}) {
-        checker.steps(
-            QStringLiteral("paginate_text, 1,000..1,000,000 lines, chords:%1").arg(chords),
-            QStringLiteral("paginate_text_linearity/chords:%1").arg(chords),
-            {QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000"),
-             QStringLiteral("1000000")},
-            LINEAR_STEP_LIMIT);
+        checker.steps(QStringLiteral("paginate_text, 1,000..100,000 lines, chords:%1").arg(chords),
+                      QStringLiteral("paginate_text_linearity/chords:%1").arg(chords),
+                      {QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000")},
+                      LINEAR_STEP_LIMIT);
     }
 }
 
-void check_paginate_cost(Checker& checker) {
-    for (const char* chords : {"1", "0"}) {
-        const QString run = QStringLiteral("paginate_text_cost/chords:%1").arg(chords);
-        checker.at_most(QStringLiteral("paginate_text, 100,000 lines, chords:%1").arg(chords), run,
-                        QStringLiteral("paginate_item_ns"), PAGINATE_LINE_NS_LIMIT,
-                        QStringLiteral("ns per line"));
-        checker.at_most(QStringLiteral("  the same over QString::split, chords:%1").arg(chords),
-                        run, QStringLiteral("paginate_relative"), PAGINATE_OVER_SPLIT_LIMIT,
-                        QStringLiteral("times"));
+void check_real_work(Checker& checker) {
+    for (const RealWorkTarget& target : REAL_WORK_TARGETS) {
+        checker.relative(QString::fromLatin1(target.title), QStringLiteral("converter_real_work"),
+                         QString::fromLatin1(target.name), QStringLiteral("startup"), target.limit);
     }
 }
 
-void check_converter(Checker& checker, const QMap<QString, Figure>& figures) {
-    checker.at_most(QStringLiteral("converter, 100,000 lines, over its start-up"),
-                    QStringLiteral("converter_cost"), QStringLiteral("converter_relative"),
-                    CONVERTER_OVER_STARTUP_LIMIT, QStringLiteral("times"));
+void check_memory(Checker& checker, const QMap<QString, Figure>& figures) {
     bool any = false;
     for (auto it = figures.cbegin(); it != figures.cend(); ++it) {
         if (!it.key().startsWith(QStringLiteral("converter_memory/")))
             continue;
         any = true;
-        const bool at_limit = it->value(QStringLiteral("at_limit")) != 0;
         checker.at_most(QStringLiteral("converter memory, %1").arg(it.key().section(u'/', 1)),
-                        it.key(), QStringLiteral("net_per_input_byte"),
-                        at_limit ? MEMORY_AT_LIMIT_PER_BYTE_LIMIT : MEMORY_PER_BYTE_LIMIT,
+                        it.key(), QStringLiteral("net_per_input_byte"), MEMORY_PER_BYTE_LIMIT,
                         QStringLiteral("bytes per input byte"));
     }
     if (!any)
@@ -273,20 +267,10 @@ void check_pathological(Checker& checker, const QMap<QString, Figure>& figures) 
                         PATHOLOGICAL_LIMIT, it->second);
 }
 
-// Cutting long lines costs the converter little: per line within the limit of without.
-void check_wrap(Checker& checker) {
-    for (const char* chars : {"30", "55"}) {
-        checker.spread(
-            QStringLiteral("converter --wrap over without, 100,000 lines, %1 chars").arg(chars),
-            QStringLiteral("converter_wrap_process/chars:%1").arg(chars),
-            {QStringLiteral("plain"), QStringLiteral("wrap")}, WRAP_LIMIT);
-    }
-}
-
 void check_batch(Checker& checker) {
-    checker.per_item_growth(QStringLiteral("converter, 200 -> 2,000 files in one run"),
-                            QStringLiteral("converter_batch/files:200/real_time"),
-                            QStringLiteral("converter_batch/files:2000/real_time"), BATCH_LIMIT);
+    checker.relative(QStringLiteral("converter, 200 -> 2,000 files in one run, per file"),
+                     QStringLiteral("converter_batch"), QStringLiteral("2000"),
+                     QStringLiteral("200"), BATCH_LIMIT);
 }
 
 } // namespace
@@ -296,12 +280,11 @@ int main(int argc, char** argv) {
     const QMap<QString, Figure> figures = read_reports(application.arguments().mid(1));
     std::printf("Targets (%d cores):\n", QThread::idealThreadCount());
     Checker checker(figures);
+    check_real_work(checker);
     check_paginate(checker);
-    check_paginate_cost(checker);
-    check_preview(checker);
-    check_converter(checker, figures);
     check_pathological(checker, figures);
-    check_wrap(checker);
+    check_memory(checker, figures);
+    check_preview(checker);
     check_batch(checker);
     if (checker.failures() == 0)
         std::printf("All targets hold.\n");

@@ -74,7 +74,63 @@ void append_section(QStringList& lines, Random& random) {
     lines.append(QString());
 }
 
+const std::array TITLES = {
+    "Morning Road", "River Light",      "Hold Till Day", "Never Again",
+    "Home",         "Softly On My Own", "Don't Stop",    "The Long Way Down"};
+const std::array ARTISTS = {"The Examples", "Anna Sample",    "Los Ejemplos",
+                            "Test Pilots",  "De Voorbeelden", "Mock Orchestra"};
+const std::array TAB_BLOCK = {"e|-----0-----0---|", "B|---1-----1-----|", "G|-2-----2-------|",
+                              "D|---------------|", "A|---------------|", "E|-3-------------|"};
+const std::array NOTICE = {"Please note: this is our own arrangement of the song.",
+                           "Corrections and ratings are welcome.", "##"};
+
+// A tab block as sites print a riff: a label, six string lines and a blank line.
+void append_tab_block(QStringList& lines) {
+    lines.append(QStringLiteral("Riff:"));
+    for (const char* line : TAB_BLOCK)
+        lines.append(QLatin1String(line));
+    lines.append(QString());
+}
+
 } // namespace
+
+QString chord_sheet(qsizetype line_count, quint32 seed) {
+    Random random(seed);
+    QStringList lines;
+    lines.reserve(line_count + 16);
+    lines.append(QStringLiteral("%1 Chords by %2")
+                     .arg(QLatin1String(TITLES[random.below(TITLES.size())]),
+                          QLatin1String(ARTISTS[random.below(ARTISTS.size())])));
+    for (qsizetype i = 0, count = 1 + random.below(3); i < count; ++i)
+        lines.append(QLatin1String(METADATA[random.below(METADATA.size())]));
+    lines.append(QString());
+    const bool notice = random.below(4) == 0;
+    const qsizetype body = line_count - (notice ? qsizetype(NOTICE.size()) : 0);
+    while (lines.size() < body) {
+        if (random.below(8) == 0)
+            append_tab_block(lines);
+        append_section(lines, random);
+        QString& last_filled = lines[lines.size() - 2];
+        if (const qsizetype space = last_filled.indexOf(QLatin1Char(' '));
+            space >= 0 && random.below(10) == 0)
+            last_filled[space] = QLatin1Char('\t');
+    }
+    lines.resize(body);
+    if (notice) {
+        for (const char* line : NOTICE)
+            lines.append(QLatin1String(line));
+    }
+    QString text = lines.join(QLatin1Char('\n'));
+    text += QLatin1Char('\n');
+    return text;
+}
+
+qsizetype chord_sheet_length(int index) {
+    Random random(quint32(index) + 1000);
+    if (random.below(20) == 0)
+        return 120 + random.below(231); // 120 to 350
+    return 40 + random.below(36) + random.below(36);
+}
 
 QString generate_song(qsizetype line_count, quint32 seed) {
     Random random(seed);

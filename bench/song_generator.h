@@ -11,6 +11,15 @@ namespace lirovan::bench {
 // now and then. The same seed always gives the same text.
 QString generate_song(qsizetype line_count, quint32 seed = 1);
 
+// A sheet as one chord site page holds it, of exactly line_count lines: the song's own title
+// and artist, a few lines of metadata, sections of chord lines over lyrics, now and then a
+// tab block, a tab character in a line or a notice to the reader at the end.
+QString chord_sheet(qsizetype line_count, quint32 seed);
+
+// The length in lines of the index-th sheet of a collection: most between 40 and 110
+// lines, a few long ones, the longest about 350.
+qsizetype chord_sheet_length(int index);
+
 // Files of about size bytes (never more) for the converter's memory: chord lines alone as
 // sites write them (chords with runs of spaces between), blank lines alone, and copies of
 // the generated song one after the other.

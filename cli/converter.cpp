@@ -51,8 +51,9 @@ public:
 
 private:
     void convert_or_throw(const QString& file);
+    void write_song(const QString& file, const SongText& song, qsizetype place);
     DecodedText read_source(const QString& file);
-    QString output_target(const QString& file, SourceFormat format) const;
+    QString output_target(const QString& file, const SongText& song, qsizetype place) const;
     void check_target(const QString& target) const;
     void refuse_if_taken(const QString& target, const Identity& identity) const;
     void refuse_same_stick_name(const QString& target) const;
@@ -62,8 +63,10 @@ private:
     void warn_replaced(const QString& file, const EncodedOutput& encoded) const;
     void warn_dropped(const QString& file, const SongText& song) const;
     void warn_long_lines(const QString& file, const QList<qsizetype>& long_lines) const;
-    void print_json(const QString& file, const DecodedText& decoded, const SongText& song,
-                    const PaginationResult& result) const;
+    void print_json(const QString& file, const DecodedText& decoded,
+                    const QList<SongText>& songs) const;
+    // The run's options with the current file's own choices from its set list.
+    PaginationOptions file_options() const;
 
     const ConverterOptions& options_;
     Console& console_;
@@ -226,18 +229,24 @@ void Conversion::write_target(const QString& file, const QString& target, const 
 
 void Conversion::convert_or_throw(const QString& file) {
     const DecodedText decoded = read_source(file);
-    const SongText song = read_song_text(file, decoded.text);
-    PaginationOptions pagination = options_.pagination;
-    apply_song_choices(options_.file_choices.value(index_), pagination);
-    apply_song_format(song, pagination);
+    const QList<SongText> songs = read_song_texts(file, decoded.text);
     if (options_.json) {
-        print_json(file, decoded, song, paginate_text(song.text, pagination));
+        print_json(file, decoded, songs);
         return;
     }
+    for (qsizetype place = 0; place < songs.size(); ++place) {
+        write_song(file, songs[place], place);
+    }
+}
+
+// place: the song's place in its file, from 0; each song of a file is an output of its own.
+void Conversion::write_song(const QString& file, const SongText& song, qsizetype place) {
+    PaginationOptions pagination = file_options();
+    apply_song_format(song, pagination);
     // Straight to bytes: no list of output lines, for files far larger than a song.
     const PaginatedOutput output = paginate_to_output(song.text, pagination, options_.encoding);
     const EncodedOutput& encoded = output.encoded;
-    const QString target = output_target(file, song.format);
+    const QString target = output_target(file, song, place);
     check_target(target);
     refuse_same_stick_name(target);
     prepare_output_dir();
@@ -246,7 +255,7 @@ void Conversion::convert_or_throw(const QString& file) {
     } else {
         write_target(file, target, encoded.bytes);
         if (!set_names_.isEmpty()) {
-            stick_names_.insert(set_name_key(set_names_[index_]), file);
+            stick_names_.insert(set_name_key(QFileInfo(target).fileName()), file);
         }
     }
     const bool replaced = encoded.replaced > 0;
@@ -287,18 +296,22 @@ DecodedText Conversion::read_source(const QString& file) {
     return decode_song_bytes(bytes, file, MAX_CONVERTED_FILE_BYTES);
 }
 
-// Standard input has no name to derive an output from, so it goes to standard output.
-QString Conversion::output_target(const QString& file, SourceFormat format) const {
+// Standard input has no name to derive an output from, so it goes to standard output; the
+// songs of one file follow one another there.
+QString Conversion::output_target(const QString& file, const SongText& song,
+                                  qsizetype place) const {
     if (!options_.output.isEmpty()) {
-        return options_.output;
+        return options_.output == STANDARD_STREAM ? STANDARD_STREAM
+                                                  : numbered_path(options_.output, place);
     }
     if (file == STANDARD_STREAM) {
         return STANDARD_STREAM;
     }
     if (!options_.output_dir.isEmpty()) {
-        return join_path(options_.output_dir, output_file_name(set_names_, file, index_, format));
+        return join_path(options_.output_dir,
+                         output_file_name(options_, set_names_, file, index_, song, place));
     }
-    return song_output_path(file, format);
+    return song_output_path(file, song.format, place);
 }
 
 // No source or set list of this run is ever written, and no output of this run is overwritten by a
@@ -337,7 +350,7 @@ void Conversion::refuse_same_stick_name(const QString& target) const {
     if (set_names_.isEmpty() || target == STANDARD_STREAM) {
         return;
     }
-    const auto earlier = stick_names_.constFind(set_name_key(set_names_[index_]));
+    const auto earlier = stick_names_.constFind(set_name_key(QFileInfo(target).fileName()));
     if (earlier != stick_names_.constEnd()) {
         throw FileFailure{QStringLiteral("refusing to write %1: on a FAT or exFAT stick it is the "
                                          "file written for %2 earlier in this run")
@@ -398,12 +411,13 @@ void Conversion::warn_long_lines(const QString& file, const QList<qsizetype>& lo
     print_error(console_, file, QStringLiteral("warning: ") + what);
 }
 
-void Conversion::print_json(const QString& file, const DecodedText& decoded, const SongText& song,
-                            const PaginationResult& result) const {
+// One song's result; a file of several songs lists them all under "songs".
+QJsonObject song_json(const SongText& song, const PaginationOptions& options) {
+    PaginationOptions pagination = options;
+    apply_song_format(song, pagination);
+    const PaginationResult result = paginate_text(song.text, pagination);
     const bool chordpro = song.format == SourceFormat::chordpro;
     QJsonObject object{
-        {QStringLiteral("source"), file},
-        {QStringLiteral("source_encoding"), decoded.encoding},
         {QStringLiteral("lines"), json_lines(result.lines)},
         {QStringLiteral("pages"), json_pages(result.pages)},
         {QStringLiteral("chord_pairs"), qint64(result.chord_pairs)},
@@ -419,8 +433,33 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded, con
         object.insert(QStringLiteral("chordpro_directives_dropped"),
                       qint64(song.chordpro.directives_dropped));
     }
-    if (options_.pagination.wrap) {
+    if (options.wrap) {
         object.insert(QStringLiteral("wrapped_lines"), qint64(result.wrapped_lines));
+    }
+    return object;
+}
+
+// The first song's result at the top, as for a file of one song.
+PaginationOptions Conversion::file_options() const {
+    PaginationOptions pagination = options_.pagination;
+    apply_song_choices(options_.file_choices.value(index_), pagination);
+    return pagination;
+}
+
+void Conversion::print_json(const QString& file, const DecodedText& decoded,
+                            const QList<SongText>& songs) const {
+    const PaginationOptions options = file_options();
+    QJsonObject object = song_json(songs.constFirst(), options);
+    object.insert(QStringLiteral("source"), file);
+    object.insert(QStringLiteral("source_encoding"), decoded.encoding);
+    if (songs.size() > 1) {
+        QJsonArray all;
+        for (const SongText& song : songs) {
+            QJsonObject entry = song_json(song, options);
+            entry.insert(QStringLiteral("title"), song.chordpro.title);
+            all.append(entry);
+        }
+        object.insert(QStringLiteral("songs"), all);
     }
     write_standard_output(console_, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
 }

@@ -17,8 +17,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(LIROVAN_VERSION));
 #ifdef Q_OS_WIN
     // Song bytes pass through untouched: no CR LF translation on the standard streams.
+    // Messages too: a script that reads them gets the same bytes as on any other system.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     QFile in;
     QFile out;

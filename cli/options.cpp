@@ -31,6 +31,10 @@ struct OptionSet {
                                 QStringLiteral("Keep typographic quotation marks and dashes.")};
     QCommandLineOption hide_chords{QStringLiteral("hide-chords"),
                                    QStringLiteral("Leave chord lines out.")};
+    QCommandLineOption no_comments{
+        QStringLiteral("no-comments"),
+        QStringLiteral("Leave out a ChordPro song's comments ({comment}, {ci}, ...), which are "
+                       "otherwise shown as cues opened by \"* \".")};
     QCommandLineOption output{
         {QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("Where to write (one FILE only); - writes to standard output."),
@@ -199,6 +203,7 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
         number_in_range(parser, set.chars, 1, std::numeric_limits<int>::max());
     pagination.normalize_smart = !parser.isSet(set.no_smart);
     pagination.show_chords = !parser.isSet(set.hide_chords);
+    pagination.show_comments = !parser.isSet(set.no_comments);
     read_wrap(parser, set, pagination);
     pagination.transpose = semitones(parser, set.transpose);
     pagination.spelling = spelling_value(parser.value(set.spelling));
@@ -283,8 +288,9 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& vers
     const QCommandLineOption version_option = parser.addVersionOption();
     const OptionSet set;
     parser.addOptions({set.lines, set.chars, set.encoding, set.no_smart, set.hide_chords,
-                       set.output, set.output_dir, set.json, set.calibration, set.force, set.set,
-                       set.number, set.transpose, set.spelling, set.sounding, set.chord_names});
+                       set.no_comments, set.output, set.output_dir, set.json, set.calibration,
+                       set.force, set.set, set.number, set.transpose, set.spelling, set.sounding,
+                       set.chord_names});
     parser.addOptions({set.wrap, set.wrap_indent});
     parser.addOptions({set.replace_numbered, set.quiet});
     parser.addPositionalArgument(QStringLiteral("FILE"),

@@ -1,6 +1,8 @@
 #include "set_list_run.h"
 
+#include "read/chordpro.h"
 #include "read/set_list.h"
+#include "read/song_file.h"
 #include "system/platform.h"
 #include "write/output_names.h"
 
@@ -81,8 +83,27 @@ bool read_set_lists(ConverterOptions& options, Console& console) {
     return true;
 }
 
+namespace {
+
+// What names each song of the run: a ChordPro song's {title}, else its file's name. A file
+// that cannot be read here is named by its file; its conversion then says why it failed.
+QStringList set_titles(const ConverterOptions& options) {
+    QStringList titles;
+    for (const QString& file : options.files) {
+        try {
+            titles.append(
+                set_song_title(file, open_song_file(file, MAX_CONVERTED_FILE_BYTES).decoded.text));
+        } catch (const std::exception&) {
+            titles.append(set_title(file));
+        }
+    }
+    return titles;
+}
+
+} // namespace
+
 QStringList set_output_file_names(const ConverterOptions& options) {
-    return is_set_conversion(options) ? set_output_names(options.files, options.number)
+    return is_set_conversion(options) ? set_output_names(set_titles(options), options.number)
                                       : QStringList{};
 }
 
@@ -95,7 +116,7 @@ QStringList earlier_numbered_files(const ConverterOptions& options) {
     const QSet<platform::FileIdentity> read = read_by_this_run(options);
     QStringList earlier;
     for (const QString& name :
-         earlier_numbered_outputs(present, options.files, set_output_file_names(options))) {
+         earlier_numbered_outputs(present, set_titles(options), set_output_file_names(options))) {
         // Only a regular file: a link there may lead anywhere.
         const QString path = QDir(options.output_dir).filePath(name);
         const QFileInfo info(path);
@@ -107,12 +128,23 @@ QStringList earlier_numbered_files(const ConverterOptions& options) {
     return earlier;
 }
 
-QString output_file_name(const QStringList& set_names, const QString& file, qsizetype index,
-                         SourceFormat format) {
-    if (!set_names.isEmpty()) {
+QString output_file_name(const ConverterOptions& options, const QStringList& set_names,
+                         const QString& file, qsizetype index, const SongText& song,
+                         qsizetype place) {
+    if (set_names.isEmpty()) {
+        return song_output_path(QFileInfo(file).fileName(), song.format, place);
+    }
+    if (place == 0) {
         return set_names[index];
     }
-    return song_output_path(QFileInfo(file).fileName(), format);
+    // A later song of the file shares its number and is named by its own title.
+    std::optional<SetPosition> number;
+    if (options.number) {
+        number = SetPosition{int(index + 1), int(options.files.size())};
+    }
+    const QString& title = song.chordpro.title;
+    return title.isEmpty() ? set_output_name(numbered_path(file, place), number)
+                           : set_output_name_for_title(title, number);
 }
 
 } // namespace lirovan

@@ -27,7 +27,10 @@ QStringList earlier_numbered_files(const ConverterOptions& options);
 // The name FILE's output gets in -d DIR; index is its place in options.files, from 0. A set
 // conversion (--set or --number) takes set_output_file_names, FAT-safe for the keyboard's
 // USB stick.
-QString output_file_name(const QStringList& set_names, const QString& file, qsizetype index,
-                         SourceFormat format);
+// place is the song's place in FILE, from 0: each song of a file that holds several has an
+// output of its own, the later ones numbered.
+QString output_file_name(const ConverterOptions& options, const QStringList& set_names,
+                         const QString& file, qsizetype index, const SongText& song,
+                         qsizetype place = 0);
 
 } // namespace lirovan

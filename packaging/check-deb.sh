@@ -20,9 +20,11 @@ hardening-no-fortify-functions every file is compiled with _FORTIFY_SOURCE=2 (th
 '
 # lintian's spelling list is English, and the window carries its texts in seven languages:
 # these words are right in the language they belong to, so their spelling tags are no fault.
-# One per line: the word lintian flags, then the language it is correct in.
+# One per line: the word lintian flags, then the language it is correct in. ("coment" is
+# "comentários" cut at its first letter outside ASCII.)
 accepted_spellings='
 possibile it
+coment pt_BR
 '
 
 [ $# -eq 2 ] || {

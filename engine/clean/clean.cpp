@@ -632,10 +632,65 @@ std::optional<QString> chord_free_kept(QStringView line, const LineRules& rules)
     return form;
 }
 
+namespace {
+
+// The class a stated line's mark gives it, and the line without the mark.
+std::uint8_t stated_class(QStringView& line, const LineRules& rules) {
+    if (line.startsWith(CHORD_LINE_MARK)) {
+        line = line.sliced(1);
+        return Line::CLASSIFIED | Line::CHORD;
+    }
+    const QStringView text = trimmed(line);
+    const bool section = !text.isEmpty() && is_section_line(text, rules);
+    return std::uint8_t(Line::CLASSIFIED | (section ? Line::SECTION : 0));
+}
+
+} // namespace
+
+void take_stated_lines(LineTable& table, const QString& text, bool normalize_smart,
+                       bool show_comments) {
+    const QString cleaning = cleaning_text(text, normalize_smart);
+    table.keep(cleaning);
+    table.stated = true;
+    const QStringView all = cleaning;
+    QString scratch;
+    bool last_blank = true; // as clean_lines: one blank between blocks, none at either end
+    for (qsizetype start = 0; start <= all.size();) {
+        bool has_tab = false;
+        const qsizetype line_end = blocks::find_line_feed(all.utf16(), start, all.size(), has_tab);
+        QStringView raw = all.sliced(start, line_end - start);
+        start = line_end + 1;
+        if (raw.startsWith(COMMENT_MARK)) {
+            if (!show_comments) {
+                continue;
+            }
+            raw = raw.sliced(1);
+        }
+        QStringView kept = kept_form(raw, has_tab, scratch);
+        const bool copied = kept.data() == scratch.constData();
+        const std::uint8_t flags = stated_class(kept, table.rules);
+        const bool blank = trimmed(kept).isEmpty();
+        if (blank && last_blank) {
+            continue;
+        }
+        last_blank = blank;
+        table.append(copied ? table.own_copy(kept) : kept,
+                     blank ? std::uint8_t(Line::CLASSIFIED) : flags);
+    }
+    if (!table.lines.empty() && last_blank) {
+        table.lines.pop_back();
+    }
+}
+
 // A kept line has been judged a header or not and no chord line, once. Most rewritten lines
 // are chord lines that go: they are judged without the rewrite where that gives the same
 // verdict, and only a rewrite that stays is kept.
 void drop_chord_lines(LineTable& table) {
+    if (table.stated) { // the song says which lines are chords; the others stay as written
+        std::erase_if(table.lines,
+                      [](const Line& line) { return (line.flags & Line::CHORD) != 0; });
+        return;
+    }
     const auto is_chord = [&table](QStringView text) {
         return _chord_tokens_dominate(text, table.rules, table.verdicts);
     };

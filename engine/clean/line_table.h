@@ -18,6 +18,16 @@
 
 namespace lirovan {
 
+// Marks at the start of a line whose class the song states (a converted ChordPro song): a
+// chord line, and a comment. Control characters, which no song shows, so that no lyric can
+// carry one.
+inline constexpr QChar CHORD_LINE_MARK = QChar(u'\x01');
+inline constexpr QChar COMMENT_MARK = QChar(u'\x02');
+// Ends an annotation in a stated chord line ("Coda" + mark), in the column of a space: no
+// chord reading takes the annotation for a chord, and a space stands there once the chords
+// are moved.
+inline constexpr QChar ANNOTATION_MARK = QChar(u'\x03');
+
 struct Line {
     enum Flag : std::uint8_t {
         SECTION = 1,    // is_section_line holds
@@ -62,6 +72,9 @@ public:
     TokenVerdicts verdicts;
     // Set once the page labels are out of the lines: how many there were.
     std::optional<qsizetype> removed_page_labels;
+    // Every line's class came with the text (a ChordPro song): none is judged by a rule, and
+    // no lines are merged.
+    bool stated = false;
 
 private:
     bool classify(std::size_t index);
@@ -76,6 +89,12 @@ private:
 
 // normalize_text's rules, the lines with their header class.
 void clean_into(LineTable& table, const QString& text, bool normalize_smart);
+
+// A text of stated lines into the table: the smart replacements, tabs as spaces and blank
+// lines compacted, but no cleaning rule; each line's class from its mark. Comment lines stay
+// only with show_comments.
+void take_stated_lines(LineTable& table, const QString& text, bool normalize_smart,
+                       bool show_comments);
 
 // remove_chord_lines's rules, in place.
 void drop_chord_lines(LineTable& table);

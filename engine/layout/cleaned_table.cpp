@@ -36,7 +36,12 @@ LineTable cleaned_table(const QString& text, const PaginationOptions& options) {
     // Room for every line the text can give, so that the table is not copied as it grows. A
     // text whose lines end in carriage returns alone lets the table grow as it must.
     table.lines.reserve(room_factor(options) * most_lines(text));
-    clean_into(table, text, options.normalize_smart);
+    if (options.stated_lines) {
+        take_stated_lines(table, text, options.normalize_smart, options.show_comments);
+        table.removed_page_labels = 0; // a label line of a stated song is the song's own
+    } else {
+        clean_into(table, text, options.normalize_smart);
+    }
     if (!options.show_chords) {
         drop_chord_lines(table);
     }

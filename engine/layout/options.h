@@ -31,6 +31,10 @@ struct PaginationOptions {
     // taken in place of a capo or key line.
     std::optional<int> stated_capo = std::nullopt;
     QString stated_key = {};
+    // The text is a converted ChordPro song: its lines carry the classes the song states
+    // (CHORD_LINE_MARK, COMMENT_MARK), and no rule for pasted web pages cleans them.
+    bool stated_lines = false;
+    bool show_comments = true; // a stated song's comments, its cues to the player
 
     friend bool operator==(const PaginationOptions&, const PaginationOptions&) = default;
 };

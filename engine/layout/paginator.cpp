@@ -4,6 +4,7 @@
 #include "layout/cleaned_table.h"
 #include "layout/page_breaks.h"
 #include "layout/wrapped_table.h"
+#include "text/unicode_text.h"
 
 namespace lirovan {
 
@@ -37,6 +38,43 @@ bool moves_chords(const PaginationOptions& options, int capo) {
            options.spelling != Spelling::automatic;
 }
 
+// A bracketed chord is a chord by the song's word: the looser letter grammar reads it.
+ChordNames stated_chord_names(ChordNames names) {
+    return names == ChordNames::letters ? ChordNames::letters_extended : names;
+}
+
+// The stated chord lines moved in place, each keeping its class; the stated key, else the
+// first chord, decides the spelling.
+LineTable transposed_stated(LineTable table, const PaginationOptions& options, int capo,
+                            qsizetype& moved_chords) {
+    SongTransposition transposition;
+    transposition.semitones = semitones_of(options, capo);
+    transposition.spelling = options.spelling;
+    transposition.chord_names = stated_chord_names(table.rules.chord_names);
+    transposition.key = stated_key(options);
+    QStringList chord_lines;
+    for (const Line& line : table.lines) {
+        if ((line.flags & Line::CHORD) != 0) {
+            chord_lines.append(line.view().toString());
+        }
+    }
+    const Spelling spelling =
+        resolved_spelling(chord_lines, transposition, [](QStringView) { return true; });
+    const int semitones = reduced_semitones(transposition.semitones);
+    for (Line& line : table.lines) {
+        if ((line.flags & Line::CHORD) == 0) {
+            continue;
+        }
+        TransposedLine moved =
+            transpose_chord_line(line.view(), semitones, spelling, transposition.chord_names);
+        moved_chords += moved.moved_chords;
+        const QStringView view = table.own(std::move(moved.text));
+        line.text = view.data();
+        line.size = std::int32_t(view.size());
+    }
+    return table;
+}
+
 // The chord lines of the cleaned table moved; song is the whole text, whose key line decides.
 LineTable transposed(LineTable cleaned, const QString& song, const PaginationOptions& options,
                      int capo, qsizetype& moved_chords) {
@@ -63,10 +101,32 @@ LineTable transposed(LineTable cleaned, const QString& song, const PaginationOpt
     return table;
 }
 
+// A stated chord line's annotation marks become the spaces they stand for, once no chord
+// reading is left to come.
+void space_annotations(LineTable& table) {
+    for (Line& line : table.lines) {
+        if ((line.flags & Line::CHORD) == 0 || !line.view().contains(ANNOTATION_MARK)) {
+            continue;
+        }
+        QString spaced = line.view().toString();
+        spaced.replace(ANNOTATION_MARK, u' ');
+        const QStringView view = table.own(right_trimmed(spaced).toString());
+        line.text = view.data();
+        line.size = std::int32_t(view.size());
+    }
+}
+
 // What the options make of the cleaned table before layout: transposed chords.
 LineTable prepared_table(const QString& piece, const PaginationOptions& options,
                          const QString& song, int capo, qsizetype& moved_chords) {
     LineTable table = cleaned_table(piece, options);
+    if (options.stated_lines) {
+        if (moves_chords(options, capo)) {
+            table = transposed_stated(std::move(table), options, capo, moved_chords);
+        }
+        space_annotations(table);
+        return table;
+    }
     if (moves_chords(options, capo)) {
         return transposed(std::move(table), song, options, capo, moved_chords);
     }
@@ -104,8 +164,12 @@ PaginationResult paginate_piece(const QString& piece, const PaginationOptions& o
 }
 
 int song_capo(const QString& text, const PaginationOptions& options) {
-    // Cleaning drops the capo line, so it is read first, over the whole song.
-    return options.stated_capo ? *options.stated_capo : read_capo(text);
+    // Cleaning drops the capo line, so it is read first, over the whole song; a stated song
+    // states its capo in a directive or not at all.
+    if (options.stated_capo || options.stated_lines) {
+        return options.stated_capo.value_or(0);
+    }
+    return read_capo(text);
 }
 
 bool breaks_pages(const QString& text, const PaginationOptions& options) {

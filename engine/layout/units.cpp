@@ -11,7 +11,11 @@ constexpr QStringView MERGED_TOKEN_GAP = u"    ";
 
 // Only the song's first run of chord lines becomes one line: an intro written over several
 // lines would otherwise pair its last line alone. The merged line is sized once.
+// A stated song's lines are as its author wrote them, grid rows among them.
 void merge_opening_chord_block(LineTable& table) {
+    if (table.stated) {
+        return;
+    }
     std::size_t first = 0;
     while (first < table.lines.size() && !table.is_chord(first)) {
         ++first;

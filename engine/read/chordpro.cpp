@@ -1,12 +1,17 @@
 #include "read/chordpro.h"
 
+#include "chords/chords.h"
 #include "clean/classify.h"
 #include "clean/clean.h"
+#include "clean/line_table.h"
+#include "read/chordpro_text.h"
 #include "text/text_blocks.h"
 #include "text/unicode_text.h"
 #include "write/output_names.h"
 
+#include <QHash>
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -20,8 +25,10 @@ const QString PAGE_BREAK_LINE = QStringLiteral("\f");
 // Escaped with a backslash, these stand for themselves in a lyric.
 const QStringView ESCAPABLE = u"[]{}\\";
 constexpr int MAX_CAPO = 24;
+// The instrument whose selected directives are kept: this program is for keyboard players.
+const QStringView INSTRUMENT = u"keyboard";
 
-enum class Section { none, chorus, verse, bridge, tab, grid };
+enum class Section { none, chorus, verse, bridge, grid };
 
 struct SectionDirective {
     QStringView start;
@@ -29,25 +36,43 @@ struct SectionDirective {
     QStringView end;
     QStringView end_short;
     Section section;
-    QStringView word; // the header when the directive has no label; none for tab and grid
+    QStringView word; // the header when the directive has no label
 };
 
-const std::array<SectionDirective, 5> SECTION_DIRECTIVES = {{
+const std::array<SectionDirective, 4> SECTION_DIRECTIVES = {{
     {u"start_of_chorus", u"soc", u"end_of_chorus", u"eoc", Section::chorus, u"Chorus"},
     {u"start_of_verse", u"sov", u"end_of_verse", u"eov", Section::verse, u"Verse"},
     {u"start_of_bridge", u"sob", u"end_of_bridge", u"eob", Section::bridge, u"Bridge"},
-    {u"start_of_tab", u"sot", u"end_of_tab", u"eot", Section::tab, u""},
-    {u"start_of_grid", u"sog", u"end_of_grid", u"eog", Section::grid, u""},
+    {u"start_of_grid", u"sog", u"end_of_grid", u"eog", Section::grid, u"Grid"},
+}};
+
+// Sections the display cannot show, left out up to their end: tablature as it always was,
+// and the notations of other programs, which count as dropped.
+struct LeftOutSection {
+    QStringView start;
+    QStringView start_short;
+    QStringView end;
+    QStringView end_short;
+    bool counted;
+};
+
+const std::array<LeftOutSection, 5> LEFT_OUT_SECTIONS = {{
+    {u"start_of_tab", u"sot", u"end_of_tab", u"eot", false},
+    {u"start_of_abc", u"", u"end_of_abc", u"", true},
+    {u"start_of_ly", u"", u"end_of_ly", u"", true},
+    {u"start_of_svg", u"", u"end_of_svg", u"", true},
+    {u"start_of_textblock", u"", u"end_of_textblock", u"", true},
 }};
 
 struct Directive {
-    QString name; // lowercase
+    QString name; // lowercase, without its selector
     QString value;
+    bool selected = true; // false: meant for another instrument or user
 };
 
 bool is_one_of(const QString& name, std::initializer_list<QStringView> names) {
     for (const QStringView candidate : names) {
-        if (name == candidate) {
+        if (!candidate.isEmpty() && name == candidate) {
             return true;
         }
     }
@@ -55,7 +80,22 @@ bool is_one_of(const QString& name, std::initializer_list<QStringView> names) {
 }
 
 bool is_name_char(QChar c) {
-    return c.isLetterOrNumber() || c == u'_' || c == u'-';
+    return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'!';
+}
+
+// "name-keyboard" applies here, "name-guitar" and "name-!keyboard" do not.
+void take_selector(Directive& directive) {
+    const qsizetype dash = directive.name.indexOf(u'-');
+    if (dash <= 0) {
+        return;
+    }
+    QStringView selector = QStringView(directive.name).sliced(dash + 1);
+    const bool negated = selector.startsWith(u'!');
+    if (negated) {
+        selector = selector.sliced(1);
+    }
+    directive.selected = (selector == INSTRUMENT) != negated;
+    directive.name.truncate(dash);
 }
 
 // "{name}", "{name: value}" or "{name value}" filling the whole trimmed line.
@@ -76,7 +116,32 @@ std::optional<Directive> directive_of(QStringView line) {
     if (rest.startsWith(u':')) {
         rest = trimmed(rest.sliced(1));
     }
-    return Directive{inner.first(end).toString().toLower(), rest.toString()};
+    Directive directive{inner.first(end).toString().toLower(), rest.toString()};
+    take_selector(directive);
+    return directive;
+}
+
+// "{+pdf.margintop: 100}": a setting of a formatter; its name up to a colon or a space.
+std::optional<QString> setting_of(QStringView line) {
+    if (line.size() < 3 || !line.startsWith(u"{+") || line.back() != u'}') {
+        return std::nullopt;
+    }
+    const QStringView inner = line.sliced(1, line.size() - 2);
+    qsizetype end = 0;
+    while (end < inner.size() && inner[end] != u':' && !is_space(inner[end])) {
+        ++end;
+    }
+    return inner.first(end).toString().toLower();
+}
+
+// The name a line in braces that reads as no directive is reported by: its start.
+QString malformed_name(QStringView line) {
+    const QStringView inner = trimmed(line.sliced(1, line.size() - 2));
+    qsizetype end = 0;
+    while (end < inner.size() && is_name_char(inner[end])) {
+        ++end;
+    }
+    return inner.first(end).toString().toLower();
 }
 
 const SectionDirective* section_start(const QString& name) {
@@ -97,16 +162,61 @@ bool is_section_end(const QString& name) {
     return false;
 }
 
-// "Refrein" or label="Refrein"; brackets go, so that the header stays one bracketed line.
-QString label_of(const QString& value) {
-    QString label = value;
-    if (label.startsWith(QStringLiteral("label="))) {
-        label = label.mid(6).trimmed();
-        if (label.size() >= 2 && (label.front() == u'"' || label.front() == u'\'') &&
-            label.back() == label.front()) {
-            label = label.mid(1, label.size() - 2);
+const LeftOutSection* left_out_start(const QString& name) {
+    for (const LeftOutSection& entry : LEFT_OUT_SECTIONS) {
+        if (is_one_of(name, {entry.start, entry.start_short})) {
+            return &entry;
         }
     }
+    return nullptr;
+}
+
+bool is_new_song(const Directive& directive) {
+    return directive.selected && is_one_of(directive.name, {u"new_song", u"ns"});
+}
+
+// The value of name="..." (or '...', or a bare word) among a directive's attributes.
+std::optional<QString> attribute(const QString& value, QStringView name) {
+    const QString prefix = name.toString() + u'=';
+    qsizetype at = 0;
+    while ((at = value.indexOf(prefix, at)) >= 0) {
+        if (at == 0 || is_space(value[at - 1])) {
+            break;
+        }
+        at += prefix.size();
+    }
+    if (at < 0) {
+        return std::nullopt;
+    }
+    const qsizetype from = at + prefix.size();
+    if (from < value.size() && (value[from] == u'"' || value[from] == u'\'')) {
+        const qsizetype close = value.indexOf(value[from], from + 1);
+        return close < 0 ? value.mid(from + 1) : value.mid(from + 1, close - from - 1);
+    }
+    qsizetype end = from;
+    while (end < value.size() && !is_space(value[end])) {
+        ++end;
+    }
+    return value.mid(from, end - from);
+}
+
+// A grid's old-style argument is its shape ("21", "4x4", "1+4x2+4"), no label.
+bool is_grid_shape(const QString& value) {
+    return !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'+' || c == u'x';
+    });
+}
+
+// "Refrein", label="Refrein" or a grid's shape; brackets go, so that the header stays one
+// bracketed line.
+QString label_of(const QString& value, Section section = Section::none) {
+    QString label = value;
+    if (const std::optional<QString> labelled = attribute(value, u"label")) {
+        label = *labelled;
+    } else if (attribute(value, u"shape") || (section == Section::grid && is_grid_shape(value))) {
+        label.clear();
+    }
+    label = without_markup(label);
     label.remove(u'[');
     label.remove(u']');
     return label.trimmed();
@@ -197,7 +307,12 @@ bool has_chordpro_extension(const QString& path) {
 struct InlineLine {
     QStringList pieces{QString()};
     QStringList chords;
+    QList<bool> annotations; // chords[i] is an annotation ("[*Coda]"), which never moves
 };
+
+bool is_image(QStringView chord) {
+    return chord.startsWith(u"<img", Qt::CaseInsensitive);
+}
 
 InlineLine split_chords(QStringView line) {
     InlineLine parsed;
@@ -213,11 +328,15 @@ InlineLine split_chords(QStringView line) {
             continue;
         }
         QStringView chord = trimmed(line.sliced(at + 1, close - at - 1));
-        if (chord.startsWith(u'*')) { // an annotation, shown as it is written
+        const bool annotation = chord.startsWith(u'*');
+        if (annotation) {
             chord = trimmed(chord.sliced(1));
         }
-        if (!chord.isEmpty()) { // "[]" marks nothing the display can show
-            parsed.chords.append(chord.toString());
+        // "[]" marks nothing the display can show, nor does an image.
+        const QString name = is_image(chord) ? QString() : decoded_entities(chord).trimmed();
+        if (!name.isEmpty()) {
+            parsed.chords.append(name);
+            parsed.annotations.append(annotation);
             parsed.pieces.append(QString());
         }
         at = close;
@@ -246,6 +365,67 @@ std::pair<QString, QString> chords_over_lyric(const InlineLine& line) {
     return {chords, right_trimmed(lyric).toString()};
 }
 
+// Control characters show nothing on the display, and two of them mark the line classes.
+QString without_controls(const QString& line) {
+    QString result = line;
+    result.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
+    return result;
+}
+
+// A {transpose} in force: semitones from the song's own key, and how accidentals are written.
+struct Shift {
+    int semitones = 0;
+    Spelling spelling = Spelling::sharps;
+};
+
+// "2", "-3", "2f", "+1s"; nothing when the value is none of these.
+std::optional<Shift> shift_of(QStringView value, const Shift& current) {
+    Spelling forced = Spelling::automatic;
+    if (value.endsWith(u's') || value.endsWith(u'f')) {
+        forced = value.endsWith(u's') ? Spelling::sharps : Spelling::flats;
+        value.chop(1);
+    }
+    bool ok = false;
+    const int semitones = value.trimmed().toInt(&ok);
+    if (!ok || semitones < -96 || semitones > 96) {
+        return std::nullopt;
+    }
+    Spelling spelling = forced;
+    if (spelling == Spelling::automatic) {
+        spelling =
+            semitones > 0 ? Spelling::sharps : (semitones < 0 ? Spelling::flats : current.spelling);
+    }
+    return Shift{current.semitones + semitones, spelling};
+}
+
+// A chord name as a song writes it, read by the letters (with the forms the strict rule
+// refuses) or the Latin syllables, which share no name.
+std::optional<ChordName> read_chord(QStringView name) {
+    if (std::optional<ChordName> chord = parse_chord(name, ChordNames::letters_extended)) {
+        return chord;
+    }
+    return parse_chord(name, ChordNames::latin);
+}
+
+// An annotation that a chord reading of any notation could take for chords ("[*A]") has its
+// spaces, and one more after it, written as ANNOTATION_MARK: one token that no reading takes,
+// turned back into spaces once the chords are moved. Others stay as written.
+QString kept_annotation(const QString& annotation) {
+    bool chord_like = false;
+    for (const QStringView token : split_at_whitespace(annotation)) {
+        for (const ChordNames names :
+             {ChordNames::letters_extended, ChordNames::german, ChordNames::latin}) {
+            chord_like = chord_like || parse_chord(token, names).has_value();
+        }
+    }
+    if (!chord_like) {
+        return annotation;
+    }
+    QString kept = annotation;
+    kept.replace(u' ', ANNOTATION_MARK);
+    return kept + ANNOTATION_MARK;
+}
+
 class Converter {
 public:
     ChordProSong convert(const QString& text);
@@ -254,31 +434,47 @@ private:
     void take_line(const QString& line);
     void take_directive(const Directive& directive);
     void take_chorded(const QString& line);
+    void take_grid_row(const QString& line);
+    void take_comment(const QString& value);
+    void take_metadata(const Directive& directive);
+    void take_transpose(const Directive& directive);
     void put(const QString& line, bool metadata = false);
     void put_metadata(const QString& value);
     void start_section(const SectionDirective& entry, const QString& value);
     void end_section();
+    void skip_section(QStringView end, QStringView end_short);
     void repeat_chorus(const QString& value);
     void page_break();
     void read_key(const Directive& directive);
     void read_capo(const Directive& directive);
-    void drop(const Directive& directive);
+    void drop(const QString& name);
+    bool records_chorus_line(const QString& line) const;
+    QString moved(const QString& chord, bool annotation) const;
+    QString shown(QStringView text) const; // a value with its markup and metadata resolved
+    QString filled_line(const QString& line) const;
+    QString metadata(const QString& name) const;
 
     ChordProSong song_;
     QStringList out_;
     Section section_ = Section::none;
-    QStringList chorus_;      // the chorus being written, its header first
-    QStringList last_chorus_; // what {chorus} writes out again
+    QString chorus_header_;   // the last chorus's header, empty before any
+    QStringList chorus_;      // the source lines of the chorus being written
+    QStringList last_chorus_; // what {chorus} writes out again, read afresh
+    QString skip_end_;        // left out up to this directive ...
+    QString skip_end_short_;  // ... or its short name
     bool separate_ = false;   // the next line with text starts a new block
     bool after_metadata_ = false;
     bool key_read_ = false;
     bool capo_read_ = false;
+    bool recalling_ = false; // writing a chorus out again: nothing is counted twice
+    QList<Shift> shifts_;    // the {transpose} directives in force, innermost last
+    QHash<QString, QString> metadata_;
 };
 
 ChordProSong Converter::convert(const QString& text) {
     // A form feed in the source ends a line, as cleaning has it; only {new_page} breaks a page.
     for (const QString& line : unify_line_ends(text).split(u'\n')) {
-        take_line(line);
+        take_line(without_controls(line));
     }
     while (!out_.isEmpty() && out_.last().isEmpty()) {
         out_.removeLast();
@@ -287,31 +483,114 @@ ChordProSong Converter::convert(const QString& text) {
     return song_;
 }
 
+// A line of a chorus is kept as written, so that {chorus} reads it again with the
+// transposition in force where the chorus is called for.
+bool Converter::records_chorus_line(const QString& line) const {
+    if (section_ != Section::chorus || recalling_ || !skip_end_.isEmpty()) {
+        return false;
+    }
+    const std::optional<Directive> directive = directive_of(trimmed(line));
+    return !directive || (!is_section_end(directive->name) && directive->name != u"chorus" &&
+                          !section_start(directive->name));
+}
+
 void Converter::take_line(const QString& line) {
     const QStringView bare = trimmed(line);
-    if (const std::optional<Directive> directive = directive_of(bare)) {
-        take_directive(*directive);
-    } else if (section_ == Section::tab || section_ == Section::grid) {
-        put(right_trimmed(line).toString()); // tablature and grids are not lyrics
+    const std::optional<Directive> directive = directive_of(bare);
+    if (!skip_end_.isEmpty()) {
+        if (directive && is_one_of(directive->name, {skip_end_, skip_end_short_})) {
+            skip_end_.clear();
+            skip_end_short_.clear();
+        }
+        return;
+    }
+    if (records_chorus_line(line)) {
+        chorus_.append(line);
+    }
+    if (directive) {
+        if (directive->selected) {
+            take_directive(*directive);
+        } else if (const SectionDirective* entry = section_start(directive->name)) {
+            skip_section(entry->end, entry->end_short); // another instrument's section
+        }
+    } else if (const std::optional<QString> setting = setting_of(bare)) {
+        drop(*setting);
+    } else if (bare.size() >= 2 && bare.front() == u'{' && bare.back() == u'}') {
+        drop(malformed_name(bare)); // meant as a directive, though none this reader knows
     } else if (line.startsWith(u'#')) {
         // A comment of the file's author, never meant to be shown.
+    } else if (section_ == Section::grid) {
+        take_grid_row(line);
     } else if (bare.isEmpty()) {
         put(QString());
     } else if (is_header_line(bare)) {
-        put(right_trimmed(line).toString());
+        put(shown(right_trimmed(line)));
     } else {
         take_chorded(line);
     }
 }
 
+QString Converter::moved(const QString& chord, bool annotation) const {
+    const Shift shift = shifts_.isEmpty() ? Shift{} : shifts_.last();
+    const int semitones = reduced_semitones(shift.semitones);
+    if (annotation || semitones == 0) {
+        return chord;
+    }
+    const std::optional<ChordName> name = read_chord(chord);
+    return name ? transpose_chord(*name, semitones, shift.spelling).text() : chord;
+}
+
+QString Converter::metadata(const QString& name) const {
+    if (name == u"key_actual") {
+        const QString key = metadata_.value(QStringLiteral("key"));
+        return key.isEmpty() ? key : moved(key, false);
+    }
+    return metadata_.value(name);
+}
+
+QString Converter::shown(QStringView text) const {
+    const QString filled =
+        substituted(without_tags(text), [this](const QString& name) { return metadata(name); });
+    return decoded_entities(filled);
+}
+
+// A chorded line with its tags out and its metadata in, before its chords are read: a
+// substitution may span a chord, and a value's brackets are its text, never a chord.
+QString Converter::filled_line(const QString& line) const {
+    return substituted(without_tags(line), [this](const QString& name) {
+        QString value;
+        for (const QChar c : metadata(name)) {
+            if (ESCAPABLE.contains(c)) {
+                value += u'\\';
+            }
+            value += c;
+        }
+        return value;
+    });
+}
+
 void Converter::take_chorded(const QString& line) {
-    QString expanded = line;
+    QString expanded = filled_line(line);
     // Cleaning turns a tab into four spaces; the chord columns must count it the same way.
     expanded.replace(u'\t', QStringLiteral("    "));
     InlineLine parsed = split_chords(expanded);
+    for (QString& piece : parsed.pieces) {
+        piece = decoded_entities(piece);
+    }
     if (parsed.chords.isEmpty()) {
-        put(right_trimmed(parsed.pieces.first()).toString());
+        const QString lyric = right_trimmed(parsed.pieces.first()).toString();
+        if (!trimmed(lyric).isEmpty() || trimmed(line).isEmpty()) {
+            put(lyric);
+        }
         return;
+    }
+    for (qsizetype i = 0; i < parsed.chords.size(); ++i) {
+        parsed.chords[i] = moved(parsed.chords[i], parsed.annotations[i]);
+        if (parsed.annotations[i]) {
+            parsed.chords[i] = kept_annotation(parsed.chords[i]);
+        } else {
+            song_.chords.append(parsed.chords[i]);
+        }
     }
     // Smart punctuation would widen an ellipsis to three full stops after the chords are
     // placed; written so at once, the chords stay above their characters either way.
@@ -319,36 +598,118 @@ void Converter::take_chorded(const QString& line) {
         piece.replace(QChar(0x2026), QStringLiteral("..."));
     }
     const auto [chords, lyric] = chords_over_lyric(parsed);
-    put(chords);
+    put(CHORD_LINE_MARK + chords);
     if (!trimmed(lyric).isEmpty()) {
         put(lyric);
     }
 }
 
+// A grid row is a chord line of its own: its bars and beats stay, its chords move.
+void Converter::take_grid_row(const QString& line) {
+    QString row = right_trimmed(shown(line)).toString();
+    row.replace(u'\t', QStringLiteral("    "));
+    if (trimmed(row).isEmpty()) {
+        put(QString());
+        return;
+    }
+    const Shift shift = shifts_.isEmpty() ? Shift{} : shifts_.last();
+    if (reduced_semitones(shift.semitones) != 0) {
+        row = transpose_chord_line(row, reduced_semitones(shift.semitones), shift.spelling,
+                                   ChordNames::letters_extended)
+                  .text;
+    }
+    put(CHORD_LINE_MARK + row);
+}
+
+// A comment is a cue to the player: a line of its own, marked with the asterisk ChordPro
+// itself marks annotations with, as the display has no italics or boxes.
+void Converter::take_comment(const QString& value) {
+    const QString text = shown(value).trimmed();
+    if (!text.isEmpty()) {
+        put(COMMENT_MARK + QStringLiteral("* ") + text);
+    }
+}
+
 void Converter::take_directive(const Directive& directive) {
     const QString& name = directive.name;
-    if (is_one_of(name, {u"title", u"t", u"subtitle", u"st", u"artist"})) {
-        put_metadata(directive.value);
-    } else if (is_one_of(name, {u"comment", u"c", u"comment_italic", u"ci", u"comment_box",
-                                u"highlight"})) {
-        if (!directive.value.isEmpty()) {
-            put(QLatin1Char('(') + directive.value + QLatin1Char(')'));
+    if (is_one_of(name, {u"comment", u"c", u"comment_italic", u"ci", u"comment_box", u"cb",
+                         u"highlight"})) {
+        take_comment(directive.value);
+    } else if (name == u"meta") {
+        // "{meta: artist Band}" is "{artist: Band}".
+        const QString value = directive.value.trimmed();
+        qsizetype space = 0;
+        while (space < value.size() && !is_space(value[space])) {
+            ++space;
+        }
+        Directive item{value.left(space).toLower(), value.mid(space).trimmed()};
+        take_selector(item);
+        if (item.selected && !item.name.isEmpty()) {
+            take_directive(item);
         }
     } else if (name == u"chorus") {
         repeat_chorus(directive.value);
+    } else if (name == u"transpose") {
+        take_transpose(directive);
     } else if (is_one_of(name, {u"new_page", u"np", u"new_physical_page", u"npp"})) {
         page_break();
-    } else if (name == u"key") {
-        read_key(directive);
-    } else if (name == u"capo") {
-        read_capo(directive);
     } else if (const SectionDirective* entry = section_start(name)) {
         start_section(*entry, directive.value);
     } else if (is_section_end(name)) {
         end_section();
+    } else if (const LeftOutSection* left_out = left_out_start(name)) {
+        if (left_out->counted) {
+            drop(name);
+        }
+        skip_section(left_out->end, left_out->end_short);
     } else {
-        drop(directive);
+        take_metadata(directive);
     }
+}
+
+// Title, subtitle and artist are shown; the key and capo go to the chord options; every
+// item is kept for the %{...} substitutions.
+void Converter::take_metadata(const Directive& directive) {
+    QString name = directive.name;
+    if (name == u"t") {
+        name = QStringLiteral("title");
+    } else if (name == u"st") {
+        name = QStringLiteral("subtitle");
+    }
+    const QString value = shown(directive.value);
+    if (!value.isEmpty() && !metadata_.contains(name)) {
+        metadata_.insert(name, value);
+    }
+    if (is_one_of(name, {u"title", u"subtitle", u"artist"})) {
+        if (name == u"title" && song_.title.isEmpty()) {
+            song_.title = value.trimmed();
+        }
+        put_metadata(value);
+    } else if (name == u"key") {
+        read_key(directive);
+    } else if (name == u"capo") {
+        read_capo(directive);
+    } else {
+        drop(name);
+    }
+}
+
+// Nested: each one moves from the one in force; one without a value ends the innermost.
+void Converter::take_transpose(const Directive& directive) {
+    const QString value = directive.value.trimmed();
+    if (value.isEmpty()) {
+        if (!shifts_.isEmpty()) {
+            shifts_.removeLast();
+        }
+        return;
+    }
+    const std::optional<Shift> shift =
+        shift_of(value, shifts_.isEmpty() ? Shift{} : shifts_.last());
+    if (!shift) {
+        drop(directive.name);
+        return;
+    }
+    shifts_.append(*shift);
 }
 
 void Converter::put(const QString& line, bool metadata) {
@@ -356,18 +717,12 @@ void Converter::put(const QString& line, bool metadata) {
     if (text && separate_ && !out_.isEmpty() && !out_.last().isEmpty() &&
         out_.last() != PAGE_BREAK_LINE && !(metadata && after_metadata_)) {
         out_.append(QString());
-        if (section_ == Section::chorus) {
-            chorus_.append(QString());
-        }
     }
     if (text) {
         separate_ = false;
     }
     after_metadata_ = metadata;
     out_.append(line);
-    if (section_ == Section::chorus) {
-        chorus_.append(line);
-    }
 }
 
 // Title, subtitle and artist stand together, apart from the song under them.
@@ -382,15 +737,14 @@ void Converter::put_metadata(const QString& value) {
 void Converter::start_section(const SectionDirective& entry, const QString& value) {
     end_section();
     separate_ = true;
-    const QString label = label_of(value);
-    const QString header =
-        !label.isEmpty() ? header_line(label)
-                         : (entry.word.isEmpty() ? QString() : header_line(entry.word.toString()));
-    if (!header.isEmpty()) {
-        put(header);
-    }
+    const QString label = label_of(value, entry.section);
+    const QString header = header_line(label.isEmpty() ? entry.word.toString() : label);
+    put(header);
     section_ = entry.section;
-    chorus_ = header.isEmpty() ? QStringList() : QStringList{header};
+    if (section_ == Section::chorus) {
+        chorus_header_ = header;
+        chorus_.clear();
+    }
 }
 
 void Converter::end_section() {
@@ -404,22 +758,33 @@ void Converter::end_section() {
     separate_ = true;
 }
 
+void Converter::skip_section(QStringView end, QStringView end_short) {
+    skip_end_ = end.toString();
+    skip_end_short_ = end_short.toString();
+}
+
 // A keyboard display only moves forward, so the chorus is written out where it is sung.
 void Converter::repeat_chorus(const QString& value) {
     if (section_ == Section::chorus) { // a chorus is over once it is called for again
         end_section();
     }
+    if (recalling_) {
+        return;
+    }
     const QString label = label_of(value);
-    QStringList lines = last_chorus_;
-    if (lines.isEmpty()) {
-        lines.append(header_line(label.isEmpty() ? QStringLiteral("Chorus") : label));
-    } else if (!label.isEmpty()) {
-        lines.first() = header_line(label);
-    }
     separate_ = true;
-    for (const QString& line : lines) {
-        put(line);
+    put(!label.isEmpty()
+            ? header_line(label)
+            : (chorus_header_.isEmpty() ? header_line(QStringLiteral("Chorus")) : chorus_header_));
+    const QList<Shift> shifts = shifts_;
+    recalling_ = true;
+    for (const QString& line : QStringList(last_chorus_)) {
+        take_line(line);
     }
+    recalling_ = false;
+    shifts_ = shifts;
+    skip_end_.clear();
+    skip_end_short_.clear();
     separate_ = true;
 }
 
@@ -432,7 +797,7 @@ void Converter::page_break() {
 // The first key is the song's; a later one is a change the display does not show.
 void Converter::read_key(const Directive& directive) {
     if (key_read_ || directive.value.isEmpty()) {
-        drop(directive);
+        drop(directive.name);
         return;
     }
     song_.key = directive.value;
@@ -443,18 +808,50 @@ void Converter::read_capo(const Directive& directive) {
     bool number = false;
     const int capo = directive.value.toInt(&number);
     if (capo_read_ || !number || capo < 0 || capo > MAX_CAPO) {
-        drop(directive);
+        drop(directive.name);
         return;
     }
     song_.capo = capo;
     capo_read_ = true;
 }
 
-void Converter::drop(const Directive& directive) {
-    ++song_.directives_dropped;
-    if (!song_.dropped_names.contains(directive.name)) {
-        song_.dropped_names.append(directive.name);
+void Converter::drop(const QString& name) {
+    if (recalling_) {
+        return;
     }
+    ++song_.directives_dropped;
+    if (!song_.dropped_names.contains(name)) {
+        song_.dropped_names.append(name);
+    }
+}
+
+// The songs of one file, each as its source lines: {new_song} starts the next. A song of
+// nothing but blank lines and file comments is none.
+QStringList song_sources(const QString& text) {
+    QStringList songs{QString()};
+    bool has_text = false;
+    QStringList parts;
+    for (const QString& line : unify_line_ends(text).split(u'\n')) {
+        const QStringView bare = trimmed(line);
+        const std::optional<Directive> directive = directive_of(bare);
+        if (directive && is_new_song(*directive)) {
+            if (has_text) {
+                songs.last() = parts.join(u'\n');
+                songs.append(QString());
+            }
+            parts.clear();
+            has_text = false;
+            continue;
+        }
+        has_text = has_text || (!bare.isEmpty() && !line.startsWith(u'#'));
+        parts.append(line);
+    }
+    if (has_text || songs.size() == 1) {
+        songs.last() = parts.join(u'\n');
+    } else {
+        songs.removeLast();
+    }
+    return songs;
 }
 
 // Outcome of looking only at the lines that hold a bracket or a brace, which are the only
@@ -586,7 +983,15 @@ bool is_chordpro(const QString& path, const QString& text) {
 }
 
 ChordProSong chordpro_to_text(const QString& text) {
-    return Converter().convert(text);
+    return Converter().convert(song_sources(text).constFirst());
+}
+
+QList<ChordProSong> chordpro_songs(const QString& text) {
+    QList<ChordProSong> songs;
+    for (const QString& source : song_sources(text)) {
+        songs.append(Converter().convert(source));
+    }
+    return songs;
 }
 
 QStringList chordpro_name_patterns() {
@@ -599,23 +1004,38 @@ QStringList chordpro_name_patterns() {
 }
 
 SongText read_song_text(const QString& path, const QString& text) {
+    return read_song_texts(path, text).constFirst();
+}
+
+QList<SongText> read_song_texts(const QString& path, const QString& text) {
     if (!is_chordpro(path, text)) {
-        return SongText{SourceFormat::text, text, {}};
+        return {SongText{SourceFormat::text, text, {}}};
     }
-    ChordProSong song = chordpro_to_text(text);
-    QString converted = song.text;
-    return SongText{SourceFormat::chordpro, std::move(converted), std::move(song)};
+    QList<SongText> songs;
+    for (ChordProSong& song : chordpro_songs(text)) {
+        QString converted = song.text;
+        songs.append(SongText{SourceFormat::chordpro, std::move(converted), std::move(song)});
+    }
+    return songs;
 }
 
 void apply_song_format(const SongText& song, PaginationOptions& options) {
     const bool chordpro = song.format == SourceFormat::chordpro;
     options.form_feed_breaks_page = chordpro;
+    options.stated_lines = chordpro;
     options.stated_capo =
         chordpro && song.chordpro.capo > 0 ? std::optional<int>(song.chordpro.capo) : std::nullopt;
     options.stated_key = chordpro ? song.chordpro.key : QString();
 }
 
-QString song_output_path(const QString& source_path, SourceFormat format) {
+QString set_song_title(const QString& path, const QString& text) {
+    const SongText song = read_song_text(path, text);
+    const bool titled = song.format == SourceFormat::chordpro && !song.chordpro.title.isEmpty();
+    return titled ? song.chordpro.title : set_title(path);
+}
+
+QString song_output_path(const QString& named_path, SourceFormat format, qsizetype place) {
+    const QString source_path = numbered_path(named_path, place);
     const QString plain = default_output_path(source_path);
     if (format == SourceFormat::text) {
         return plain;

@@ -26,6 +26,54 @@ std::pair<QString, QString> folder_and_name(const QString& path) {
     return {cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1)};
 }
 
+const wchar_t* native(const QString& path, QString& storage) {
+    storage = QDir::toNativeSeparators(path);
+    return reinterpret_cast<const wchar_t*>(storage.utf16());
+}
+
+// The attributes of what the name itself holds, links not followed; nothing when there is
+// nothing.
+std::optional<DWORD> attributes_of(const QString& path) {
+    QString storage;
+    const DWORD attributes = GetFileAttributesW(native(path, storage));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return std::nullopt;
+    }
+    return attributes;
+}
+
+// A device rather than a file: a reserved name (NUL, CON, COM1, in any folder) or a pipe.
+// Opened without access, which neither reads nor waits.
+bool is_device(const QString& path) {
+    QString storage;
+    const HANDLE handle = CreateFileW(
+        native(path, storage), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type != FILE_TYPE_DISK && type != FILE_TYPE_UNKNOWN;
+}
+
+// What may not be replaced: a link or junction (a reparse point), a folder, a device.
+void refuse_unreplaceable(const QString& path) {
+    const std::optional<DWORD> attributes = attributes_of(path);
+    if (!attributes) {
+        return;
+    }
+    if (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        throw_file_error(FileFault::symbolic_link, path);
+    }
+    if (*attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        throw_file_error(FileFault::is_directory, path);
+    }
+    if ((*attributes & FILE_ATTRIBUTE_DEVICE) || is_device(path)) {
+        throw_file_error(FileFault::not_regular, path);
+    }
+}
+
 } // namespace
 
 QStringList arguments(int, char*[]) {
@@ -33,11 +81,23 @@ QStringList arguments(int, char*[]) {
 }
 
 std::optional<FileIdentity> identity_of(const QString& path) {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty()) {
+    // The volume and the file's index on it, as stat's device and inode: the same for every
+    // name of a file (hard links, other spellings and cases, links followed).
+    QString storage;
+    const HANDLE handle = CreateFileW(native(path, storage), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
-    return FileIdentity{0, ::qHash(canonical.toCaseFolded())};
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(handle, &information);
+    CloseHandle(handle);
+    if (!known) {
+        return std::nullopt;
+    }
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
 std::optional<qint64> size_of(const QString& path) {
@@ -55,7 +115,8 @@ FileBytes read_regular_file(const QString& path, qint64 limit) {
     if (info.isDir()) {
         throw_file_error(FileFault::is_directory, path);
     }
-    if (info.exists() && !info.isFile()) {
+    // Looked at before opening: reading CON would wait for the keyboard.
+    if ((info.exists() && !info.isFile()) || is_device(path)) {
         throw_file_error(FileFault::not_regular, path);
     }
     if (info.size() > limit) {
@@ -77,9 +138,19 @@ void make_folders(const QString& path) {
     if (info.isSymLink() && !info.exists()) {
         throw_file_error(FileFault::dangling_link, path);
     }
-    if (!QDir().mkpath(path) || !QFileInfo(path).isDir()) {
-        throw_file_error(FileFault::os_error, path, QStringLiteral("cannot create the folder"));
+    if (QDir().mkpath(path) && QFileInfo(path).isDir()) {
+        return;
     }
+    // Qt says only that it failed; the system's own cause comes from trying the last folder
+    // once more (a file in the way of a parent gives a path not found).
+    QString storage;
+    const DWORD error =
+        CreateDirectoryW(native(path, storage), nullptr) ? DWORD(ERROR_SUCCESS) : GetLastError();
+    if (QFileInfo(path).isDir()) {
+        return;
+    }
+    throw_file_error(FileFault::os_error, path,
+                     qt_error_string(int(error == ERROR_SUCCESS ? ERROR_PATH_NOT_FOUND : error)));
 }
 
 PartialFile::PartialFile(const QString& target) : target_(target) {
@@ -127,15 +198,18 @@ void sync_file_systems(const QStringList&) {}
 void sync_folders(const QStringList&) {}
 
 FileIdentity PartialFile::rename_into_place(const BeforeReplace& before_replace) {
-    const QFileInfo info(target_);
-    if (info.isSymLink()) {
+    // Looked at once more right before the rename, as what the name holds may have changed
+    // since the first look; a shortcut (.lnk) is a link to the user as well.
+    refuse_unreplaceable(target_);
+    if (QFileInfo(target_).isShortcut()) {
         throw_file_error(FileFault::symbolic_link, target_);
     }
-    if (info.exists() && before_replace) {
-        before_replace(identity_of(target_).value_or(FileIdentity{}));
+    if (const auto existing = identity_of(target_); existing && before_replace) {
+        before_replace(*existing);
     }
-    if (!MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path_).utf16()),
-                     reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target_).utf16()),
+    QString from;
+    QString to;
+    if (!MoveFileExW(native(path_, from), native(target_, to),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         throw_file_error(FileFault::os_error, target_, qt_error_string(int(GetLastError())));
     }
@@ -162,7 +236,7 @@ std::unique_ptr<PartialFile> prepare_replacement(const QString& path, const QByt
     if (info.isDir()) {
         throw_file_error(FileFault::is_directory, path);
     }
-    if (info.exists() && !info.isFile()) {
+    if ((info.exists() && !info.isFile()) || is_device(path)) {
         throw_file_error(FileFault::not_regular, path);
     }
     auto partial = std::make_unique<PartialFile>(path);

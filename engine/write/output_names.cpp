@@ -153,12 +153,12 @@ QString cut_in_middle(const QString& text, qsizetype count) {
     return without_trailing_dots_and_spaces(cut_code_points(text, head)) + u'~' + reversed_end;
 }
 
-QString output_name(const QString& source_path, const std::optional<SetPosition>& number,
+QString output_name(const QString& source_title, const std::optional<SetPosition>& number,
                     bool keep_end) {
     static const QString suffix = QStringLiteral("_YAMAHA");
     const QString prefix = number ? set_number(*number) + u' ' : QString();
     const qsizetype room = std::max<qsizetype>(0, MAX_SAFE_STEM - prefix.size() - suffix.size());
-    QString title = replace_forbidden(title_of(source_path));
+    QString title = replace_forbidden(source_title);
     title = keep_end ? cut_in_middle(title, room) : cut_code_points(title, room);
     title = without_trailing_dots_and_spaces(title);
     return safe_file_name(prefix + title + suffix + QStringLiteral(".txt"));
@@ -172,8 +172,8 @@ std::optional<SetPosition> place_of(bool numbered, int index, int count) {
 }
 
 // Titles FAT would keep apart: Hello.txt and hello.txt are one, "a?" and "a_" too.
-QString title_key(const QString& source_path) {
-    return replace_forbidden(title_of(source_path)).toCaseFolded();
+QString title_key(const QString& title) {
+    return replace_forbidden(title).toCaseFolded();
 }
 
 } // namespace
@@ -214,24 +214,28 @@ QString set_number(const SetPosition& place) {
 }
 
 QString set_output_name(const QString& source_path, const std::optional<SetPosition>& number) {
-    return output_name(source_path, number, false);
+    return output_name(title_of(source_path), number, false);
 }
 
-QStringList set_output_names(const QStringList& source_paths, bool numbered) {
-    const int count = int(source_paths.size());
+QString set_title(const QString& source_path) {
+    return title_of(source_path);
+}
+
+QStringList set_output_names(const QStringList& titles, bool numbered) {
+    const int count = int(titles.size());
     // Titles are compared without their numbers: "01 Song" and "02 Song" differ as files,
     // but the keyboard's list would still show one title twice. Grouped by name, so that a
     // batch of thousands is not compared pair by pair.
     QHash<QString, QSet<QString>> titles_by_name;
     QStringList plain_names;
-    for (const QString& source : source_paths) {
-        plain_names.append(set_name_key(output_name(source, std::nullopt, false)));
-        titles_by_name[plain_names.constLast()].insert(title_key(source));
+    for (const QString& title : titles) {
+        plain_names.append(set_name_key(output_name(title, std::nullopt, false)));
+        titles_by_name[plain_names.constLast()].insert(title_key(title));
     }
     QStringList names;
     for (int i = 0; i < count; ++i) {
         const bool cut_apart = titles_by_name.value(plain_names[i]).size() > 1;
-        names.append(output_name(source_paths[i], place_of(numbered, i, count), cut_apart));
+        names.append(output_name(titles[i], place_of(numbered, i, count), cut_apart));
     }
     return names;
 }
@@ -240,8 +244,7 @@ QString set_name_key(const QString& name) {
     return name.toCaseFolded();
 }
 
-QStringList earlier_numbered_outputs(const QStringList& folder_names,
-                                     const QStringList& source_paths,
+QStringList earlier_numbered_outputs(const QStringList& folder_names, const QStringList& titles,
                                      const QStringList& new_names) {
     static const QRegularExpression numbered(QStringLiteral("^([0-9]{2,9}) .*_YAMAHA\\.txt$"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -263,16 +266,29 @@ QStringList earlier_numbered_outputs(const QStringList& folder_names,
         if (position < 1) {
             continue;
         }
-        for (const QString& source : source_paths) {
+        for (const QString& title : titles) {
             const SetPosition place{position, count};
-            if (set_name_key(output_name(source, place, false)) == set_name_key(name) ||
-                set_name_key(output_name(source, place, true)) == set_name_key(name)) {
+            if (set_name_key(output_name(title, place, false)) == set_name_key(name) ||
+                set_name_key(output_name(title, place, true)) == set_name_key(name)) {
                 earlier.append(name);
                 break;
             }
         }
     }
     return earlier;
+}
+
+QString numbered_path(const QString& path, qsizetype place) {
+    if (place == 0) {
+        return path;
+    }
+    const qsizetype name_start = path.size() - file_name_of(path).size();
+    const qsizetype extension = name_start + stem_size(file_name_of(path));
+    return path.left(extension) + QStringLiteral("_%1").arg(place + 1) + path.mid(extension);
+}
+
+QString set_output_name_for_title(const QString& title, const std::optional<SetPosition>& number) {
+    return output_name(title, number, false);
 }
 
 } // namespace lirovan

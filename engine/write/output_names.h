@@ -43,19 +43,32 @@ QString set_number(const SetPosition& place);
 QString set_output_name(const QString& source_path,
                         const std::optional<SetPosition>& number = std::nullopt);
 
-// The names of a whole set's songs, in order (numbered from 01 when numbered). Titles that
-// differ but would be cut to one name keep their ends instead ("Head~(Live)"), so that each
-// song keeps a name of its own; names that still clash are left for the caller to refuse.
-QStringList set_output_names(const QStringList& source_paths, bool numbered);
+// The title a song of a set is named by when it states none: its file's name without the
+// extension.
+QString set_title(const QString& source_path);
+
+// The names of a whole set's songs from their titles, in order (numbered from 01 when
+// numbered). Titles that differ but would be cut to one name keep their ends instead
+// ("Head~(Live)"), so that each song keeps a name of its own; names that still clash are left
+// for the caller to refuse.
+QStringList set_output_names(const QStringList& titles, bool numbered);
 
 // Two names of one folder are one file on FAT and exFAT when these keys agree.
 QString set_name_key(const QString& name);
 
-// Of the file names in a folder, those an earlier numbered save of these songs wrote there
-// ("07 Title_YAMAHA.txt", under any number) and that new_names will not replace: left
-// beside a reordered set, they would have the keyboard list a song twice. A name that is not
-// exactly what such a save writes for one of the songs is never among them.
-QStringList earlier_numbered_outputs(const QStringList& folder_names,
-                                     const QStringList& source_paths, const QStringList& new_names);
+// Of the file names in a folder, those an earlier numbered save of the songs with these
+// titles wrote there ("07 Title_YAMAHA.txt", under any number) and that new_names will not
+// replace: left beside a reordered set, they would have the keyboard list a song twice. A name
+// that is not exactly what such a save writes for one of the songs is never among them.
+QStringList earlier_numbered_outputs(const QStringList& folder_names, const QStringList& titles,
+                                     const QStringList& new_names);
+
+// The same for a song named by its own title rather than by its file.
+QString set_output_name_for_title(const QString& title,
+                                  const std::optional<SetPosition>& number = std::nullopt);
+
+// The name for the song at place (from 0) of a file that holds several: "out.txt" for the
+// first, "out_2.txt" for the second, and so on, the number before the extension.
+QString numbered_path(const QString& path, qsizetype place);
 
 } // namespace lirovan

@@ -521,6 +521,23 @@ private slots:
         QCOMPARE(read_file(source), data_bytes(fixture));
     }
 
+    // Comments are cues on the pages until the box is cleared, and come back when it is ticked.
+    void comments_box_shows_or_leaves_out_a_chordpro_songs_comments() {
+        auto window = make_window();
+        window->lines_spin->setValue(6);
+        const QString source = QDir(home_->path()).filePath(QStringLiteral("cue.cho"));
+        write_file_atomic(source, QByteArray("{c: Slower}\n[G]la\n"));
+        open(*window, source);
+        QVERIFY(window->comments_check->isChecked());
+        QVERIFY(window->result);
+        QCOMPARE(window->result->lines, (QStringList{"* Slower", "G", "la"}));
+        click(window->comments_check);
+        QCOMPARE(window->result->lines, (QStringList{"G", "la"}));
+        click(window->comments_check);
+        QCOMPARE(window->result->lines, (QStringList{"* Slower", "G", "la"}));
+        QCOMPARE(window->comments_check->text(), text(Language::nl, TextKey::show_comments));
+    }
+
     void source_pane_shows_lines_of_any_line_end() {
         auto window = make_window();
         const QString path = QDir(home_->path()).filePath(QStringLiteral("windows.txt"));
@@ -1394,10 +1411,14 @@ private slots:
         QFETCH(QString, code);
         auto window = make_window();
         choose_language(*window, code);
-        window->resize(1, 1);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::processEvents();
+        // Where the texts are wider than the smallest window (a wider font), the minimum
+        // settles one layout pass after a language change: shrink once more after it.
+        for (int pass = 0; pass < 2; ++pass) {
+            window->resize(1, 1);
+            QApplication::processEvents();
+        }
         QVERIFY(window->width() >= 900 && window->height() >= 650);
         QCOMPARE(window->size(), window->minimumSize());
         const QRect inside = window->rect();
@@ -1637,11 +1658,12 @@ private slots:
         QVERIFY(shown.endsWith(QStringLiteral("my_song.txt")));
         QVERIFY(window->file_label->fontMetrics().horizontalAdvance(shown) <=
                 window->file_label->contentsRect().width());
-        QVERIFY(window->width() <= 1180);
         // No file yet: the placeholder, and no tooltip.
         auto fresh = make_window();
         fresh->show();
         QApplication::processEvents();
+        // The long path does not widen the window beyond what it is without one.
+        QCOMPARE(window->width(), fresh->width());
         QCOMPARE(fresh->file_label->shown_text(), text(Language::nl, TextKey::none));
         QVERIFY(fresh->file_label->toolTip().isEmpty());
     }

@@ -5,8 +5,10 @@
 #include "app.h"
 #include "bad_inputs.h"
 #include "fake_dialogs.h"
+#include "file_links.h"
 #include "privileges.h"
 #include "settings.h"
+#include "system_words.h"
 #include "write/encode.h"
 
 #include <QApplication>
@@ -169,7 +171,9 @@ void TestAppBadInputs::refused_open_data() {
 
     // The window speaks Dutch until told otherwise; the system's own reasons stay its own.
     QTest::newRow("missing file") << Pick::missing << QByteArray()
-                                  << QStringLiteral("No such file or directory");
+                                  << lirovan::test::system_words(
+                                         lirovan::test::SystemCause::no_such_file,
+                                         "No such file or directory");
     QTest::newRow("directory") << Pick::directory << QByteArray() << QStringLiteral("is een map");
     QTest::newRow("binary file") << Pick::bytes << binary_bytes()
                                  << QStringLiteral("is geen tekstbestand");
@@ -235,7 +239,8 @@ void TestAppBadInputs::causes_in_the_window_language_data() {
                           "(bei Byte 9)");
     QTest::newRow("de, missing file keeps the system's words")
         << QByteArray("de") << Pick::missing << QByteArray()
-        << QStringLiteral("No such file or directory");
+        << lirovan::test::system_words(lirovan::test::SystemCause::no_such_file,
+                                       "No such file or directory");
     QTest::newRow("fr, directory")
         << QByteArray("fr") << Pick::directory << QByteArray() << QStringLiteral("est un dossier");
     QTest::newRow("pt_BR, binary file")
@@ -338,11 +343,11 @@ void TestAppBadInputs::refused_save() {
         break;
     case Target::link:
         target = dir_->filePath(QStringLiteral("song_YAMAHA.txt"));
-        QVERIFY(QFile::link(blocker, target));
+        LIROVAN_SYMBOLIC_LINK(blocker, target);
         break;
     case Target::dangling_link:
         target = dir_->filePath(QStringLiteral("song_YAMAHA.txt"));
-        QVERIFY(QFile::link(dir_->filePath(QStringLiteral("elsewhere.txt")), target));
+        LIROVAN_SYMBOLIC_LINK(dir_->filePath(QStringLiteral("elsewhere.txt")), target);
         break;
     case Target::fifo:
         target = dir_->filePath(QStringLiteral("song_YAMAHA.txt"));
@@ -465,7 +470,7 @@ void TestAppBadInputs::refused_calibration() {
     QString target = blocker + QStringLiteral("/Yamaha_Regels_Kalibratie.txt");
     if (link) {
         target = dir_->filePath(QStringLiteral("Yamaha_Regels_Kalibratie.txt"));
-        QVERIFY(QFile::link(blocker, target));
+        LIROVAN_SYMBOLIC_LINK(blocker, target);
     }
     const auto files = snapshot(dir_->path());
 

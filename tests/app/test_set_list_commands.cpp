@@ -416,12 +416,28 @@ private slots:
 
     void names_are_safe_for_the_stick() {
         const QString odd = QStringLiteral("What? Live: \"Heroes\".txt");
+#ifdef Q_OS_WIN
+        QSKIP("Windows forbids ? : \" in file names: no song can be named so there");
+#endif
         write_file_atomic(song(odd), source_of(CLOSER));
         auto window = window_with_set({odd, OPENING});
         window->set_list_panel->number_check->click();
         save_all_into_usb(*window);
         QCOMPARE(usb_files(), (QStringList{QStringLiteral("01 What_ Live_ 'Heroes'_YAMAHA.txt"),
                                            QStringLiteral("02 Opening_YAMAHA.txt")}));
+    }
+
+    void a_chordpro_song_is_named_by_its_title() {
+        write_file_atomic(song(QStringLiteral("05 lib_swinglow.cho")),
+                          "{title: Swing Low: Sweet Chariot}\n[G]Swing low\n");
+        write_file_atomic(song(QStringLiteral("untitled.cho")), "[G]No title\n");
+        auto window = window_with_set(
+            {QStringLiteral("05 lib_swinglow.cho"), OPENING, QStringLiteral("untitled.cho")});
+        window->set_list_panel->number_check->click();
+        save_all_into_usb(*window);
+        QCOMPARE(usb_files(), (QStringList{QStringLiteral("01 Swing Low_ Sweet Chariot_YAMAHA.txt"),
+                                           QStringLiteral("02 Opening_YAMAHA.txt"),
+                                           QStringLiteral("03 untitled_YAMAHA.txt")}));
     }
 
     void a_failure_in_the_middle_leaves_the_others_written() {

@@ -365,6 +365,9 @@ private slots:
     }
 
     void a_name_a_set_list_cannot_hold_is_refused() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows forbids \"|\" in a file name, so no song can be named so there");
+#endif
         const QString barred = QStringLiteral("Rock | sounding");
         write_file_atomic(song(barred), source_of(PLAIN));
         auto window = window_with_set({PLAIN, barred});

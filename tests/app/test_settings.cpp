@@ -1,4 +1,5 @@
 #include "file_error.h"
+#include "file_links.h"
 #include "privileges.h"
 #include "settings.h"
 #include "system/file_io.h"
@@ -378,7 +379,7 @@ void TestSettings::settings_read_is_bounded() {
         if (!QFileInfo::exists(u"/dev/zero"_qs)) {
             QSKIP("no zero device here");
         }
-        QVERIFY(QFile::link(u"/dev/zero"_qs, file()));
+        LIROVAN_SYMBOLIC_LINK(u"/dev/zero"_qs, file());
         break;
     case SettingsFile::sparse_3_gb:
         put({});
@@ -395,7 +396,7 @@ void TestSettings::settings_write_keeps_the_users_link() {
     QVERIFY(QDir().mkpath(folder()));
     const QString kept = dir_->filePath(u"dotfiles/settings.json"_qs);
     QVERIFY(QDir().mkpath(QFileInfo(kept).path()));
-    QVERIFY(QFile::link(kept, file()));
+    LIROVAN_SYMBOLIC_LINK(kept, file());
 
     write_settings(make(20, 55, u"cp1252"_qs, Language::en));
 

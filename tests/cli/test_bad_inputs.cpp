@@ -3,7 +3,9 @@
 // leaves the source as it was and writes nothing half: an earlier output stays whole.
 
 #include "bad_inputs.h"
+#include "file_links.h"
 #include "privileges.h"
+#include "system_words.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,6 +14,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #include <cstdio>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -99,6 +104,7 @@ private slots:
     void set_list_is_never_written();
     void outputs_are_never_more_open_than_their_source_data();
     void outputs_are_never_more_open_than_their_source();
+    void names_that_are_not_utf16();
 };
 
 namespace {
@@ -121,6 +127,7 @@ QStringList partial_files(const QString& folder) {
     return found;
 }
 
+#ifdef Q_OS_UNIX
 // Runs the converter through the shell in folder, so that arguments can be bytes that are
 // not UTF-8: QProcess would re-encode them.
 Run convert_in_shell(const QString& folder, const QByteArray& script) {
@@ -131,10 +138,11 @@ Run convert_in_shell(const QString& folder, const QByteArray& script) {
     // Latin-1 keeps every byte of a name that is not UTF-8 visible in the message.
     return finished(process, true);
 }
+#endif
 
 } // namespace
 
-enum class Source { missing, directory, bytes, log_100_mb, sparse_100_mb, fifo };
+enum class Source { missing, directory, bytes, log_100_mb, sparse_100_mb, fifo, reserved_name };
 
 void TestBadInputs::refused_source_data() {
     QTest::addColumn<Source>("kind");
@@ -142,7 +150,8 @@ void TestBadInputs::refused_source_data() {
     QTest::addColumn<QString>("cause");
 
     QTest::newRow("missing file") << Source::missing << QByteArray()
-                                  << QStringLiteral("No such file");
+                                  << lirovan::test::system_words(
+                                         lirovan::test::SystemCause::no_such_file, "No such file");
     QTest::newRow("directory") << Source::directory << QByteArray() << QStringLiteral("directory");
     QTest::newRow("binary file") << Source::bytes << binary_bytes()
                                  << QStringLiteral("not a text file");
@@ -155,6 +164,9 @@ void TestBadInputs::refused_source_data() {
     // Nobody writes to it: reading would wait for ever and hold up the whole batch.
     QTest::newRow("FIFO without a writer")
         << Source::fifo << QByteArray() << QStringLiteral("is not a regular file");
+    // Windows' devices are reserved names in every folder: reading CON would wait for the keyboard.
+    QTest::newRow("the reserved name CON")
+        << Source::reserved_name << QByteArray() << QStringLiteral("is not a regular file");
     QTest::newRow("invalid UTF-8 after a byte-order mark")
         << Source::bytes << QByteArray("\xEF\xBB\xBFHello \xC3\x28 world\n")
         << QStringLiteral("UTF-8");
@@ -173,8 +185,14 @@ void TestBadInputs::refused_source() {
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString source = dir.filePath(QStringLiteral("song.txt"));
+    QString source = dir.filePath(QStringLiteral("song.txt"));
     switch (kind) {
+    case Source::reserved_name:
+#ifndef Q_OS_WIN
+        QSKIP("reserved device names are Windows'");
+#endif
+        source = dir.filePath(QStringLiteral("CON"));
+        break;
     case Source::missing:
         break;
     case Source::directory:
@@ -233,10 +251,13 @@ void TestBadInputs::bad_file_among_good_ones() {
 
     const Run run = convert({first, missing, last});
 
-    check_message(run, missing, QStringLiteral("No such file"));
-    QCOMPARE(run.out, (dir.filePath(QStringLiteral("first_YAMAHA.txt")) + u'\n' +
-                       dir.filePath(QStringLiteral("last_YAMAHA.txt")) + u'\n')
-                          .toUtf8());
+    check_message(
+        run, missing,
+        lirovan::test::system_words(lirovan::test::SystemCause::no_such_file, "No such file"));
+    QCOMPARE(run.out,
+             (QDir::toNativeSeparators(dir.filePath(QStringLiteral("first_YAMAHA.txt"))) + u'\n' +
+              QDir::toNativeSeparators(dir.filePath(QStringLiteral("last_YAMAHA.txt"))) + u'\n')
+                 .toUtf8());
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("first_YAMAHA.txt"))));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("last_YAMAHA.txt"))));
     QCOMPARE(partial_files(dir.path()), QStringList());
@@ -319,9 +340,13 @@ void TestBadInputs::refused_output_data() {
     QTest::addColumn<Output>("kind");
     QTest::addColumn<QString>("cause");
     QTest::newRow("output path below a regular file")
-        << Output::inside_a_file << QStringLiteral("Not a directory");
+        << Output::inside_a_file
+        << lirovan::test::system_words(lirovan::test::SystemCause::not_a_folder, "Not a directory");
     QTest::newRow("output folder below a regular file")
-        << Output::folder_inside_a_file << QStringLiteral("blocker/out: Not a directory");
+        << Output::folder_inside_a_file
+        << QDir::toNativeSeparators(QStringLiteral("blocker/out: ")) +
+               lirovan::test::system_words(lirovan::test::SystemCause::not_a_folder,
+                                           "Not a directory");
     QTest::newRow("output folder a link to nothing")
         << Output::folder_a_dangling_link
         << QStringLiteral("outlink: is a symbolic link whose target is missing");
@@ -355,7 +380,7 @@ void TestBadInputs::refused_output() {
         break;
     case Output::folder_a_dangling_link:
         target = dir.filePath(QStringLiteral("outlink"));
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), target));
+        LIROVAN_SYMBOLIC_LINK(dir.filePath(QStringLiteral("missing")), target);
         arguments = {QStringLiteral("-d"), target};
         break;
     case Output::the_source:
@@ -364,7 +389,7 @@ void TestBadInputs::refused_output() {
         break;
     case Output::link_to_source:
         target = dir.filePath(QStringLiteral("link.txt"));
-        QVERIFY(QFile::link(source, target));
+        LIROVAN_SYMBOLIC_LINK(source, target);
         arguments = {QStringLiteral("-o"), target};
         break;
     case Output::directory:
@@ -378,7 +403,8 @@ void TestBadInputs::refused_output() {
     const Run run = convert(arguments << source);
 
     check_message(run, source, cause);
-    QVERIFY2(run.err.contains(target), qPrintable(run.err));
+    // Output paths are shown in the system's notation.
+    QVERIFY2(run.err.contains(QDir::toNativeSeparators(target)), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
     QCOMPARE(snapshot(dir.path()), before);
 }
@@ -432,6 +458,7 @@ void TestBadInputs::full_disk_keeps_the_earlier_output() {
 }
 
 enum class Name {
+    reserved_name,
     link_to_a_file,
     dangling_link,
     link_beside_the_source,
@@ -455,6 +482,9 @@ void TestBadInputs::output_name_is_never_followed_data() {
     QTest::newRow("-o names a FIFO") << Name::fifo << QStringLiteral("is not a regular file");
     QTest::newRow("-o names a device node")
         << Name::device_node << QStringLiteral("is not a regular file");
+    // Windows' devices are reserved names, in every folder.
+    QTest::newRow("-o names the reserved name NUL")
+        << Name::reserved_name << QStringLiteral("is not a regular file");
     QTest::newRow("--calibration names a link") << Name::calibration_link << link;
     QTest::newRow("--calibration names a FIFO")
         << Name::calibration_fifo << QStringLiteral("is not a regular file");
@@ -474,19 +504,19 @@ void TestBadInputs::output_name_is_never_followed() {
     QString subject = source;
     switch (kind) {
     case Name::link_to_a_file:
-        QVERIFY(QFile::link(victim, target));
+        LIROVAN_SYMBOLIC_LINK(victim, target);
         break;
     case Name::dangling_link:
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("created-elsewhere")), target));
+        LIROVAN_SYMBOLIC_LINK(dir.filePath(QStringLiteral("created-elsewhere")), target);
         break;
     case Name::link_beside_the_source:
-        QVERIFY(QFile::link(victim, target));
+        LIROVAN_SYMBOLIC_LINK(victim, target);
         arguments = QStringList{source};
         break;
     case Name::link_in_the_output_folder:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
         target = dir.filePath(QStringLiteral("out/song_YAMAHA.txt"));
-        QVERIFY(QFile::link(victim, target));
+        LIROVAN_SYMBOLIC_LINK(victim, target);
         arguments = QStringList{QStringLiteral("-d"), dir.filePath(QStringLiteral("out")), source};
         break;
     case Name::fifo:
@@ -503,9 +533,16 @@ void TestBadInputs::output_name_is_never_followed() {
             QSKIP("making a device node needs root");
         }
         break;
+    case Name::reserved_name:
+#ifndef Q_OS_WIN
+        QSKIP("reserved device names are Windows'");
+#endif
+        target = dir.filePath(QStringLiteral("NUL"));
+        arguments = QStringList{QStringLiteral("-o"), target, source};
+        break;
     case Name::calibration_link:
         target = dir.filePath(QStringLiteral("calibration.txt"));
-        QVERIFY(QFile::link(victim, target));
+        LIROVAN_SYMBOLIC_LINK(victim, target);
         arguments = QStringList{QStringLiteral("--calibration"), target};
         subject = QStringLiteral("--calibration");
         break;
@@ -523,7 +560,8 @@ void TestBadInputs::output_name_is_never_followed() {
     const Run run = convert(arguments);
 
     check_message(run, subject, cause);
-    QVERIFY2(run.err.contains(target), qPrintable(run.err));
+    // Output paths are shown in the system's notation.
+    QVERIFY2(run.err.contains(QDir::toNativeSeparators(target)), qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
     QCOMPARE(snapshot(dir.path()), before);
     QCOMPARE(bytes_of(victim), EARLIER_OUTPUT);
@@ -677,6 +715,38 @@ void TestBadInputs::names_that_are_not_utf8() {
     written.truncate(qsizetype(std::fread(written.data(), 1, std::size_t(written.size()), raw)));
     std::fclose(raw);
     QCOMPARE(written, QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
+#endif
+}
+
+// Windows' counterpart: names are UTF-16 there, and one from an old program can hold a lone
+// surrogate, which is no valid UTF-16. Read and written under exactly that name.
+void TestBadInputs::names_that_are_not_utf16() {
+#ifndef Q_OS_WIN
+    QSKIP("file names are UTF-16 only on Windows");
+#else
+    QTemporaryDir dir;
+    const QString lone = QStringLiteral("lone") + QChar(char16_t(0xD800));
+    const QString source = dir.filePath(lone + QStringLiteral(".txt"));
+    const QString output = dir.filePath(lone + QStringLiteral("_YAMAHA.txt"));
+    const QString native_source = QDir::toNativeSeparators(source);
+    const HANDLE file =
+        CreateFileW(reinterpret_cast<const wchar_t*>(native_source.utf16()), GENERIC_WRITE, 0,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        QSKIP(privileges::running_under_wine()
+                  ? "Wine keeps names as UTF-8 on Linux, where a lone surrogate has no form"
+                  : "the file system refuses such names");
+    }
+    DWORD written = 0;
+    QVERIFY(WriteFile(file, SONG.constData(), DWORD(SONG.size()), &written, nullptr));
+    CloseHandle(file);
+
+    const Run run = convert({source});
+
+    QCOMPARE(run.exit_code, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY2(QFileInfo::exists(output), "no output under the exact name");
+    QCOMPARE(bytes_of(output), QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
 #endif
 }
 

@@ -1,5 +1,7 @@
 #include "converter_run.h"
+#include "file_links.h"
 #include "privileges.h"
+#include "system_words.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,8 +13,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace lirovan::test;
 
@@ -105,6 +111,8 @@ private slots:
     void failed_write_leaves_no_file();
     void failing_conversion_keeps_the_earlier_output();
     void failed_replacement_keeps_the_earlier_output();
+    void windows_refusal_keeps_the_earlier_output_data();
+    void windows_refusal_keeps_the_earlier_output();
     void writes_the_calibration_file_data();
     void writes_the_calibration_file();
     void json_names_the_source_format_data();
@@ -112,6 +120,11 @@ private slots:
     void writes_a_chordpro_song_as_txt_data();
     void writes_a_chordpro_song_as_txt();
     void reads_a_chordpro_song_from_standard_input();
+    void each_song_of_a_file_is_an_output_data();
+    void each_song_of_a_file_is_an_output();
+    void json_lists_the_songs_of_a_file();
+    void comments_are_cues_unless_left_out_data();
+    void comments_are_cues_unless_left_out();
     void reports_a_failing_calibration_write();
 
 private:
@@ -605,15 +618,15 @@ void TestCli::refuses_to_write_its_source() {
         arguments.prepend(path(SONG));
         arguments.prepend(QStringLiteral("-o"));
     } else if (setup == "symlink") {
-        QVERIFY(QFile::link(source, path("link.txt")));
+        LIROVAN_SYMBOLIC_LINK(source, path("link.txt"));
     } else if (setup == "hardlink") {
         std::filesystem::create_hard_link(QFile::encodeName(source).toStdString(),
                                           QFile::encodeName(path("hard.txt")).toStdString());
     } else if (setup == "output-link") {
-        QVERIFY(QFile::link(SONG, path(SONG_OUTPUT)));
+        LIROVAN_SYMBOLIC_LINK(SONG, path(SONG_OUTPUT));
     } else if (setup == "folder-link") {
         QVERIFY(QDir(dir_->path()).mkdir("x"));
-        QVERIFY(QFile::link(source, path(QStringLiteral("x/") + SONG_OUTPUT)));
+        LIROVAN_SYMBOLIC_LINK(source, path(QStringLiteral("x/") + SONG_OUTPUT));
     }
     const Run result = run(arguments);
     QCOMPARE(result.exit_code, 1);
@@ -714,8 +727,9 @@ void TestCli::keeps_an_earlier_output_of_the_same_run() {
     QCOMPARE(result.exit_code, 1);
     QCOMPARE(result.out, native_line(QStringLiteral("out/song_YAMAHA.txt")));
     QVERIFY(result.err.startsWith(
-        "lirovan-paginate: b/song.txt: refusing to write out/song_YAMAHA.txt: it "
-        "was written for a/song.txt earlier in this run"));
+        "lirovan-paginate: b/song.txt: refusing to write " +
+        QDir::toNativeSeparators(QStringLiteral("out/song_YAMAHA.txt")).toUtf8() +
+        ": it was written for a/song.txt earlier in this run"));
     QCOMPARE(contents(QStringLiteral("out/song_YAMAHA.txt")), fixture(LINES6));
 }
 
@@ -724,7 +738,8 @@ void TestCli::reports_a_failing_file_and_goes_on_data() {
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("missing file") << QStringLiteral("no_such.txt")
-                                  << QStringLiteral("No such file");
+                                  << lirovan::test::system_words(
+                                         lirovan::test::SystemCause::no_such_file, "No such file");
     QTest::newRow("a folder") << QStringLiteral("folder.txt") << QStringLiteral("is a directory");
     QTest::newRow("invalid UTF-8 after the mark")
         << QStringLiteral("invalid_after_bom.txt")
@@ -808,6 +823,56 @@ void TestCli::failed_replacement_keeps_the_earlier_output() {
     QCOMPARE(contents(QStringLiteral("locked/") + SONG_OUTPUT), QByteArray("earlier output\r\n"));
     QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{SONG_OUTPUT});
+}
+
+void TestCli::windows_refusal_keeps_the_earlier_output_data() {
+    QTest::addColumn<QString>("hold");
+    // The system's words for the cause, by their number: access denied, sharing violation.
+    QTest::addColumn<QList<int>>("system_errors");
+    QTest::newRow("read-only attribute") << QStringLiteral("read-only") << QList<int>{5};
+    QTest::newRow("held open without delete sharing")
+        << QStringLiteral("held open") << QList<int>{5, 32};
+}
+
+// Windows' own ways to keep a file from being replaced, where POSIX has permission bits: the
+// earlier output is kept whole, and no partial file is left.
+void TestCli::windows_refusal_keeps_the_earlier_output() {
+#ifndef Q_OS_WIN
+    QSKIP("the read-only attribute and share modes are Windows'");
+#else
+    QFETCH(QString, hold);
+    QFETCH(QList<int>, system_errors);
+    if (hold == QStringLiteral("read-only") && privileges::running_under_wine()) {
+        QSKIP("Wine lets a rename replace a read-only file, which Windows refuses");
+    }
+    copy_fixture(MORNING_ROAD, SONG);
+    write(SONG_OUTPUT, "earlier output\r\n");
+    const QString output = QDir::toNativeSeparators(path(SONG_OUTPUT));
+    const auto* name = reinterpret_cast<const wchar_t*>(output.utf16());
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (hold == QStringLiteral("read-only")) {
+        QVERIFY(SetFileAttributesW(name, FILE_ATTRIBUTE_READONLY));
+    } else {
+        held = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+    }
+    const Run result = run({SONG});
+    if (held != INVALID_HANDLE_VALUE) {
+        CloseHandle(held);
+    }
+    SetFileAttributesW(name, FILE_ATTRIBUTE_NORMAL);
+    QCOMPARE(result.exit_code, 1);
+    const QString err = QString::fromUtf8(result.err);
+    QVERIFY2(err.startsWith(QStringLiteral("lirovan-paginate: song.txt: ") + SONG_OUTPUT +
+                            QStringLiteral(": ")),
+             qPrintable(err));
+    QVERIFY2(std::any_of(system_errors.cbegin(), system_errors.cend(),
+                         [&](int error) { return err.contains(qt_error_string(error)); }),
+             qPrintable(err));
+    QCOMPARE(contents(SONG_OUTPUT), QByteArray("earlier output\r\n"));
+    QCOMPARE(all_files(), (QStringList{SONG, SONG_OUTPUT}));
+#endif
 }
 
 void TestCli::writes_the_calibration_file_data() {
@@ -949,6 +1014,88 @@ void TestCli::reads_a_chordpro_song_from_standard_input() {
     QCOMPARE(result.out, fixture(SUNRISE_LINES8));
     QCOMPARE(result.err, QString::fromLatin1(SUNRISE_WARNING).arg(QStringLiteral("-")).toUtf8());
     QCOMPARE(all_files(), QStringList());
+}
+
+// Three songs in one file, the second without a title.
+const QByteArray MEDLEY = "{title: First Song}\n[G]One\n{new_song}\n[D]Two\n{ns}\n"
+                          "{title: Third: the last}\n[C]Three\n";
+
+void TestCli::each_song_of_a_file_is_an_output_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("beside the source, numbered from the second")
+        << QStringList()
+        << QStringList{"medley_YAMAHA.txt", "medley_2_YAMAHA.txt", "medley_3_YAMAHA.txt"};
+    QTest::newRow("into a folder")
+        << QStringList{"-d", "out"}
+        << QStringList{"out/medley_YAMAHA.txt", "out/medley_2_YAMAHA.txt",
+                       "out/medley_3_YAMAHA.txt"};
+    // A set names each song by its title, made safe for the stick; one without a title by
+    // its file, numbered.
+    QTest::newRow("in a numbered set, by their titles")
+        << QStringList{"-d", "out", "--number"}
+        << QStringList{"out/01 First Song_YAMAHA.txt", "out/01 medley_2_YAMAHA.txt",
+                       "out/01 Third_ the last_YAMAHA.txt"};
+    QTest::newRow("-o numbers the file as given")
+        << QStringList{"-o", "keyboard.lyr"}
+        << QStringList{"keyboard.lyr", "keyboard_2.lyr", "keyboard_3.lyr"};
+}
+
+void TestCli::each_song_of_a_file_is_an_output() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, written);
+    write(QStringLiteral("medley.cho"), MEDLEY);
+    const Run result = run(arguments + QStringList{QStringLiteral("medley.cho")});
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.err, QByteArray());
+    QByteArray printed;
+    for (const QString& name : written) {
+        printed += native_line(name);
+    }
+    QCOMPARE(result.out, printed);
+    QCOMPARE(contents(written[0]), QByteArray("First Song\r\n\r\nG\r\nOne\r\n"));
+    QCOMPARE(contents(written[1]), QByteArray("D\r\nTwo\r\n"));
+    QCOMPARE(contents(written[2]), QByteArray("Third: the last\r\n\r\nC\r\nThree\r\n"));
+}
+
+void TestCli::json_lists_the_songs_of_a_file() {
+    write(QStringLiteral("medley.cho"), MEDLEY);
+    write(QStringLiteral("single.cho"), "{title: Alone}\n[G]One\n");
+    const Run result =
+        run({QStringLiteral("--json"), QStringLiteral("medley.cho"), QStringLiteral("single.cho")});
+    QCOMPARE(result.exit_code, 0);
+    const QList<QByteArray> objects = result.out.trimmed().split('\n');
+    QCOMPARE(objects.size(), 2);
+    const QJsonObject medley = QJsonDocument::fromJson(objects[0]).object();
+    QCOMPARE(medley.value("source_format").toString(), QStringLiteral("chordpro"));
+    QCOMPARE(medley.value("chordpro_directives_dropped").toInt(-1), 0);
+    QCOMPARE(medley.value("lines").toVariant().toStringList(),
+             (QStringList{"First Song", "", "G", "One"}));
+    const QJsonArray songs = medley.value("songs").toArray();
+    QCOMPARE(songs.size(), 3);
+    QStringList titles;
+    for (const QJsonValue& song : songs) {
+        titles.append(song.toObject().value("title").toString());
+    }
+    QCOMPARE(titles, (QStringList{"First Song", "", "Third: the last"}));
+    QCOMPARE(songs[1].toObject().value("lines").toVariant().toStringList(),
+             (QStringList{"D", "Two"}));
+    QVERIFY(!QJsonDocument::fromJson(objects[1]).object().contains("songs"));
+}
+
+void TestCli::comments_are_cues_unless_left_out_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("shown") << QStringList() << QByteArray("* Slower\r\nG\r\nla\r\n");
+    QTest::newRow("--no-comments") << QStringList{"--no-comments"} << QByteArray("G\r\nla\r\n");
+}
+
+void TestCli::comments_are_cues_unless_left_out() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, output);
+    const Run result = run(arguments + QStringList{QStringLiteral("-")}, "{c: Slower}\n[G]la\n");
+    QCOMPARE(result.exit_code, 0);
+    QCOMPARE(result.out, output);
 }
 
 void TestCli::json_reports_wrapped_lines() {

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -273,6 +274,11 @@ void TestCliSetList::makes_names_safe_for_a_usb_stick() {
     QFETCH(QStringList, extra);
     QFETCH(QString, source);
     QFETCH(QString, output);
+#ifdef Q_OS_WIN
+    if (source.contains(QRegularExpression(QStringLiteral("[<>:\"|?*]")))) {
+        QSKIP("Windows forbids < > : \" | ? * in file names: no song can be named so there");
+    }
+#endif
 
     write(QStringLiteral("songs/") + source, song_named(QStringLiteral("S")));
     write(QStringLiteral("songs/gig.txt"), source.toUtf8() + '\n');

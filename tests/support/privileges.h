@@ -6,6 +6,9 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace privileges {
 
@@ -23,6 +26,17 @@ inline bool running_as_root() {
 inline bool permission_bits_apply() {
 #ifdef Q_OS_UNIX
     return !running_as_root();
+#else
+    return false;
+#endif
+}
+
+// Wine, which runs these tests on Linux, lacks a few of Windows' refusals; only Wine's
+// ntdll has wine_get_version.
+inline bool running_under_wine() {
+#ifdef Q_OS_WIN
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
 #else
     return false;
 #endif

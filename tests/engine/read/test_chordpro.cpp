@@ -1,4 +1,5 @@
 #include "case_file.h"
+#include "clean/line_table.h"
 #include "layout/paginator.h"
 #include "read/chordpro.h"
 #include "read/decode.h"
@@ -15,12 +16,42 @@ using namespace lirovan::test;
 namespace {
 
 const QStringList CASE_KEYS = {
+    u"input"_qs,
+    u"source_format"_qs,
+    u"key"_qs,
+    u"capo"_qs,
+    u"directives_dropped"_qs,
+    u"dropped"_qs,
+    u"lines_per_page"_qs,
+    u"chord_pairs"_qs,
+    u"padding_lines"_qs,
+    u"song"_qs,
+    u"title"_qs,
+    u"transpose"_qs,
+    u"hide_comments"_qs,
+};
+const QStringList REQUIRED_KEYS = {
     u"input"_qs,          u"source_format"_qs,      u"key"_qs,
     u"capo"_qs,           u"directives_dropped"_qs, u"dropped"_qs,
     u"lines_per_page"_qs, u"chord_pairs"_qs,        u"padding_lines"_qs,
 };
 // The chords-over-lyrics text comes first; "~~~ new page" in it stands for a forced break.
-const CaseFormat CASE_FORMAT{CASE_KEYS, CASE_KEYS, true, true, u"~~~ new page"_qs};
+const CaseFormat CASE_FORMAT{CASE_KEYS, REQUIRED_KEYS, true, true, u"~~~ new page"_qs};
+
+// The converted text with its line marks as the cases write them: "^" opens a chord line,
+// "!" a comment, and "_" ends an annotation.
+QString visible(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        if (line.startsWith(CHORD_LINE_MARK)) {
+            line.replace(0, 1, u'^');
+        } else if (line.startsWith(COMMENT_MARK)) {
+            line.replace(0, 1, u'!');
+        }
+        line.replace(ANNOTATION_MARK, u'_');
+    }
+    return lines.join(u'\n');
+}
 
 QString data_folder() {
     return qEnvironmentVariable("LIROVAN_TEST_DATA") + u"/chordpro"_qs;
@@ -35,12 +66,15 @@ PaginationOptions chordpro_options(int lines_per_page) {
 
 // Every song file the tests read today, besides the ChordPro songs themselves.
 QStringList plain_fixtures() {
-    const QString tests = QDir(qEnvironmentVariable("LIROVAN_TEST_DATA")).filePath(u"../.."_qs);
+    const QDir tests(
+        QDir::cleanPath(QDir(qEnvironmentVariable("LIROVAN_TEST_DATA")).filePath(u"../.."_qs)));
     QStringList files;
-    QDirIterator it(QDir::cleanPath(tests), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(tests.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.contains(u"/data/"_qs) && !path.contains(u"/chordpro/"_qs)) {
+        // Judged inside the tests' folder, whatever the folders above it are called.
+        const QString inside = u'/' + tests.relativeFilePath(path);
+        if (inside.contains(u"/data/"_qs) && !inside.contains(u"/chordpro/"_qs)) {
             files.append(path);
         }
     }
@@ -91,19 +125,30 @@ void TestChordPro::worked_songs() {
     const QByteArray input = read_bytes(input_path);
     QVERIFY2(!input.isEmpty(), "input file missing or empty");
 
-    const SongText song = read_song_text(input_path, decode_text(input).text);
+    const QList<SongText> songs = read_song_texts(input_path, decode_text(input).text);
+    const qsizetype which = expected.keys.contains(u"song"_qs) ? number(expected, u"song"_qs) : 1;
+    QVERIFY2(which >= 1 && which <= songs.size(), "the file holds fewer songs");
+    const SongText& song = songs[which - 1];
     QCOMPARE(song.format == SourceFormat::chordpro ? u"chordpro"_qs : u"text"_qs,
              expected.keys.value(u"source_format"_qs));
-    QCOMPARE(song.text.split(u'\n'),
+    QCOMPARE(visible(song.text).split(u'\n'),
              expected.text->isEmpty() ? QStringList{QString()} : *expected.text);
     QCOMPARE(song.chordpro.key, expected.keys.value(u"key"_qs));
     QCOMPARE(song.chordpro.capo, number(expected, u"capo"_qs));
     QCOMPARE(song.chordpro.directives_dropped, number(expected, u"directives_dropped"_qs));
     QCOMPARE(song.chordpro.dropped_names,
              expected.keys.value(u"dropped"_qs).split(u' ', Qt::SkipEmptyParts));
+    if (expected.keys.contains(u"title"_qs)) {
+        QCOMPARE(song.chordpro.title, expected.keys.value(u"title"_qs));
+    }
 
-    const PaginationResult result =
-        paginate_text(song.text, chordpro_options(number(expected, u"lines_per_page"_qs)));
+    PaginationOptions options = chordpro_options(number(expected, u"lines_per_page"_qs));
+    if (expected.keys.contains(u"transpose"_qs)) {
+        options.transpose = number(expected, u"transpose"_qs);
+    }
+    options.show_comments = expected.keys.value(u"hide_comments"_qs) != u"yes"_qs;
+    apply_song_format(song, options);
+    const PaginationResult result = paginate_text(song.text, options);
     QCOMPARE(result.lines, joined(expected.pages));
     QCOMPARE(result.pages, expected.pages);
     QCOMPARE(result.chord_pairs, number(expected, u"chord_pairs"_qs));
@@ -227,19 +272,21 @@ void TestChordPro::conversion_data() {
     QTest::newRow("an unclosed bracket is a lyric") << u"[Am Walking"_qs << u"[Am Walking"_qs << 0;
     QTest::newRow("escaped backslash and braces")
         << u"a \\\\ b \\{c\\} \\x"_qs << u"a \\ b {c} \\x"_qs << 0;
-    QTest::newRow("a lone chord gives a chord line") << u"[Am]"_qs << u"Am"_qs << 0;
+    QTest::newRow("a lone chord gives a chord line") << u"[Am]"_qs << u"^Am"_qs << 0;
     QTest::newRow("header with a remark stays") << u"[Chorus] (x2)"_qs << u"[Chorus] (x2)"_qs << 0;
-    QTest::newRow("annotation over the lyric") << u"[*Rit.]slow"_qs << u"Rit.\nslow"_qs << 0;
-    QTest::newRow("tab counts four columns") << u"\ta[G]b"_qs << u"     G\n    ab"_qs << 0;
+    QTest::newRow("annotation over the lyric") << u"[*Rit.]slow"_qs << u"^Rit.\nslow"_qs << 0;
+    QTest::newRow("an annotation that reads as chords is one marked token")
+        << u"[*G7 A]slow"_qs << u"^G7_A_\nslow"_qs << 0;
+    QTest::newRow("tab counts four columns") << u"\ta[G]b"_qs << u"^     G\n    ab"_qs << 0;
     QTest::newRow("ellipsis before a chord is three full stops")
-        << u"Oh\u2026 [G]now"_qs << u"      G\nOh... now"_qs << 0;
+        << u"Oh\u2026 [G]now"_qs << u"^      G\nOh... now"_qs << 0;
     QTest::newRow("ellipsis in a line without chords stays")
         << u"Oh\u2026 now"_qs << u"Oh\u2026 now"_qs << 0;
     QTest::newRow("line ends of every kind")
-        << u"[G]a\r\n[D]b\rc\fd"_qs << u"G\na\nD\nb\nc\nd"_qs << 0;
+        << u"[G]a\r\n[D]b\rc\fd"_qs << u"^G\na\n^D\nb\nc\nd"_qs << 0;
     QTest::newRow("file comment") << u"# arranger's note\nla"_qs << u"la"_qs << 0;
     QTest::newRow("unclosed chorus still repeats")
-        << u"{soc}\n[G]la\n{chorus}"_qs << u"[Chorus]\nG\nla\n\n[Chorus]\nG\nla"_qs << 0;
+        << u"{soc}\n[G]la\n{chorus}"_qs << u"[Chorus]\n^G\nla\n\n[Chorus]\n^G\nla"_qs << 0;
     QTest::newRow("label in single quotes") << u"{soc: label='Refrein'}"_qs << u"[Refrein]"_qs << 0;
     QTest::newRow("brackets leave a label") << u"{sob: [Brug]}"_qs << u"[Brug]"_qs << 0;
     QTest::newRow("empty comment shows nothing") << u"{c:}\nla"_qs << u"la"_qs << 0;
@@ -247,6 +294,18 @@ void TestChordPro::conversion_data() {
     QTest::newRow("repeated directives counted each time")
         << u"{tempo: 1}\n{tempo: 2}\n{time: 3/4}"_qs << QString() << 3;
     QTest::newRow("page break ends a block") << u"{t: A}\n{np}\nla"_qs << u"A\n\f\nla"_qs << 0;
+    QTest::newRow("a line in braces that reads as no directive is dropped")
+        << u"{a(x)}\nla"_qs << u"la"_qs << 1;
+    QTest::newRow("a value's brackets are no chord")
+        << u"{subtitle: [G] major}\nIn %{subtitle}"_qs << u"[G] major\n\nIn [G] major"_qs << 0;
+    QTest::newRow("a substitution across a chord") << u"{t: A}\n%{t[G]}la"_qs << u"A\n\nla"_qs << 0;
+    QTest::newRow("a chord from the metadata") << u"{key: D}\n[%{key}]la"_qs << u"^D\nla"_qs << 0;
+    QTest::newRow("a tag that taking out another makes goes too")
+        << u"<<b>b>bold</b>"_qs << u"bold"_qs << 0;
+    QTest::newRow("an entity is the lyric's own text, never a tag or a chord")
+        << u"&lt;b&gt; &#91;G&#93;"_qs << u"<b> [G]"_qs << 0;
+    QTest::newRow("nested substitutions")
+        << u"{artist: X}\n%{artist|by %{}%{album| on %{}}|anon}"_qs << u"X\n\nby X"_qs << 0;
 }
 
 void TestChordPro::conversion() {
@@ -254,7 +313,7 @@ void TestChordPro::conversion() {
     QFETCH(QString, text);
     QFETCH(int, dropped);
     const ChordProSong converted = chordpro_to_text(song);
-    QCOMPARE(converted.text, text);
+    QCOMPARE(visible(converted.text), text);
     QCOMPARE(converted.directives_dropped, dropped);
 }
 

@@ -2,7 +2,9 @@
 // never outlive the process, and a replace that looks at the name once more before renaming.
 
 #include "file_error.h"
+#include "file_links.h"
 #include "system/platform.h"
+#include "system_words.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +103,11 @@ void TestPlatform::names_round_trip() {
     QFETCH(QString, text);
     QCOMPARE(decode_name(bytes), text);
     QCOMPARE(encode_name(decode_name(bytes)), bytes);
+#ifdef Q_OS_WIN
+    if (decode_name(bytes).toUtf8() != bytes) {
+        QSKIP("Windows file names are UTF-16, not bytes: no name carries a byte to show as it was");
+    }
+#endif
     QCOMPARE(display_bytes(text), bytes);
 }
 
@@ -249,7 +256,7 @@ void TestPlatform::commit_looks_again_before_the_rename() {
         partial.write("new");
         switch (swap) {
         case Swap::link_to_a_file:
-            QVERIFY(QFile::link(other, target));
+            LIROVAN_SYMBOLIC_LINK(other, target);
             break;
         case Swap::the_source_moved_there:
             QVERIFY(QFile::rename(other, target));
@@ -373,7 +380,9 @@ void TestPlatform::make_folders_names_what_is_in_the_way_data() {
     QTest::addColumn<QString>("cause"); // empty: the folder is made, or used
     QTest::newRow("nothing") << InTheWay::nothing << QString();
     QTest::newRow("a link to a folder") << InTheWay::link_to_a_folder << QString();
-    QTest::newRow("a regular file") << InTheWay::regular_file << QStringLiteral("Not a directory");
+    QTest::newRow("a regular file")
+        << InTheWay::regular_file
+        << lirovan::test::system_words(lirovan::test::SystemCause::not_a_folder, "Not a directory");
     QTest::newRow("a link to nothing")
         << InTheWay::dangling_link
         << QStringLiteral("out: is a symbolic link whose target is missing");
@@ -390,13 +399,13 @@ void TestPlatform::make_folders_names_what_is_in_the_way() {
         break;
     case InTheWay::link_to_a_folder:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), out));
+        LIROVAN_SYMBOLIC_LINK(dir.filePath(QStringLiteral("elsewhere")), out);
         break;
     case InTheWay::regular_file:
         write_bytes(out, "a file");
         break;
     case InTheWay::dangling_link:
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), out));
+        LIROVAN_SYMBOLIC_LINK(dir.filePath(QStringLiteral("missing")), out);
         break;
     }
     QString message;

@@ -22,6 +22,10 @@ private slots:
     void set_output_names();
     void names_of_a_whole_set_data();
     void names_of_a_whole_set();
+    void names_from_titles_data();
+    void names_from_titles();
+    void numbered_paths_data();
+    void numbered_paths();
 };
 
 void TestOutputNames::proposes_output_path_data() {
@@ -228,13 +232,57 @@ void TestOutputNames::names_of_a_whole_set() {
     QFETCH(QStringList, sources);
     QFETCH(bool, numbered);
     QFETCH(QStringList, names);
-    const QStringList made = lirovan::set_output_names(sources, numbered);
+    QStringList titles;
+    for (const QString& source : sources) {
+        titles.append(set_title(source));
+    }
+    const QStringList made = lirovan::set_output_names(titles, numbered);
     QCOMPARE(made, names);
     for (const QString& name : made) {
         QVERIFY2(name.size() <= MAX_SAFE_STEM + 4, qPrintable(name));
     }
     QCOMPARE(set_name_key(QStringLiteral("Hello_YAMAHA.txt")),
              set_name_key(QStringLiteral("hELLO_yamaha.TXT")));
+}
+
+void TestOutputNames::names_from_titles_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a title as it is") << u"Swing Low"_qs << 0 << u"Swing Low_YAMAHA.txt"_qs;
+    QTest::newRow("numbered") << u"Swing Low"_qs << 5 << u"05 Swing Low_YAMAHA.txt"_qs;
+    // A title is no path: its slashes are characters to make safe, not folders.
+    QTest::newRow("slashes and colons made safe")
+        << u"AC/DC: Live?"_qs << 0 << u"AC_DC_ Live__YAMAHA.txt"_qs;
+    QTest::newRow("a dot in a title is no extension")
+        << u"Mr. Brightside"_qs << 0 << u"Mr. Brightside_YAMAHA.txt"_qs;
+}
+
+void TestOutputNames::names_from_titles() {
+    QFETCH(QString, title);
+    QFETCH(int, position);
+    QFETCH(QString, name);
+    const std::optional<SetPosition> number =
+        position > 0 ? std::optional<SetPosition>(SetPosition{position, 12}) : std::nullopt;
+    QCOMPARE(set_output_name_for_title(title, number), name);
+}
+
+void TestOutputNames::numbered_paths_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qsizetype>("place");
+    QTest::addColumn<QString>("numbered");
+    QTest::newRow("the first keeps its name") << u"out/a.txt"_qs << qsizetype(0) << u"out/a.txt"_qs;
+    QTest::newRow("the second") << u"out/a.txt"_qs << qsizetype(1) << u"out/a_2.txt"_qs;
+    QTest::newRow("no extension") << u"out.d/song"_qs << qsizetype(2) << u"out.d/song_3"_qs;
+    QTest::newRow("Windows folder")
+        << u"C:\\Songs\\b.lyr"_qs << qsizetype(1) << u"C:\\Songs\\b_2.lyr"_qs;
+}
+
+void TestOutputNames::numbered_paths() {
+    QFETCH(QString, path);
+    QFETCH(qsizetype, place);
+    QFETCH(QString, numbered);
+    QCOMPARE(numbered_path(path, place), numbered);
 }
 
 QTEST_GUILESS_MAIN(TestOutputNames)

@@ -862,8 +862,9 @@ void TestBadInputs::calibration_replaces_only_a_calibration_file() {
         QVERIFY2(inode() != inode_before || inode_before == 0, "left as it was, not replaced");
     } else {
         check_message(run, QStringLiteral("--calibration"),
-                      target + QStringLiteral(": is not a calibration file; not replaced "
-                                              "(--force replaces it)"));
+                      QDir::toNativeSeparators(target) +
+                          QStringLiteral(": is not a calibration file; not replaced "
+                                         "(--force replaces it)"));
         QCOMPARE(bytes_of(target), before);
     }
     QCOMPARE(partial_files(dir.path()), QStringList());
@@ -972,7 +973,7 @@ void TestBadInputs::set_list_is_never_written() {
     check_message(run, QStringLiteral("a.txt"),
                   QStringLiteral("refusing to write %1: it is the set list %2, which is never "
                                  "written")
-                      .arg(target, set_name));
+                      .arg(QDir::toNativeSeparators(target), set_name));
     QCOMPARE(snapshot(dir.path()), before);
 }
 

@@ -817,13 +817,14 @@ void LirovanApp::save_file() {
         }
         // Asked again just before the name is replaced, in case the source was moved there.
         const auto source = platform::identity_of(*source_path);
-        write_file_atomic(*chosen, encode_output(result->lines, *encoding),
-                          platform::LinkAtTarget::refuse,
-                          [&](const platform::FileIdentity& existing) {
-                              if (existing == source) {
-                                  throw_file_error(FileFault::source_file, *chosen);
-                              }
-                          });
+        write_file_atomic(
+            *chosen, encode_output(result->lines, *encoding), platform::LinkAtTarget::refuse,
+            [&](const platform::FileIdentity& existing) {
+                if (existing == source) {
+                    throw_file_error(FileFault::source_file, *chosen);
+                }
+            },
+            platform::permissions_of(*source_path));
     } catch (const std::exception& failure) {
         _show_error(TextKey::save_error, failure_text(language, failure));
         return;

@@ -36,6 +36,8 @@ QString cause(Language language, const FileProblem& problem) {
         return text(language, TextKey::cause_not_regular);
     case FileFault::symbolic_link:
         return text(language, TextKey::cause_symbolic_link);
+    case FileFault::dangling_link:
+        return text(language, TextKey::cause_dangling_link);
     case FileFault::too_large:
     case FileFault::too_large_stream:
         return too_large(language, problem);

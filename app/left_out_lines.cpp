@@ -61,8 +61,9 @@ QString left_out_count_text(Language language, qsizetype count) {
                       : text(language, TextKey::left_out_many).arg(count);
 }
 
-LeftOutLines::LeftOutLines(QPlainTextEdit& pane) : QObject(&pane), pane_(pane) {
-    pane_.viewport()->installEventFilter(this);
+LeftOutLines::LeftOutLines(QPlainTextEdit& pane)
+    : QObject(&pane), pane_(pane), viewport_(pane.viewport()) {
+    viewport_->installEventFilter(this);
 }
 
 void LeftOutLines::mark(const QList<LineFate>& fates, Language language) {
@@ -104,7 +105,8 @@ QString LeftOutLines::tip_at(int position) const {
 }
 
 bool LeftOutLines::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pane_.viewport() && event->type() == QEvent::ToolTip) {
+    // The type first: while the pane is taken down, its viewport still sends other events.
+    if (event->type() == QEvent::ToolTip && watched == viewport_) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QTextCursor cursor = pane_.cursorForPosition(help->pos());
         // Only over the line's own text, not the empty room to its right.

@@ -39,6 +39,8 @@ protected:
 
 private:
     QPlainTextEdit& pane_;
+    // Compared with what the filter watches without asking the pane, which may be going.
+    QObject* viewport_ = nullptr;
     QList<LineFate> fates_;
     QList<int> starts_; // where each line of the pane's text starts
     qsizetype count_ = 0;

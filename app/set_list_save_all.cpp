@@ -239,7 +239,9 @@ void LirovanApp::save_all() {
             continue;
         }
         try {
-            batch.add(file.target, encode_output(file.lines, encoding));
+            batch.add(file.target, encode_output(file.lines, encoding),
+                      platform::LinkAtTarget::refuse, {},
+                      platform::permissions_of(file.song->path));
             batched.append(i);
         } catch (const std::exception& failure) {
             failures[i] = reason_without_path(language, failure, file.target);

@@ -93,6 +93,7 @@ enum class TextKey {
     cause_is_directory,
     cause_not_regular,
     cause_symbolic_link,
+    cause_dangling_link,
     cause_too_large_mb,
     cause_too_large_bytes,
     cause_too_large_stream,
@@ -173,7 +174,7 @@ enum class TextKey {
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 156;
+inline constexpr std::size_t TEXT_KEY_COUNT = 157;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

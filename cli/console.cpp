@@ -25,12 +25,4 @@ void write_standard_output(Console& console, const QByteArray& bytes) {
     }
 }
 
-void write_output(Console& console, const QString& target, const QByteArray& bytes) {
-    if (target != STANDARD_STREAM) {
-        write_file_atomic(target, bytes);
-        return;
-    }
-    write_standard_output(console, bytes);
-}
-
 } // namespace lirovan

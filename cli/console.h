@@ -27,8 +27,4 @@ void print_error(Console& console, const QString& subject, const QString& messag
 // Writes and flushes bytes to standard output; throws FileError with the reason.
 void write_standard_output(Console& console, const QByteArray& bytes);
 
-// Writes bytes to the file at target, atomically, or to standard output for "-";
-// throws FileError.
-void write_output(Console& console, const QString& target, const QByteArray& bytes);
-
 } // namespace lirovan

@@ -3,6 +3,7 @@
 #include "batch_summary.h"
 #include "layout/notation_hint.h"
 #include "layout/paginator.h"
+#include "out_of_memory.h"
 #include "read/chordpro.h"
 #include "read/decode.h"
 #include "read/song_file.h"
@@ -22,6 +23,8 @@
 #include <QJsonObject>
 #include <QList>
 #include <exception>
+#include <new>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -74,7 +77,8 @@ private:
     // Each source resolved once, so that a batch costs one look-up per output, not one per
     // source per output.
     QHash<Identity, QString> sources_;
-    QHash<Identity, QString> written_; // output file, source it was written for
+    QHash<Identity, QString> set_lists_; // read like sources, and as little written
+    QHash<Identity, QString> written_;   // output file, source it was written for
     bool output_dir_made_ = false;
     qsizetype index_ = -1; // of the file being converted, in files
     const QStringList set_names_;
@@ -84,6 +88,8 @@ private:
     // Names of this run's set outputs as FAT and exFAT compare them, with their sources.
     QHash<QString, QString> stick_names_;
     BatchCounts counts_;
+    // Of the file being converted; its output is never more open. None for standard input.
+    std::optional<int> source_permissions_;
 };
 
 Conversion::Conversion(const ConverterOptions& options, Console& console)
@@ -97,6 +103,11 @@ Conversion::Conversion(const ConverterOptions& options, Console& console)
         }
         if (const auto identity = platform::identity_of(source)) {
             sources_.insert(*identity, source);
+        }
+    }
+    for (const QString& set : options_.set_files) {
+        if (const auto identity = platform::identity_of(set)) {
+            set_lists_.insert(*identity, set);
         }
     }
 }
@@ -136,8 +147,24 @@ QJsonArray json_numbers(const QList<qsizetype>& numbers) {
     return array;
 }
 
+// Said at once if an allocation fails where nothing can catch it. The run ends there, and a
+// batch, whose files are put in place together at its end, then writes none of them.
+void prepare_for_lack_of_memory(const QString& file, std::optional<qint64> size,
+                                qsizetype batch_files) {
+    QString line = PROGRAM_NAME + QStringLiteral(": ") + file + QStringLiteral(": ") +
+                   out_of_memory_reason(size);
+    if (batch_files > 0) {
+        line +=
+            QStringLiteral("; the run ends here and writes none of its %1 files").arg(batch_files);
+    }
+    prepare_out_of_memory_line(line);
+}
+
 bool Conversion::convert(const QString& file) {
     ++index_;
+    prepare_for_lack_of_memory(file,
+                               file == STANDARD_STREAM ? std::nullopt : platform::size_of(file),
+                               batch_ ? options_.files.size() : 0);
     try {
         convert_or_throw(file);
         ++counts_.written;
@@ -152,6 +179,10 @@ bool Conversion::convert(const QString& file) {
 void Conversion::report_failure(const QString& file, const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        print_error(
+            console_, file,
+            out_of_memory_reason(file == STANDARD_STREAM ? std::nullopt : platform::size_of(file)));
     } catch (const FileFailure& failure) {
         print_error(console_, file, failure.reason);
     } catch (const FileError& error) {
@@ -191,11 +222,13 @@ void Conversion::write_target(const QString& file, const QString& target, const 
         refuse_if_taken(target, existing);
     };
     if (batch_) {
-        batch_->add(target, bytes, platform::LinkAtTarget::refuse, before);
+        batch_->add(target, bytes, platform::LinkAtTarget::refuse, before, source_permissions_);
         batched_.append({file, target});
         return;
     }
-    written_.insert(write_file_atomic(target, bytes, platform::LinkAtTarget::refuse, before), file);
+    written_.insert(write_file_atomic(target, bytes, platform::LinkAtTarget::refuse, before,
+                                      source_permissions_),
+                    file);
 }
 
 void Conversion::convert_or_throw(const QString& file) {
@@ -252,10 +285,12 @@ void Conversion::write_song(const QString& file, const SongText& song, qsizetype
 
 // Never more than one byte past the size limit, so that an endless stream cannot fill memory.
 DecodedText Conversion::read_source(const QString& file) {
+    source_permissions_.reset();
     if (file != STANDARD_STREAM) {
         SongFile song = open_song_file(file, MAX_CONVERTED_FILE_BYTES);
         // The file that was read is the one that must not be written, whatever its name now.
         sources_.insert(song.identity, file);
+        source_permissions_ = song.permissions;
         return song.decoded;
     }
     QByteArray bytes;
@@ -287,7 +322,7 @@ QString Conversion::output_target(const QString& file, const SongText& song,
     return song_output_path(file, song.format, place);
 }
 
-// No source of this run is ever written, and no output of this run is overwritten by a
+// No source or set list of this run is ever written, and no output of this run is overwritten by a
 // later one (two sources of one name sent to one folder). Asked once here, where a link to a
 // source still reads as the source, and once more just before the output name is replaced.
 void Conversion::check_target(const QString& target) const {
@@ -304,6 +339,11 @@ void Conversion::refuse_if_taken(const QString& target, const Identity& identity
         throw FileFailure{QStringLiteral("refusing to write %1: it is the source file %2, which is "
                                          "never written")
                               .arg(native(target), *source)};
+    }
+    if (const auto set = set_lists_.constFind(identity); set != set_lists_.constEnd()) {
+        throw FileFailure{QStringLiteral("refusing to write %1: it is the set list %2, which is "
+                                         "never written")
+                              .arg(native(target), native(*set))};
     }
     if (const auto earlier = written_.constFind(identity); earlier != written_.constEnd()) {
         throw FileFailure{

@@ -51,6 +51,10 @@ struct OptionSet {
         QStringLiteral("Write the calibration file (40 numbered lines, always Windows-1252) "
                        "and exit."),
         QStringLiteral("PATH")};
+    QCommandLineOption force{
+        QStringLiteral("force"),
+        QStringLiteral("With --calibration: replace PATH even when it is not a calibration "
+                       "file.")};
     QCommandLineOption set{
         QStringLiteral("set"),
         QStringLiteral("Convert the songs a set list names, in its order: one path per line, "
@@ -235,6 +239,7 @@ ConverterOptions read_options(const QCommandLineParser& parser, const OptionSet&
     options.output_dir = path_value(parser, set.output_dir);
     options.json = parser.isSet(set.json);
     options.calibration = path_value(parser, set.calibration);
+    options.force = parser.isSet(set.force);
     options.files = parser.positionalArguments();
     options.number = parser.isSet(set.number);
     options.set_files = parser.values(set.set);
@@ -258,6 +263,9 @@ std::optional<QString> calibration_conflict(const ConverterOptions& options) {
 }
 
 std::optional<QString> conversion_conflict(const ConverterOptions& options) {
+    if (options.force) {
+        return QStringLiteral("--force applies only to --calibration");
+    }
     if (const std::optional<QString> conflict = set_list_conflict(options)) {
         return conflict;
     }
@@ -306,7 +314,7 @@ CommandLine parse_command_line(const QStringList& arguments, const QString& vers
     const OptionSet set;
     parser.addOptions({set.lines, set.chars, set.encoding, set.no_smart, set.hide_chords,
                        set.no_comments, set.output, set.output_dir, set.json, set.calibration,
-                       set.set, set.number, set.transpose, set.spelling, set.sounding,
+                       set.force, set.set, set.number, set.transpose, set.spelling, set.sounding,
                        set.chord_names, set.write_chords});
     parser.addOptions({set.wrap, set.wrap_indent});
     parser.addOptions({set.replace_numbered, set.quiet});

@@ -22,6 +22,7 @@ struct ConverterOptions {
     QString output_dir; // empty: beside each source
     bool json = false;
     QString calibration; // non-empty: write the calibration file there and nothing else
+    bool force = false;  // --calibration replaces a file that is not a calibration file
     QStringList files;
     bool number = false;   // -d names start with their place in the order given
     QStringList set_files; // set lists whose songs join files when the run starts

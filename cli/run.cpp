@@ -23,7 +23,7 @@ int run_command_line(const QStringList& arguments, const QString& version, Conso
                    QStringLiteral("Try '%1 --help' for more information.").arg(PROGRAM_NAME));
         return EXIT_USAGE;
     case Action::Calibrate:
-        return write_calibration(command.options.calibration, console);
+        return write_calibration(command.options.calibration, command.options.force, console);
     case Action::Convert:
         break;
     }

@@ -3,14 +3,30 @@
 #include "read/chordpro.h"
 #include "read/set_list.h"
 #include "read/song_file.h"
+#include "system/platform.h"
 #include "write/output_names.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace lirovan {
 
 namespace {
+
+// What this run reads, which no earlier output may be taken for: a set list or a song may
+// well be named like a numbered output.
+QSet<platform::FileIdentity> read_by_this_run(const ConverterOptions& options) {
+    QSet<platform::FileIdentity> read;
+    for (const QStringList& paths : {options.set_files, options.files}) {
+        for (const QString& path : paths) {
+            if (const auto identity = platform::identity_of(path)) {
+                read.insert(*identity);
+            }
+        }
+    }
+    return read;
+}
 
 bool is_set_conversion(const ConverterOptions& options) {
     return options.number || !options.set_files.isEmpty();
@@ -97,12 +113,15 @@ QStringList earlier_numbered_files(const ConverterOptions& options) {
     }
     const QStringList present =
         QDir(options.output_dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QSet<platform::FileIdentity> read = read_by_this_run(options);
     QStringList earlier;
     for (const QString& name :
          earlier_numbered_outputs(present, set_titles(options), set_output_file_names(options))) {
         // Only a regular file: a link there may lead anywhere.
-        const QFileInfo info(QDir(options.output_dir).filePath(name));
-        if (info.isFile() && !info.isSymLink()) {
+        const QString path = QDir(options.output_dir).filePath(name);
+        const QFileInfo info(path);
+        const auto identity = platform::identity_of(path);
+        if (info.isFile() && !info.isSymLink() && !(identity && read.contains(*identity))) {
             earlier.append(name);
         }
     }

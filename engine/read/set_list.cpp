@@ -3,6 +3,7 @@
 #include "read/decode.h"
 #include "read/song_file.h"
 #include "system/file_error.h"
+#include "system/platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -122,6 +123,82 @@ QString choices_text(const SongChoices& choices) {
     return text;
 }
 
+// One line of a set list; in one that is no UTF-8, also the line its bytes make as a name,
+// which on POSIX is the file name as it is on the disk.
+struct SetLine {
+    QString text;
+    QString bytes; // empty when it would be the text itself
+};
+
+QList<SetLine> lines_of(const QString& text) {
+    QList<SetLine> lines;
+    for (const QString& line : text.split(u'\n')) {
+        lines.append({line, {}});
+    }
+    return lines;
+}
+
+// Windows-1252 gives one character for each byte, so its lines are the bytes' lines.
+QList<SetLine> lines_of(const DecodedText& decoded, const QByteArray& bytes) {
+    QList<SetLine> lines = lines_of(decoded.text);
+    if (decoded.encoding != QStringLiteral("Windows-1252")) {
+        return lines;
+    }
+    const QList<QByteArray> byte_lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size() && i < byte_lines.size(); ++i) {
+        lines[i].bytes = platform::decode_name(byte_lines[i]);
+    }
+    return lines;
+}
+
+QString leading_space(const QString& line) {
+    qsizetype end = 0;
+    while (end < line.size() && line[end].isSpace()) {
+        ++end;
+    }
+    return line.left(end);
+}
+
+// The path a line names, read as the file names it may be, the likeliest found first: the
+// name its bytes make before the text they read as, and a name that starts with a space as
+// written (" lead.txt" is not "lead.txt") before trimmed. A name that reaches no file is the
+// trimmed text, which a message then shows.
+QString found_path(const SetLine& line, const QString& name, const QString& folder) {
+    QStringList names;
+    if (!line.bytes.isEmpty()) {
+        const QString byte_name = entry_of(line.bytes.trimmed()).path;
+        names << leading_space(line.bytes) + byte_name << byte_name;
+    }
+    names << leading_space(line.text) + name;
+    for (const QString& candidate : names) {
+        if (candidate == name) {
+            continue;
+        }
+        const QString path = song_path(candidate, folder);
+        if (platform::identity_of(path)) {
+            return path;
+        }
+    }
+    return song_path(name, folder);
+}
+
+QList<SetEntry> entries_of(const QList<SetLine>& lines, const QString& folder) {
+    QList<SetEntry> entries;
+    for (const SetLine& raw : lines) {
+        const QString line = raw.text.trimmed();
+        if (line.isEmpty() || is_plain_comment(line)) {
+            continue;
+        }
+        SetEntry entry = entry_of(line);
+        entry.path = found_path(raw, entry.path, folder);
+        if (line.startsWith(u'#') && !QFileInfo::exists(entry.path)) {
+            continue;
+        }
+        entries.append(entry);
+    }
+    return entries;
+}
+
 QStringList paths_of(const QList<SetEntry>& entries) {
     QStringList paths;
     for (const SetEntry& entry : entries) {
@@ -141,20 +218,7 @@ QString SetListError::message() const {
 }
 
 QList<SetEntry> set_list_entries(const QString& text, const QString& folder) {
-    QList<SetEntry> entries;
-    for (const QString& raw : text.split(u'\n')) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || is_plain_comment(line)) {
-            continue;
-        }
-        SetEntry entry = entry_of(line);
-        entry.path = song_path(entry.path, folder);
-        if (line.startsWith(u'#') && !QFileInfo::exists(entry.path)) {
-            continue;
-        }
-        entries.append(entry);
-    }
-    return entries;
+    return entries_of(lines_of(text), folder);
 }
 
 QStringList set_list_paths(const QString& text, const QString& folder) {
@@ -163,13 +227,15 @@ QStringList set_list_paths(const QString& text, const QString& folder) {
 
 // Read as a song file is: only a regular file, never more than the limit, decoded alike.
 QList<SetEntry> read_set_entries(const QString& path) {
+    QByteArray bytes;
     DecodedText decoded;
     try {
-        decoded = open_song_file(path, MAX_SET_FILE_BYTES).decoded;
+        bytes = platform::read_regular_file(path, MAX_SET_FILE_BYTES).bytes;
+        decoded = decode_song_bytes(bytes, path, MAX_SET_FILE_BYTES);
     } catch (const FileError& error) {
         fail_with(error, path);
     }
-    QList<SetEntry> entries = set_list_entries(decoded.text, QFileInfo(path).path());
+    QList<SetEntry> entries = entries_of(lines_of(decoded, bytes), QFileInfo(path).path());
     if (entries.isEmpty()) {
         fail(SetListErrorKind::no_songs, path);
     }

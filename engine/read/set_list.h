@@ -66,13 +66,16 @@ struct SetEntry {
 // The songs of a set list's text, in order: one per line, relative to folder unless
 // absolute. Blank lines are skipped, and so are comments: "#" alone or before a space, or
 // "#" before anything that names no file there ("#1 Crush.txt" is a song when it exists).
-// A line whose parts after a bar are not all choices is a path as a whole.
+// A line whose parts after a bar are not all choices is a path as a whole. A name is trimmed
+// unless a file of the name as written, with the spaces it starts with, is there.
 QList<SetEntry> set_list_entries(const QString& text, const QString& folder);
 
 // The paths alone of set_list_entries.
 QStringList set_list_paths(const QString& text, const QString& folder);
 
-// The same for the set file at path, relative to the file's own folder. Throws SetListError.
+// The same for the set file at path, relative to the file's own folder; in a set file that
+// is no UTF-8, a name's own bytes are the file name when such a file is there (on POSIX,
+// names are bytes). Throws SetListError.
 QList<SetEntry> read_set_entries(const QString& path);
 QStringList read_set_file(const QString& path);
 

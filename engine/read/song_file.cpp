@@ -52,7 +52,7 @@ DecodedText decode_song_bytes(const QByteArray& bytes, const QString& name, qint
 SongFile open_song_file(const QString& path, qint64 limit) {
     platform::FileBytes read = platform::read_regular_file(path, limit);
     // A file that grew past the limit after its size was looked at is refused in decoding.
-    return {decode_song_bytes(read.bytes, path, limit), read.identity};
+    return {decode_song_bytes(read.bytes, path, limit), read.identity, read.permissions};
 }
 
 DecodedText read_song_file(const QString& path, qint64 limit) {

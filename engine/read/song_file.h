@@ -23,6 +23,7 @@ constexpr qint64 MAX_CONVERTED_FILE_BYTES = 64 * 1024 * 1024;
 struct SongFile {
     DecodedText decoded;
     platform::FileIdentity identity; // of the file that was opened and read
+    int permissions = 0;             // its permission bits, which no output may exceed
 };
 
 // Reads and decodes the song file a user picked; only a regular file is read. Throws

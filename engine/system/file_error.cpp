@@ -41,6 +41,8 @@ QString english_cause(const FileProblem& problem) {
         return QStringLiteral("is not a regular file");
     case FileFault::symbolic_link:
         return QStringLiteral("is a symbolic link; not written");
+    case FileFault::dangling_link:
+        return QStringLiteral("is a symbolic link whose target is missing");
     case FileFault::too_large:
     case FileFault::too_large_stream:
         return too_large_cause(problem);

@@ -15,6 +15,7 @@ enum class FileFault {
     is_directory,
     not_regular,      // a device, a FIFO, a socket
     symbolic_link,    // an output name that is a link; never followed
+    dangling_link,    // a folder to write in that is a link to nothing
     too_large,        // size and limit in bytes
     too_large_stream, // limit in bytes; a stream has no size
     not_text,         // NUL characters

@@ -16,8 +16,9 @@ void make_folder(const QString& path) {
 
 platform::FileIdentity write_file_atomic(const QString& path, const QByteArray& bytes,
                                          platform::LinkAtTarget links,
-                                         const platform::BeforeReplace& before_replace) {
-    return platform::replace_file(path, bytes, links, before_replace);
+                                         const platform::BeforeReplace& before_replace,
+                                         std::optional<int> source_permissions) {
+    return platform::replace_file(path, bytes, links, before_replace, source_permissions);
 }
 
 } // namespace lirovan

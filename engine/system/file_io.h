@@ -21,10 +21,12 @@ void make_folder(const QString& path);
 
 // Replaces path with bytes atomically: on failure the earlier file stays whole. A link, a
 // directory or any other non-regular file at path is refused (a link is followed only when
-// links says so); before_replace may refuse what is there just before it is replaced.
+// links says so); before_replace may refuse what is there just before it is replaced. The
+// new file is never more open than source_permissions, those of the file it was made from.
 platform::FileIdentity
 write_file_atomic(const QString& path, const QByteArray& bytes,
                   platform::LinkAtTarget links = platform::LinkAtTarget::refuse,
-                  const platform::BeforeReplace& before_replace = {});
+                  const platform::BeforeReplace& before_replace = {},
+                  std::optional<int> source_permissions = std::nullopt);
 
 } // namespace lirovan

@@ -45,7 +45,15 @@ std::optional<FileIdentity> identity_of(const QString& path);
 struct FileBytes {
     QByteArray bytes;
     FileIdentity identity;
+    int permissions = 0; // the permission bits of the file that was read
 };
+
+// The permission bits of the file a name reaches, links followed; nothing when there is none
+// or the system has no such bits.
+std::optional<int> permissions_of(const QString& path);
+
+// The size in bytes of the file a name reaches, links followed; nothing when there is none.
+std::optional<qint64> size_of(const QString& path);
 
 // A regular file's bytes, at most limit + 1 of them; a FIFO, a device or a directory is
 // refused without waiting for it. Throws FileError; too_large when its size is past limit.
@@ -65,11 +73,19 @@ using BeforeReplace = std::function<void(const FileIdentity& existing)>;
 // Writes bytes beside path under a hidden name (".NAME.partial-XXXXXX"), syncs, renames it
 // onto path and syncs the folder: the name holds the old file or the new one, whole. An
 // existing directory, non-regular file or (when refused) link at path is refused. The
-// partial file is removed on failure and on SIGINT, SIGTERM and SIGHUP.
-// Returns the identity of the new file.
+// partial file is removed on failure and on SIGINT, SIGTERM and SIGHUP. The new file is
+// never more open than source_permissions (the source it was made from, under the umask)
+// and never set-user-ID, set-group-ID or sticky. Returns the identity of the new file.
 FileIdentity replace_file(const QString& path, const QByteArray& bytes,
                           LinkAtTarget links = LinkAtTarget::refuse,
-                          const BeforeReplace& before_replace = {});
+                          const BeforeReplace& before_replace = {},
+                          std::optional<int> source_permissions = std::nullopt);
+
+#ifdef Q_OS_UNIX
+// Removes the partial files of every write in flight, with async-signal-safe calls only: for
+// a process that must end at once (a signal, an allocation that failed).
+void remove_partial_files() noexcept;
+#endif
 
 // The hidden name that replace_file writes first, for a target name (pattern without the
 // random part).
@@ -105,9 +121,10 @@ private:
 };
 
 // The partial file replace_file would write for path, written and not yet committed; the
-// same refusals as replace_file.
-std::unique_ptr<PartialFile> prepare_replacement(const QString& path, const QByteArray& bytes,
-                                                 LinkAtTarget links);
+// same refusals and permission bits as replace_file.
+std::unique_ptr<PartialFile>
+prepare_replacement(const QString& path, const QByteArray& bytes, LinkAtTarget links,
+                    std::optional<int> source_permissions = std::nullopt);
 
 // Whether sync_file_systems can make a folder's new files durable at once.
 bool syncs_file_systems();
@@ -133,7 +150,8 @@ public:
 
     // Writes the partial file now; throws FileError, and then nothing of it is added.
     void add(const QString& path, const QByteArray& bytes,
-             LinkAtTarget links = LinkAtTarget::refuse, const BeforeReplace& before_replace = {});
+             LinkAtTarget links = LinkAtTarget::refuse, const BeforeReplace& before_replace = {},
+             std::optional<int> source_permissions = std::nullopt);
     std::size_t size() const { return pending_.size(); }
     // Replaces every added file; a batch is committed once.
     void commit(const Done& done);

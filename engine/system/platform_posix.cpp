@@ -14,8 +14,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace lirovan::platform {
 
@@ -56,18 +59,31 @@ struct PartialTable {
 };
 std::atomic<PartialTable*> partial_table{nullptr};
 std::mutex partial_table_mutex;
+// Tables and paths given up while a handler may still read them: kept, never freed (nor
+// destroyed at exit), and so never taken for lost memory either.
+std::vector<const void*>& retired_partial_storage() {
+    static auto* kept = new std::vector<const void*>;
+    return *kept;
+}
 constexpr int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[3];
+// Partial files being created and not yet registered, on any thread.
+std::atomic<int> partials_in_creation{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
-// Only async-signal-safe calls: unlink, sigaction, raise.
-extern "C" void remove_partials_and_exit(int signal_number) {
-    if (const PartialTable* table = partial_table.load()) {
-        for (int i = 0; i < table->count; ++i) {
-            if (table->entries[i].used) {
-                ::unlink(table->entries[i].path);
-            }
-        }
+// A handler that runs on another thread than the one creating a partial file waits for it
+// to be registered (bounded, so that a hung file system cannot keep the process alive).
+void wait_for_creations() {
+    const struct timespec pause { 0, 1'000'000 };
+    for (int waited = 0; partials_in_creation.load() > 0 && waited < 2000; ++waited) {
+        ::nanosleep(&pause, nullptr);
     }
+}
+
+// Only async-signal-safe calls: nanosleep, unlink, sigaction, raise.
+extern "C" void remove_partials_and_exit(int signal_number) {
+    wait_for_creations();
+    remove_partial_files();
     for (int i = 0; i < 3; ++i) {
         if (CLEANUP_SIGNALS[i] == signal_number) {
             ::sigaction(signal_number, &previous_actions[i], nullptr);
@@ -115,12 +131,14 @@ int register_partial(const QByteArray& path) {
     }
     if (free_slot < 0) {
         free_slot = table ? table->count : 0;
+        retired_partial_storage().push_back(table);
         table = grown(table);
         partial_table.store(table);
     }
     PartialSlot& slot = table->entries[free_slot];
     const std::size_t size = std::size_t(path.size()) + 1;
     if (slot.room < size) {
+        retired_partial_storage().push_back(slot.path);
         slot.path = new char[size]; // a shorter buffer may still be read: it stays
         slot.room = size;
     }
@@ -136,10 +154,49 @@ void unregister_partial(int slot) {
     }
 }
 
-mode_t new_file_mode() {
+// The cleanup signals held back on this thread while a partial file is created and
+// registered: one that comes meanwhile is delivered after, when the file can be found.
+class HeldSignals {
+public:
+    HeldSignals() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal_number : CLEANUP_SIGNALS) {
+            sigaddset(&held, signal_number);
+        }
+        ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
+        partials_in_creation.fetch_add(1);
+    }
+    ~HeldSignals() {
+        partials_in_creation.fetch_sub(1);
+        ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+mode_t current_umask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+
+mode_t new_file_mode() {
+    return 0666 & ~current_umask();
+}
+
+// The bits a replaced file kept, or a new file's, never more open than its source, and never
+// set-user-ID, set-group-ID or sticky: a private song stays private on a shared stick.
+mode_t output_mode(const std::optional<struct stat>& existing,
+                   std::optional<int> source_permissions) {
+    mode_t mode = existing ? existing->st_mode & 0777 : new_file_mode();
+    if (source_permissions) {
+        mode &= mode_t(*source_permissions) & ~current_umask();
+    }
+    return mode;
 }
 
 // What a name holds now, without following a link; refuses what may not be replaced.
@@ -202,6 +259,16 @@ ssize_t read_some(int handle, char* into, std::size_t size, qint64 offset) {
 
 } // namespace
 
+void remove_partial_files() noexcept {
+    if (const PartialTable* table = partial_table.load()) {
+        for (int i = 0; i < table->count; ++i) {
+            if (table->entries[i].used) {
+                ::unlink(table->entries[i].path);
+            }
+        }
+    }
+}
+
 QStringList arguments(int argc, char* argv[]) {
     QStringList list;
     for (int i = 0; i < argc; ++i) {
@@ -216,6 +283,22 @@ std::optional<FileIdentity> identity_of(const QString& path) {
         return std::nullopt;
     }
     return identity_from(status);
+}
+
+std::optional<qint64> size_of(const QString& path) {
+    struct stat status {};
+    if (::stat(encode_name(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    return qint64(status.st_size);
+}
+
+std::optional<int> permissions_of(const QString& path) {
+    struct stat status {};
+    if (::stat(encode_name(path).constData(), &status) != 0) {
+        return std::nullopt;
+    }
+    return int(status.st_mode & 07777);
 }
 
 FileBytes read_regular_file(const QString& path, qint64 limit) {
@@ -245,7 +328,7 @@ FileBytes read_regular_file(const QString& path, qint64 limit) {
         ::close(handle);
         throw_file_error(FileFault::too_large, path, {}, opened.st_size, limit);
     }
-    FileBytes read{QByteArray(), identity_from(opened)};
+    FileBytes read{QByteArray(), identity_from(opened), int(opened.st_mode & 07777)};
     read.bytes.resize(qsizetype(std::min<qint64>(opened.st_size, limit)) + 1);
     // On to the byte past the size fstat gave, which is the end of the file unless it grew.
     qsizetype filled = 0;
@@ -287,6 +370,10 @@ void make_folders(const QString& path) {
         if (there && S_ISDIR(status.st_mode)) {
             continue;
         }
+        // "File exists" would say nothing of why: the name is a link that leads nowhere.
+        if (!there && ::lstat(prefix.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            throw_file_error(FileFault::dangling_link, decode_name(prefix));
+        }
         fail_os(path, there ? ENOTDIR : error);
     }
 }
@@ -295,12 +382,21 @@ PartialFile::PartialFile(const QString& target) : target_(target) {
     const auto [folder, name] = folder_and_name(target);
     QByteArray pattern =
         encode_name(folder + u'/' + partial_name_prefix(name) + QStringLiteral("XXXXXX"));
-    handle_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    install_cleanup();
+    int error = 0;
+    {
+        // No moment in which the file exists and a signal would not find it.
+        const HeldSignals held;
+        handle_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        error = errno;
+        if (handle_ >= 0) {
+            slot_ = register_partial(pattern);
+        }
+    }
     if (handle_ < 0) {
-        fail_os(target, errno);
+        fail_os(target, error);
     }
     path_ = decode_name(pattern);
-    slot_ = register_partial(pattern);
 }
 
 PartialFile::~PartialFile() {
@@ -364,20 +460,20 @@ FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
 }
 
 std::unique_ptr<PartialFile> prepare_replacement(const QString& path, const QByteArray& bytes,
-                                                 LinkAtTarget links) {
+                                                 LinkAtTarget links,
+                                                 std::optional<int> source_permissions) {
     const QString target = links == LinkAtTarget::follow ? resolve_links(path) : path;
     const std::optional<struct stat> existing = replaceable(target);
     auto partial = std::make_unique<PartialFile>(target);
-    if (existing) {
-        partial->keep_mode(existing->st_mode & 07777);
-    }
+    partial->keep_mode(int(output_mode(existing, source_permissions)));
     partial->write(bytes);
     return partial;
 }
 
 FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTarget links,
-                          const BeforeReplace& before_replace) {
-    return prepare_replacement(path, bytes, links)->commit(before_replace);
+                          const BeforeReplace& before_replace,
+                          std::optional<int> source_permissions) {
+    return prepare_replacement(path, bytes, links, source_permissions)->commit(before_replace);
 }
 
 // Linux syncs a whole file system in one call; elsewhere each file is synced as it closes.

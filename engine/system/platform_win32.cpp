@@ -100,6 +100,16 @@ std::optional<FileIdentity> identity_of(const QString& path) {
                         (quint64(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
+std::optional<qint64> size_of(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() ? std::optional<qint64>(info.size()) : std::nullopt;
+}
+
+// Windows files have access lists, not permission bits: a new file takes its folder's.
+std::optional<int> permissions_of(const QString&) {
+    return std::nullopt;
+}
+
 FileBytes read_regular_file(const QString& path, qint64 limit) {
     const QFileInfo info(path);
     if (info.isDir()) {
@@ -116,7 +126,7 @@ FileBytes read_regular_file(const QString& path, qint64 limit) {
     if (!file.open(QIODevice::ReadOnly)) {
         throw_file_error(FileFault::os_error, path, file.errorString());
     }
-    FileBytes read{file.read(limit + 1), identity_of(path).value_or(FileIdentity{})};
+    FileBytes read{file.read(limit + 1), identity_of(path).value_or(FileIdentity{}), 0666};
     if (file.error() != QFileDevice::NoError) {
         throw_file_error(FileFault::os_error, path, file.errorString());
     }
@@ -124,6 +134,10 @@ FileBytes read_regular_file(const QString& path, qint64 limit) {
 }
 
 void make_folders(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists()) {
+        throw_file_error(FileFault::dangling_link, path);
+    }
     if (QDir().mkpath(path) && QFileInfo(path).isDir()) {
         return;
     }
@@ -204,12 +218,14 @@ FileIdentity PartialFile::rename_into_place(const BeforeReplace& before_replace)
 }
 
 FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTarget links,
-                          const BeforeReplace& before_replace) {
-    return prepare_replacement(path, bytes, links)->commit(before_replace);
+                          const BeforeReplace& before_replace,
+                          std::optional<int> source_permissions) {
+    return prepare_replacement(path, bytes, links, source_permissions)->commit(before_replace);
 }
 
+// No permission bits to pass on: the new file takes its folder's access list.
 std::unique_ptr<PartialFile> prepare_replacement(const QString& path, const QByteArray& bytes,
-                                                 LinkAtTarget links) {
+                                                 LinkAtTarget links, std::optional<int>) {
     const QFileInfo info(path);
     if (info.isSymLink() && links == LinkAtTarget::follow) {
         return prepare_replacement(info.symLinkTarget(), bytes, LinkAtTarget::refuse);

@@ -9,8 +9,8 @@
 namespace lirovan::platform {
 
 void ReplaceBatch::add(const QString& path, const QByteArray& bytes, LinkAtTarget links,
-                       const BeforeReplace& before_replace) {
-    auto partial = prepare_replacement(path, bytes, links);
+                       const BeforeReplace& before_replace, std::optional<int> source_permissions) {
+    auto partial = prepare_replacement(path, bytes, links, source_permissions);
     pending_.push_back({std::move(partial), before_replace, QFileInfo(path).absolutePath()});
 }
 

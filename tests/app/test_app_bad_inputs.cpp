@@ -21,6 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace lirovan;
 
@@ -67,6 +71,8 @@ private slots:
     void refused_save();
     void save_without_write_permission();
     void full_disk_keeps_the_earlier_output();
+    void saved_file_is_never_more_open_than_the_song_data();
+    void saved_file_is_never_more_open_than_the_song();
     void refused_calibration_data();
     void refused_calibration();
     void broken_settings_file_data();
@@ -407,6 +413,44 @@ void TestAppBadInputs::full_disk_keeps_the_earlier_output() {
     check_error(TextKey::save_error, target, QStringLiteral("No space left on device"));
     QCOMPARE(snapshot(disk.path()), files);
     QCOMPARE(bytes_of(song_), song);
+}
+
+void TestAppBadInputs::saved_file_is_never_more_open_than_the_song_data() {
+    QTest::addColumn<int>("song_mode");
+    QTest::addColumn<int>("earlier_mode"); // of an output already there; -1 for none
+    QTest::addColumn<int>("expected");
+    QTest::newRow("a private song") << 0600 << -1 << 0600;
+    QTest::newRow("a group-readable song") << 0640 << -1 << 0640;
+    QTest::newRow("a public output replaced from a private song") << 0600 << 0644 << 0600;
+    QTest::newRow("a set-ID output replaced") << 0644 << 06755 << 0644;
+}
+
+void TestAppBadInputs::saved_file_is_never_more_open_than_the_song() {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX permission bits only");
+#else
+    QFETCH(int, song_mode);
+    QFETCH(int, earlier_mode);
+    QFETCH(int, expected);
+    open_song();
+    QCOMPARE(::chmod(QFile::encodeName(song_).constData(), mode_t(song_mode)), 0);
+    const QString target = dir_->filePath(QStringLiteral("song_YAMAHA.txt"));
+    if (earlier_mode >= 0) {
+        put(target, EARLIER_OUTPUT);
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(earlier_mode)), 0);
+    }
+    const mode_t previous = ::umask(022);
+
+    dialogs_->answers.push_back(target);
+    window_->save_file();
+
+    ::umask(previous);
+    QCOMPARE(dialogs_->messages.size(), 1);
+    QVERIFY(!dialogs_->messages.first().is_error);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), expected);
+#endif
 }
 
 void TestAppBadInputs::refused_calibration_data() {

@@ -20,6 +20,7 @@
 #include <cstdio>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace bad_inputs;
@@ -93,6 +94,16 @@ private slots:
     void long_lines_are_reported();
     void names_that_are_not_utf8_data();
     void names_that_are_not_utf8();
+    void out_of_memory_data();
+    void out_of_memory();
+    void calibration_replaces_only_a_calibration_file_data();
+    void calibration_replaces_only_a_calibration_file();
+    void set_list_names_the_files_they_are_data();
+    void set_list_names_the_files_they_are();
+    void set_list_is_never_written_data();
+    void set_list_is_never_written();
+    void outputs_are_never_more_open_than_their_source_data();
+    void outputs_are_never_more_open_than_their_source();
     void names_that_are_not_utf16();
 };
 
@@ -316,7 +327,14 @@ void TestBadInputs::utf16_source_is_read() {
              json.out.constData());
 }
 
-enum class Output { inside_a_file, folder_inside_a_file, the_source, link_to_source, directory };
+enum class Output {
+    inside_a_file,
+    folder_inside_a_file,
+    folder_a_dangling_link,
+    the_source,
+    link_to_source,
+    directory
+};
 
 void TestBadInputs::refused_output_data() {
     QTest::addColumn<Output>("kind");
@@ -329,6 +347,9 @@ void TestBadInputs::refused_output_data() {
         << QDir::toNativeSeparators(QStringLiteral("blocker/out: ")) +
                lirovan::test::system_words(lirovan::test::SystemCause::not_a_folder,
                                            "Not a directory");
+    QTest::newRow("output folder a link to nothing")
+        << Output::folder_a_dangling_link
+        << QStringLiteral("outlink: is a symbolic link whose target is missing");
     QTest::newRow("output path equal to the source")
         << Output::the_source << QStringLiteral("source");
     QTest::newRow("output path a link to the source")
@@ -355,6 +376,11 @@ void TestBadInputs::refused_output() {
         break;
     case Output::folder_inside_a_file:
         target = blocker + QStringLiteral("/out");
+        arguments = {QStringLiteral("-d"), target};
+        break;
+    case Output::folder_a_dangling_link:
+        target = dir.filePath(QStringLiteral("outlink"));
+        LIROVAN_SYMBOLIC_LINK(dir.filePath(QStringLiteral("missing")), target);
         arguments = {QStringLiteral("-d"), target};
         break;
     case Output::the_source:
@@ -593,6 +619,9 @@ void TestBadInputs::usage_messages_name_the_option_data() {
     QTest::newRow("lines not a number")
         << QStringList{QStringLiteral("--lines"), QStringLiteral("1e3")}
         << QStringLiteral("--lines: '1e3' is not a whole number");
+    QTest::newRow("force without calibration")
+        << QStringList{QStringLiteral("--force")}
+        << QStringLiteral("--force applies only to --calibration");
 }
 
 // In English, as every other message of the converter, and naming the option.
@@ -717,6 +746,299 @@ void TestBadInputs::names_that_are_not_utf16() {
     QCOMPARE(run.exit_code, 0);
     QCOMPARE(run.err, QString());
     QVERIFY2(QFileInfo::exists(output), "no output under the exact name");
+    QCOMPARE(bytes_of(output), QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
+#endif
+}
+
+void TestBadInputs::out_of_memory_data() {
+    QTest::addColumn<QByteArray>("line");    // repeated to 60 MB
+    QTest::addColumn<QByteArray>("options"); // for the shell
+    QTest::addColumn<int>("kilobytes");      // of address space, as ulimit -v takes it
+    QTest::addColumn<bool>("must_fail");     // false: a run that fits may also convert it
+    QTest::addColumn<bool>("files_after");
+    // Past the bytes and their text, nothing fits: the converter cannot even decode it.
+    QTest::newRow("too little to decode")
+        << QByteArray("a\n") << QByteArray() << 200'000 << true << false;
+    QTest::newRow("a batch ends at the file, and says that it wrote none")
+        << QByteArray("a\n") << QByteArray() << 200'000 << true << true;
+    // Where a copy made on write went on through a null pointer.
+    QTest::newRow("transposing chord and lyric pairs")
+        << QByteArray("C\na\n") << QByteArray("--transpose 3") << 2'560'000 << false << false;
+    QTest::newRow("one-letter lines as JSON")
+        << QByteArray("a\n") << QByteArray("--json") << 2'048'000 << false << false;
+}
+
+// However the memory runs out, the run ends with exit status 1 and a line that says so, the
+// earlier output whole and no partial file: never a crash.
+void TestBadInputs::out_of_memory() {
+#if defined(__SANITIZE_ADDRESS__) || !defined(Q_OS_UNIX)
+    QSKIP("a limit on the address space needs POSIX and no sanitizer's shadow memory");
+#else
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, options);
+    QFETCH(int, kilobytes);
+    QFETCH(bool, must_fail);
+    QFETCH(bool, files_after);
+    QTemporaryDir dir;
+    put(dir.filePath(QStringLiteral("big.txt")), line.repeated(60 * 1024 * 1024 / line.size()));
+    put(dir.filePath(QStringLiteral("big_YAMAHA.txt")), EARLIER_OUTPUT);
+    put(dir.filePath(QStringLiteral("after.txt")), SONG);
+    const QByteArray files = files_after ? "big.txt after.txt" : "big.txt";
+    const QByteArray script = "ulimit -v " + QByteArray::number(kilobytes) + " && exec \"$0\" " +
+                              options + ' ' + files + " >/dev/null";
+
+    const Run run = convert_in_shell(dir.path(), script);
+
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(partial_files(dir.path()), QStringList());
+    if (run.exit_code == 0 && !must_fail) {
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        return;
+    }
+    QString expected =
+        QStringLiteral("lirovan-paginate: big.txt: not enough memory to convert this file (60 MB)");
+    if (files_after) {
+        expected += QStringLiteral("; the run ends here and writes none of its 2 files");
+    }
+    QCOMPARE(run.exit_code, 1);
+    QCOMPARE(run.err, expected + u'\n');
+    QCOMPARE(bytes_of(dir.filePath(QStringLiteral("big_YAMAHA.txt"))), EARLIER_OUTPUT);
+#endif
+}
+
+enum class AtCalibration { song, empty_file, earlier_calibration, calibration_and_more };
+
+void TestBadInputs::calibration_replaces_only_a_calibration_file_data() {
+    QTest::addColumn<AtCalibration>("there");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("a song") << AtCalibration::song << false << false;
+    QTest::newRow("an empty file") << AtCalibration::empty_file << false << false;
+    QTest::newRow("a calibration file with a line added")
+        << AtCalibration::calibration_and_more << false << false;
+    QTest::newRow("an earlier calibration file")
+        << AtCalibration::earlier_calibration << false << true;
+    QTest::newRow("a song, with --force") << AtCalibration::song << true << true;
+}
+
+// --calibration song.txt is a slip: what is there is replaced only when it is a calibration
+// file, or when the user says so.
+void TestBadInputs::calibration_replaces_only_a_calibration_file() {
+    QFETCH(AtCalibration, there);
+    QFETCH(bool, force);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    const QString reference = dir.filePath(QStringLiteral("reference.txt"));
+    QCOMPARE(convert({QStringLiteral("--calibration"), reference}).exit_code, 0);
+    const QByteArray calibration = bytes_of(reference);
+    QVERIFY(calibration.startsWith("REGEL 01"));
+    QVERIFY(QFile::remove(reference));
+    const QString target = dir.filePath(QStringLiteral("song.txt"));
+    const QByteArray before = there == AtCalibration::song                   ? SONG
+                              : there == AtCalibration::empty_file           ? QByteArray()
+                              : there == AtCalibration::calibration_and_more ? calibration + "x\r\n"
+                                                                             : calibration;
+    put(target, before);
+    // An earlier calibration file holds the same bytes: only a new inode shows the write.
+    const auto inode = [&]() -> quint64 {
+#ifdef Q_OS_UNIX
+        struct stat status {};
+        return ::stat(QFile::encodeName(target).constData(), &status) == 0 ? status.st_ino : 0;
+#else
+        return 0;
+#endif
+    };
+    const quint64 inode_before = inode();
+    QStringList arguments{QStringLiteral("--calibration"), target};
+    if (force) {
+        arguments << QStringLiteral("--force");
+    }
+
+    const Run run = convert(arguments);
+
+    if (replaced) {
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        QCOMPARE(bytes_of(target), calibration);
+        QVERIFY2(inode() != inode_before || inode_before == 0, "left as it was, not replaced");
+    } else {
+        check_message(run, QStringLiteral("--calibration"),
+                      QDir::toNativeSeparators(target) +
+                          QStringLiteral(": is not a calibration file; not replaced "
+                                         "(--force replaces it)"));
+        QCOMPARE(bytes_of(target), before);
+    }
+    QCOMPARE(partial_files(dir.path()), QStringList());
+}
+
+void TestBadInputs::set_list_names_the_files_they_are_data() {
+    QTest::addColumn<QByteArray>("set_list");
+    QTest::addColumn<QByteArray>("meant"); // the file the set list names
+    QTest::addColumn<QByteArray>("other"); // a file of a like name; empty for none
+    QTest::newRow("a name that starts with a space")
+        << QByteArray(" lead.txt\n") << QByteArray(" lead.txt") << QByteArray("lead.txt");
+    QTest::newRow("spaces around a name that no file has")
+        << QByteArray("  lead.txt \t\r\n") << QByteArray("lead.txt") << QByteArray(" lead.txt ");
+    QTest::newRow("a Windows-1252 set list naming a Latin-1 file name")
+        << QByteArray("lat\xe9.txt\r\n") << QByteArray("lat\xe9.txt") << QByteArray();
+    QTest::newRow("a Windows-1252 set list naming a UTF-8 file name")
+        << QByteArray("lat\xe9.txt\r\n") << QByteArray("lat\xc3\xa9.txt") << QByteArray();
+    QTest::newRow("both in a Windows-1252 set list: the bytes' own name first")
+        << QByteArray("# \x93"
+                      "Encore\x94\r\nlat\xe9.txt\r\n")
+        << QByteArray("lat\xe9.txt") << QByteArray("lat\xc3\xa9.txt");
+}
+
+// A set list names files as they are: a space that starts a name is part of it when such a
+// file is there, and an old set list's bytes are the file name they were written as.
+void TestBadInputs::set_list_names_the_files_they_are() {
+    QFETCH(QByteArray, set_list);
+    QFETCH(QByteArray, meant);
+    QFETCH(QByteArray, other);
+#ifndef Q_OS_UNIX
+    QSKIP("file names are bytes only on POSIX systems");
+#else
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const auto put_raw = [&](const QByteArray& name, const QByteArray& bytes) {
+        FILE* raw = std::fopen((folder + name).constData(), "wb");
+        QVERIFY2(raw, name.constData());
+        QCOMPARE(std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), raw),
+                 std::size_t(bytes.size()));
+        std::fclose(raw);
+    };
+    put_raw(meant, "The one the set list means\n");
+    if (!other.isEmpty()) {
+        put_raw(other, "Another song of a like name\n");
+    }
+    put_raw("gig.txt", set_list);
+
+    const Run run = convert_in_shell(dir.path(), "exec \"$0\" --set gig.txt -d out");
+
+    QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+    // The one output, by the name the converter printed: its bytes may be no UTF-8.
+    QCOMPARE(run.out.count('\n'), 1);
+    FILE* raw = std::fopen((folder + run.out.chopped(1)).constData(), "rb");
+    QVERIFY2(raw, run.out.constData());
+    QByteArray written(256, '\0');
+    written.truncate(qsizetype(std::fread(written.data(), 1, std::size_t(written.size()), raw)));
+    std::fclose(raw);
+    QCOMPARE(written, QByteArray("The one the set list means\r\n"));
+    // QTemporaryDir cannot remove names that are no UTF-8.
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()});
+#endif
+}
+
+void TestBadInputs::set_list_is_never_written_data() {
+    QTest::addColumn<QString>("set_name");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("target");
+    // Its song's output would be the set list's own name: beside the song, or numbered in -d.
+    QTest::newRow("named as its song's output")
+        << QStringLiteral("a_YAMAHA.txt") << QStringList() << QStringLiteral("a_YAMAHA.txt");
+    QTest::newRow("named as its song's numbered output in -d")
+        << QStringLiteral("01 a_YAMAHA.txt")
+        << QStringList{QStringLiteral("--number"), QStringLiteral("-d"), QStringLiteral(".")}
+        << QStringLiteral("./01 a_YAMAHA.txt");
+    // Named as an earlier numbered output of its song: never taken for one and removed.
+    QTest::newRow("named as an earlier numbered output, with --replace-numbered")
+        << QStringLiteral("07 a_YAMAHA.txt")
+        << QStringList{QStringLiteral("--number"), QStringLiteral("--replace-numbered"),
+                       QStringLiteral("-d"), QStringLiteral(".")}
+        << QString();
+}
+
+// A set list is read as a source is, and as little overwritten by what it names.
+void TestBadInputs::set_list_is_never_written() {
+    QFETCH(QString, set_name);
+    QFETCH(QStringList, options);
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    put(dir.filePath(QStringLiteral("a.txt")), SONG);
+    const QString set = dir.filePath(set_name);
+    put(set, "a.txt\n");
+    const auto before = snapshot(dir.path());
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(LIROVAN_PAGINATE_EXE),
+                  QStringList{QStringLiteral("--set"), set_name} + options);
+    const Run run = finished(process);
+
+    if (target.isEmpty()) {
+        QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+        QCOMPARE(bytes_of(set), QByteArray("a.txt\n"));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("01 a_YAMAHA.txt"))));
+        return;
+    }
+    check_message(run, QStringLiteral("a.txt"),
+                  QStringLiteral("refusing to write %1: it is the set list %2, which is never "
+                                 "written")
+                      .arg(QDir::toNativeSeparators(target), set_name));
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+enum class Opened { beside, output_folder, set_list, set_id_output_of_another_user };
+
+void TestBadInputs::outputs_are_never_more_open_than_their_source_data() {
+    QTest::addColumn<Opened>("kind");
+    QTest::addColumn<int>("source_mode");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("a private source, its output beside it") << Opened::beside << 0600 << 0600;
+    QTest::newRow("a private source, its output in -d") << Opened::output_folder << 0600 << 0600;
+    // A set list may name any path; what it copies onto the stick keeps its privacy.
+    QTest::newRow("a private song of a set list") << Opened::set_list << 0600 << 0600;
+    QTest::newRow("a set-ID output of another user replaced")
+        << Opened::set_id_output_of_another_user << 0644 << 0644;
+}
+
+void TestBadInputs::outputs_are_never_more_open_than_their_source() {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX permission bits only");
+#else
+    QFETCH(Opened, kind);
+    QFETCH(int, source_mode);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("private/song.txt"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("private")));
+    put(source, SONG);
+    QCOMPARE(::chmod(QFile::encodeName(source).constData(), mode_t(source_mode)), 0);
+    const QString stick = dir.filePath(QStringLiteral("stick"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("stick")));
+    QStringList arguments{QStringLiteral("-d"), stick, source};
+    QString output = stick + QStringLiteral("/song_YAMAHA.txt");
+    switch (kind) {
+    case Opened::beside:
+        arguments = QStringList{source};
+        output = dir.filePath(QStringLiteral("private/song_YAMAHA.txt"));
+        break;
+    case Opened::output_folder:
+        break;
+    case Opened::set_list: {
+        const QString set = dir.filePath(QStringLiteral("gig.txt"));
+        put(set, "private/song.txt\n");
+        arguments = QStringList{QStringLiteral("--set"), set, QStringLiteral("-d"), stick};
+        output = stick + QStringLiteral("/song_YAMAHA.txt");
+        break;
+    }
+    case Opened::set_id_output_of_another_user:
+        if (!privileges::running_as_root()) {
+            QSKIP("giving a file to another user needs root");
+        }
+        put(output, EARLIER_OUTPUT);
+        QCOMPARE(::chown(QFile::encodeName(output).constData(), 4242, 4242), 0);
+        QCOMPARE(::chmod(QFile::encodeName(output).constData(), 06755), 0);
+        break;
+    }
+    const mode_t previous = ::umask(022);
+
+    const Run run = convert(arguments);
+
+    ::umask(previous);
+    QVERIFY2(run.exit_code == 0, qPrintable(run.err));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(output).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), expected);
     QCOMPARE(bytes_of(output), QByteArray("[Verse]\r\nAm        G\r\nHello there, old friend\r\n"));
 #endif
 }

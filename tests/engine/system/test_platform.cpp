@@ -4,6 +4,7 @@
 #include "file_error.h"
 #include "file_links.h"
 #include "system/platform.h"
+#include "system_words.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,8 +46,12 @@ private slots:
     void commit_looks_again_before_the_rename_data();
     void commit_looks_again_before_the_rename();
     void replace_keeps_the_permission_bits();
+    void replace_never_opens_a_file_wider_data();
+    void replace_never_opens_a_file_wider();
     void reads_a_file_whole_data();
     void reads_a_file_whole();
+    void make_folders_names_what_is_in_the_way_data();
+    void make_folders_names_what_is_in_the_way();
 };
 
 namespace {
@@ -301,6 +306,51 @@ void TestPlatform::replace_keeps_the_permission_bits() {
 #endif
 }
 
+void TestPlatform::replace_never_opens_a_file_wider_data() {
+    QTest::addColumn<int>("existing"); // -1: no file there yet
+    QTest::addColumn<int>("source");   // -1: no source (the calibration, standard input)
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("new file, no source") << -1 << -1 << 022 << 0644;
+    QTest::newRow("new file from a private source") << -1 << 0600 << 022 << 0600;
+    QTest::newRow("new file from a group-readable source") << -1 << 0640 << 002 << 0640;
+    QTest::newRow("new file from an executable source") << -1 << 0755 << 022 << 0644;
+    QTest::newRow("new file from a set-user-ID source") << -1 << 04755 << 022 << 0644;
+    QTest::newRow("the umask narrows a source's bits") << -1 << 0644 << 077 << 0600;
+    QTest::newRow("a public output replaced from a private source") << 0644 << 0600 << 022 << 0600;
+    QTest::newRow("set-ID and sticky bits of an output dropped") << 07755 << -1 << 022 << 0755;
+    QTest::newRow("set-ID bits dropped, source private") << 06755 << 0600 << 022 << 0600;
+    QTest::newRow("a narrower output stays narrow") << 0600 << 0644 << 022 << 0600;
+}
+
+// A private song never becomes a public copy, and no write hands out set-ID bits.
+void TestPlatform::replace_never_opens_a_file_wider() {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX permission bits only");
+#else
+    QFETCH(int, existing);
+    QFETCH(int, source);
+    QFETCH(int, umask);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("song_YAMAHA.txt"));
+    if (existing >= 0) {
+        write_bytes(target, "old");
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(existing)), 0);
+    }
+    const mode_t previous = ::umask(mode_t(umask));
+
+    replace_file(target, "new", LinkAtTarget::refuse, {},
+                 source >= 0 ? std::optional<int>(source) : std::nullopt);
+
+    ::umask(previous);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), expected);
+    QCOMPARE(read_bytes(target), QByteArray("new"));
+#endif
+}
+
 void TestPlatform::reads_a_file_whole_data() {
     QTest::addColumn<qsizetype>("size");
     QTest::newRow("empty") << qsizetype(0);
@@ -321,6 +371,56 @@ void TestPlatform::reads_a_file_whole() {
     write_bytes(path, bytes);
     QCOMPARE(read_regular_file(path, size).bytes, bytes);
     QCOMPARE(read_regular_file(path, size + 1'000).bytes, bytes);
+}
+
+enum class InTheWay { nothing, link_to_a_folder, regular_file, dangling_link };
+
+void TestPlatform::make_folders_names_what_is_in_the_way_data() {
+    QTest::addColumn<InTheWay>("there");
+    QTest::addColumn<QString>("cause"); // empty: the folder is made, or used
+    QTest::newRow("nothing") << InTheWay::nothing << QString();
+    QTest::newRow("a link to a folder") << InTheWay::link_to_a_folder << QString();
+    QTest::newRow("a regular file")
+        << InTheWay::regular_file
+        << lirovan::test::system_words(lirovan::test::SystemCause::not_a_folder, "Not a directory");
+    QTest::newRow("a link to nothing")
+        << InTheWay::dangling_link
+        << QStringLiteral("out: is a symbolic link whose target is missing");
+}
+
+// A folder to write in that cannot be made says what stands in its way.
+void TestPlatform::make_folders_names_what_is_in_the_way() {
+    QFETCH(InTheWay, there);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    switch (there) {
+    case InTheWay::nothing:
+        break;
+    case InTheWay::link_to_a_folder:
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+        LIROVAN_SYMBOLIC_LINK(dir.filePath(QStringLiteral("elsewhere")), out);
+        break;
+    case InTheWay::regular_file:
+        write_bytes(out, "a file");
+        break;
+    case InTheWay::dangling_link:
+        LIROVAN_SYMBOLIC_LINK(dir.filePath(QStringLiteral("missing")), out);
+        break;
+    }
+    QString message;
+    try {
+        make_folders(out + QStringLiteral("/songs"));
+    } catch (const FileError& error) {
+        message = QString::fromUtf8(error.what());
+    }
+    if (cause.isEmpty()) {
+        QCOMPARE(message, QString());
+        QVERIFY(QFileInfo(out + QStringLiteral("/songs")).isDir());
+    } else {
+        QVERIFY2(message.endsWith(cause), qPrintable(message));
+    }
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

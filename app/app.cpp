@@ -654,7 +654,7 @@ void LirovanApp::_remember_settings() {
     }
 }
 
-PaginationOptions LirovanApp::_pagination_options() const {
+PaginationOptions LirovanApp::options_for(const SongKey& key) const {
     PaginationOptions options;
     options.lines_per_page = lines_var();
     options.max_characters = chars_var();
@@ -662,10 +662,15 @@ PaginationOptions LirovanApp::_pagination_options() const {
     options.show_chords = show_chords;
     options.wrap = wrap_var();
     options.show_comments = comments_var();
-    options.transpose = song_key.transpose;
-    options.sounding = song_key.sounding;
-    options.chord_names = song_key.chord_names;
+    options.transpose = key.transpose;
+    options.sounding = key.sounding;
+    options.chord_names = key.chord_names;
     options.write_chords = chords.written();
+    return options;
+}
+
+PaginationOptions LirovanApp::_pagination_options() const {
+    PaginationOptions options = options_for(song_key);
     apply_song_format(song, options);
     return options;
 }

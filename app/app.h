@@ -87,6 +87,9 @@ public:
     bool wrap_var() const;
     bool comments_var() const;
     QString language_var() const;
+    // The controls' choices for a song of the given key: the display's (lines, characters,
+    // smart, chords, wrap, comments, written chords) with the song's own chords.
+    PaginationOptions options_for(const SongKey& key) const;
 
     // Widgets; each one's objectName is its handle's name.
     QLabel* title_label = nullptr;

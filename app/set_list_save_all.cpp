@@ -45,19 +45,11 @@ struct PlannedFile {
     bool long_lines = false;
 };
 
-// The set's own choices (one display), the song's own chords and its format.
+// The set's own choices (one display), the song's own chords and its format: what the
+// preview of that song shows.
 PaginationOptions song_options(const LirovanApp& window, const SetSong& song,
                                const SongText& text) {
-    PaginationOptions options;
-    options.lines_per_page = window.lines_var();
-    options.max_characters = window.chars_var();
-    options.normalize_smart = window.smart_var();
-    options.show_chords = window.show_chords;
-    options.wrap = window.wrap_var();
-    options.transpose = song.key.transpose;
-    options.sounding = song.key.sounding;
-    options.chord_names = song.key.chord_names;
-    options.write_chords = window.chords.written();
+    PaginationOptions options = window.options_for(song.key);
     apply_song_format(text, options);
     return options;
 }

@@ -42,7 +42,7 @@ QByteArray source_of(const QString& name) {
     if (name == PLAIN) {
         return "F    G    Am\nStanding still\n";
     }
-    return "{title: Tag Along}\n[C]Follow me [G]home\n";
+    return "{title: Tag Along}\n{comment: Slower}\n[C]Follow me [G]home\n";
 }
 
 QString nl(TextKey key) {
@@ -175,6 +175,27 @@ private slots:
         QCOMPARE(read_file(on_usb(QStringLiteral("02 Capo song_YAMAHA.txt"))),
                  // Sounding, the capo line no longer holds for the pages.
                  QByteArray("G    A    Bm\r\nWalking on\r\n"));
+    }
+
+    void save_all_writes_what_the_preview_shows_data() {
+        QTest::addColumn<bool>("comments");
+        QTest::newRow("comments shown as cues") << true;
+        QTest::newRow("comments left out") << false;
+    }
+
+    // Every choice of the window reaches the files Save all writes, the comments box among
+    // them: each song's file holds exactly the lines its preview shows.
+    void save_all_writes_what_the_preview_shows() {
+        QFETCH(bool, comments);
+        auto window = window_with_set({PRO, PLAIN});
+        window->comments_check->setChecked(comments);
+        QVERIFY(window->comments_check->isVisibleTo(window.get()));
+        QVERIFY(window->result.has_value());
+        const QString shown = window->result->lines.join(u'\n');
+        QCOMPARE(shown.contains(QStringLiteral("* Slower")), comments);
+        save_all_into_usb(*window);
+        const QByteArray saved = read_file(on_usb(QStringLiteral("Tag Along_YAMAHA.txt")));
+        QCOMPARE(saved.contains("* Slower"), comments);
     }
 
     void a_chordpro_song_is_listed_by_its_title() {

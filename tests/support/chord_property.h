@@ -47,10 +47,11 @@ inline int moved_pitch(int pitch, int semitones) {
 }
 
 // The pitch of a note name written alone, or -1. Read as a bass, where a lowercase letter
-// may stand too.
-inline int note_pitch(QStringView name, ChordNames names) {
+// may stand too, after a root of the kind the note is written in: a Latin song may hold
+// letter chords, which its notation reads too.
+inline int note_pitch(QStringView name, ChordNames names, NoteName::Kind kind) {
     const QString as_bass =
-        (names == ChordNames::latin ? QStringLiteral("Do/") : QStringLiteral("C/")) +
+        (kind == NoteName::Kind::latin ? QStringLiteral("Do/") : QStringLiteral("C/")) +
         name.toString();
     const std::optional<ChordName> chord = read_chord(as_bass, names);
     return chord && chord->bass && chord->after_bass.isEmpty() ? chord->bass->pitch : -1;
@@ -65,7 +66,7 @@ inline QString chord_fault(const ChordName& chord, QStringView moved, int semito
     QStringView head = moved.first(moved.size() - chord.after_bass.size());
     if (chord.bass) {
         const qsizetype slash = head.lastIndexOf(u'/');
-        if (slash < 0 || note_pitch(head.sliced(slash + 1), names) !=
+        if (slash < 0 || note_pitch(head.sliced(slash + 1), names, chord.bass->kind) !=
                              moved_pitch(chord.bass->pitch, semitones)) {
             return QStringLiteral("the bass did not move by the semitones");
         }
@@ -75,7 +76,7 @@ inline QString chord_fault(const ChordName& chord, QStringView moved, int semito
         return QStringLiteral("the rest of the name changed");
     }
     const QStringView root = head.first(head.size() - chord.rest.size());
-    if (note_pitch(root, names) != moved_pitch(chord.root.pitch, semitones)) {
+    if (note_pitch(root, names, chord.root.kind) != moved_pitch(chord.root.pitch, semitones)) {
         return QStringLiteral("the root did not move by the semitones");
     }
     return {};

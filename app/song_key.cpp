@@ -3,7 +3,6 @@
 #include "read/chordpro.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace lirovan {
 
@@ -47,16 +46,10 @@ SongKey key_of(const SongChoices& choices, ChordNames window_names) {
 }
 
 QString song_title(const QString& path, const QString& text) {
-    if (is_chordpro(path, text)) {
-        static const QRegularExpression title(
-            QStringLiteral("^\\s*\\{\\s*(?:title|t)\\s*:\\s*([^}]*?)\\s*\\}"),
-            QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match = title.match(text);
-        if (match.hasMatch() && !match.captured(1).isEmpty()) {
-            return match.captured(1);
-        }
-    }
-    return QFileInfo(path).fileName();
+    const SongText song = read_song_text(path, text);
+    const QString& title = song.chordpro.title;
+    return song.format == SourceFormat::chordpro && !title.isEmpty() ? title
+                                                                     : QFileInfo(path).fileName();
 }
 
 } // namespace lirovan

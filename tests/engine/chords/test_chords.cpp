@@ -1,11 +1,14 @@
 #include "chords/chords.h"
 #include "clean/classify.h"
+#include "line_cases.h"
 #include "text/unicode_text.h"
 
 #include <QFile>
 #include <QTest>
 
 using namespace lirovan;
+using lirovan::test::line_cases_of;
+using lirovan::test::LineCase;
 
 Q_DECLARE_METATYPE(lirovan::ChordNames)
 Q_DECLARE_METATYPE(lirovan::Spelling)
@@ -48,30 +51,8 @@ QString root_text(const NoteName& note) {
     return note.name + note.accidental;
 }
 
-struct LineCase {
-    QString name;
-    QMap<QString, QString> keys;
-    QString source;
-    QString expected;
-};
-
 QList<LineCase> line_cases() {
-    QList<LineCase> cases;
-    for (const QString& line : data_lines(u"lines.txt"_qs)) {
-        if (line.startsWith(u"## "_qs)) {
-            cases.append(LineCase{line.sliced(3), {}, {}, {}});
-        } else if (cases.isEmpty() || line.isEmpty() || line.startsWith(u'#')) {
-            continue;
-        } else if (line.startsWith(u"< "_qs)) {
-            cases.last().source = line.sliced(2);
-        } else if (line.startsWith(u"> "_qs)) {
-            cases.last().expected = line.sliced(2);
-        } else {
-            const qsizetype colon = line.indexOf(u':');
-            cases.last().keys.insert(line.first(colon), line.sliced(colon + 1).trimmed());
-        }
-    }
-    return cases;
+    return line_cases_of(data_lines(u"lines.txt"_qs));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "chords/transpose.h"
 #include "clean/clean.h"
 #include "layout/paginator.h"
+#include "line_cases.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <climits>
 
 using namespace lirovan;
+using lirovan::test::line_cases_of;
+using lirovan::test::LineCase;
 
 Q_DECLARE_METATYPE(lirovan::Spelling)
 Q_DECLARE_METATYPE(lirovan::ChordNames)
@@ -83,31 +86,8 @@ TransposedSong transposed(const QStringList& lines, const SongTransposition& tra
     return transpose_song(lines, transposition, letter_chord_line);
 }
 
-struct LineCase {
-    QString name;
-    QMap<QString, QString> keys;
-    QString source;
-    QString expected;
-};
-
-// Cases of "## name", "key: value" lines and the source and expected lines after "< " and "> ".
 QList<LineCase> line_cases(const QString& path) {
-    QList<LineCase> cases;
-    for (const QString& line : read_text(path).split(u'\n')) {
-        if (line.startsWith(u"## "_qs)) {
-            cases.append(LineCase{line.sliced(3), {}, {}, {}});
-        } else if (cases.isEmpty() || line.isEmpty() || line.startsWith(u'#')) {
-            continue;
-        } else if (line.startsWith(u"< "_qs)) {
-            cases.last().source = line.sliced(2);
-        } else if (line.startsWith(u"> "_qs)) {
-            cases.last().expected = line.sliced(2);
-        } else {
-            const qsizetype colon = line.indexOf(u':');
-            cases.last().keys.insert(line.first(colon), line.sliced(colon + 1).trimmed());
-        }
-    }
-    return cases;
+    return line_cases_of(read_text(path).split(u'\n'));
 }
 
 } // namespace

@@ -121,6 +121,19 @@ std::optional<Directive> directive_of(QStringView line) {
     return directive;
 }
 
+// Where the brace opening a trimmed line closes, counting braces within it, or -1.
+qsizetype opening_brace_end(QStringView bare) {
+    int depth = 0;
+    for (qsizetype i = 0; i < bare.size(); ++i) {
+        if (bare[i] == u'{') {
+            ++depth;
+        } else if (bare[i] == u'}' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 // "{+pdf.margintop: 100}": a setting of a formatter; its name up to a colon or a space.
 std::optional<QString> setting_of(QStringView line) {
     if (line.size() < 3 || !line.startsWith(u"{+") || line.back() != u'}') {
@@ -431,6 +444,7 @@ public:
     ChordProSong convert(const QString& text);
 
 private:
+    void take_source_line(const QString& line);
     void take_line(const QString& line);
     void take_directive(const Directive& directive);
     void take_chorded(const QString& line);
@@ -474,13 +488,29 @@ private:
 ChordProSong Converter::convert(const QString& text) {
     // A form feed in the source ends a line, as cleaning has it; only {new_page} breaks a page.
     for (const QString& line : unify_line_ends(text).split(u'\n')) {
-        take_line(without_controls(line));
+        take_source_line(without_controls(line));
     }
     while (!out_.isEmpty() && out_.last().isEmpty()) {
         out_.removeLast();
     }
     song_.text = out_.join(u'\n');
     return song_;
+}
+
+// A directive that a line break was forgotten after ("{soc}[C]Hold on") is still a
+// directive: the line reads as the braces on a line of their own, then the rest.
+void Converter::take_source_line(const QString& line) {
+    QString rest = line;
+    for (;;) {
+        const QString bare = rest.trimmed();
+        const qsizetype end = bare.startsWith(u'{') ? opening_brace_end(bare) : -1;
+        if (end < 0 || end + 1 == bare.size()) {
+            take_line(rest);
+            return;
+        }
+        take_line(bare.first(end + 1));
+        rest = bare.sliced(end + 1).trimmed(); // the space that parted them is no indent
+    }
 }
 
 // A line of a chorus is kept as written, so that {chorus} reads it again with the

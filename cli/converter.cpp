@@ -52,6 +52,7 @@ public:
 
 private:
     void convert_or_throw(const QString& file);
+    qsizetype first_place() const;
     void write_song(const QString& file, const SongText& song, qsizetype place);
     DecodedText read_source(const QString& file);
     QString output_target(const QString& file, const SongText& song, qsizetype place) const;
@@ -233,14 +234,31 @@ void Conversion::write_target(const QString& file, const QString& target, const 
 
 void Conversion::convert_or_throw(const QString& file) {
     const DecodedText decoded = read_source(file);
-    const QList<SongText> songs = read_song_texts(file, decoded.text);
+    QList<SongText> songs = read_song_texts(file, decoded.text);
+    const qsizetype first = first_place();
+    if (first > 0 || options_.file_choices.value(index_).song) {
+        if (first >= songs.size()) {
+            throw FileFailure{
+                QStringLiteral("the set list names song %1, but the file holds %2 songs")
+                    .arg(first + 1)
+                    .arg(songs.size())};
+        }
+        songs = {songs[first]};
+    }
     if (options_.json) {
         print_json(file, decoded, songs);
         return;
     }
     for (qsizetype place = 0; place < songs.size(); ++place) {
-        write_song(file, songs[place], place);
+        write_song(file, songs[place], first + place);
     }
+}
+
+// The place of the first song converted from the current file: the one its set-list entry
+// names, else the first.
+qsizetype Conversion::first_place() const {
+    const std::optional<int> song = options_.file_choices.value(index_).song;
+    return song ? *song - 1 : 0;
 }
 
 // place: the song's place in its file, from 0; each song of a file is an output of its own.
@@ -316,8 +334,8 @@ QString Conversion::output_target(const QString& file, const SongText& song,
         return STANDARD_STREAM;
     }
     if (!options_.output_dir.isEmpty()) {
-        return join_path(options_.output_dir,
-                         output_file_name(options_, set_names_, file, index_, song, place));
+        return join_path(options_.output_dir, output_file_name(options_, set_names_, file, index_,
+                                                               song, place - first_place()));
     }
     return song_output_path(file, song.format, place);
 }

@@ -89,10 +89,12 @@ namespace {
 // that cannot be read here is named by its file; its conversion then says why it failed.
 QStringList set_titles(const ConverterOptions& options) {
     QStringList titles;
-    for (const QString& file : options.files) {
+    for (qsizetype i = 0; i < options.files.size(); ++i) {
+        const QString& file = options.files[i];
+        const qsizetype place = options.file_choices.value(i).song.value_or(1) - 1;
         try {
-            titles.append(
-                set_song_title(file, open_song_file(file, MAX_CONVERTED_FILE_BYTES).decoded.text));
+            titles.append(set_song_title(
+                file, open_song_file(file, MAX_CONVERTED_FILE_BYTES).decoded.text, place));
         } catch (const std::exception&) {
             titles.append(set_title(file));
         }

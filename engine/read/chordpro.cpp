@@ -1058,8 +1058,9 @@ void apply_song_format(const SongText& song, PaginationOptions& options) {
     options.stated_key = chordpro ? song.chordpro.key : QString();
 }
 
-QString set_song_title(const QString& path, const QString& text) {
-    const SongText song = read_song_text(path, text);
+QString set_song_title(const QString& path, const QString& text, qsizetype place) {
+    const SongText song =
+        place == 0 ? read_song_text(path, text) : read_song_texts(path, text).value(place);
     const bool titled = song.format == SourceFormat::chordpro && !song.chordpro.title.isEmpty();
     return titled ? song.chordpro.title : set_title(path);
 }

@@ -66,7 +66,7 @@ bool is_plain_comment(const QString& line) {
     return line.startsWith(u'#') && (line.size() == 1 || line[1].isSpace());
 }
 
-// One choice after a bar: "transpose -2", "sounding" or "chord-names german".
+// One choice after a bar: "transpose -2", "sounding", "chord-names german" or "song 2".
 bool read_choice(const QString& part, SongChoices& choices) {
     const QStringList words = part.simplified().split(u' ', Qt::SkipEmptyParts);
     if (words.size() == 1 && words[0] == QStringLiteral("sounding")) {
@@ -88,6 +88,15 @@ bool read_choice(const QString& part, SongChoices& choices) {
     if (words[0] == QStringLiteral("chord-names")) {
         choices.chord_names = chord_names_from(words[1]);
         return choices.chord_names.has_value();
+    }
+    if (words[0] == QStringLiteral("song")) {
+        bool ok = false;
+        const int song = words[1].toInt(&ok);
+        if (!ok || song < 1) {
+            return false;
+        }
+        choices.song = song;
+        return true;
     }
     return false;
 }
@@ -119,6 +128,9 @@ QString choices_text(const SongChoices& choices) {
     }
     if (choices.chord_names) {
         text += QStringLiteral(" | chord-names ") + chord_names_name(*choices.chord_names);
+    }
+    if (choices.song) {
+        text += QStringLiteral(" | song %1").arg(*choices.song);
     }
     return text;
 }

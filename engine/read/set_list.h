@@ -50,12 +50,14 @@ struct SongChoices {
     std::optional<int> transpose; // semitones, -11 to 11
     bool sounding = false;
     std::optional<ChordNames> chord_names;
+    // Of a file that holds several songs, the one meant, from 1; without it, all of them.
+    std::optional<int> song = std::nullopt;
 
     friend bool operator==(const SongChoices&, const SongChoices&) = default;
 };
 
 // One line of a set list: "Opening.txt", or "Opening.txt | transpose -2 | sounding" with
-// any of "transpose N", "sounding" and "chord-names NAME" after a bar each.
+// any of "transpose N", "sounding", "chord-names NAME" and "song N" after a bar each.
 struct SetEntry {
     QString path;
     SongChoices choices;

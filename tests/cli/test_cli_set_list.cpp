@@ -55,6 +55,7 @@ private slots:
     void a_missing_song_keeps_the_other_numbers();
     void a_song_played_twice_gets_both_numbers();
     void each_song_plays_with_its_own_choices();
+    void one_song_of_a_songbook();
     void a_hash_before_a_name_is_a_song_when_it_exists();
     void long_titles_keep_names_of_their_own();
     void names_one_on_a_stick_are_refused();
@@ -396,6 +397,33 @@ void TestCliSetList::each_song_plays_with_its_own_choices() {
              QByteArray("Gb   Ab   Bbm\r\nStanding still\r\n"));
     QCOMPARE(contents(QStringLiteral("usb/04 latin_YAMAHA.txt")),
              QByteArray("Do    Fa\r\nCantando\r\n"));
+}
+
+// A set may take one song of a songbook; a song it does not hold fails alone, with its reason.
+void TestCliSetList::one_song_of_a_songbook() {
+    write(QStringLiteral("Book.cho"), "{title: One}\n[C]First\n{ns}\n{title: Two}\n[G]Second\n"
+                                      "{ns}\n{title: Three}\n[D]Third\n");
+    write(QStringLiteral("gig.txt"), "Book.cho | song 2 | transpose 2\nBook.cho | song 4\n"
+                                     "Book.cho | song 1\n");
+    const Run numbered =
+        run({QStringLiteral("--set"), QStringLiteral("gig.txt"), QStringLiteral("--number"),
+             QStringLiteral("-d"), QStringLiteral("usb")});
+    QCOMPARE(numbered.exit_code, 1);
+    QCOMPARE(QString::fromUtf8(numbered.err),
+             QStringLiteral("lirovan-paginate: Book.cho: the set list names song 4, but the file "
+                            "holds 3 songs\n"));
+    QCOMPARE(files_in(QStringLiteral("usb")), (QStringList{QStringLiteral("01 Two_YAMAHA.txt"),
+                                                           QStringLiteral("03 One_YAMAHA.txt")}));
+    QCOMPARE(contents(QStringLiteral("usb/01 Two_YAMAHA.txt")),
+             QByteArray("Two\r\n\r\nA\r\nSecond\r\n"));
+
+    // Beside the songbook, the song keeps the name of its place in the file.
+    write(QStringLiteral("one.txt"), "Book.cho | song 3\n");
+    const Run beside = run({QStringLiteral("--set"), QStringLiteral("one.txt")});
+    QCOMPARE(beside.exit_code, 0);
+    QCOMPARE(contents(QStringLiteral("Book_3_YAMAHA.txt")),
+             QByteArray("Three\r\n\r\nD\r\nThird\r\n"));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("Book_YAMAHA.txt"))));
 }
 
 void TestCliSetList::a_hash_before_a_name_is_a_song_when_it_exists() {

@@ -185,6 +185,12 @@ void TestSetList::entries_with_choices_data() {
     QTest::newRow("an unknown notation keeps the line a path")
         << QStringLiteral("a.txt | chord-names roman")
         << QStringLiteral("gig/a.txt | chord-names roman") << SongChoices{};
+    QTest::newRow("one song of a songbook")
+        << QStringLiteral("Book.cho | song 2 | transpose 1") << QStringLiteral("gig/Book.cho")
+        << SongChoices{1, false, std::nullopt, 2};
+    QTest::newRow("a songbook has no song 0")
+        << QStringLiteral("Book.cho | song 0") << QStringLiteral("gig/Book.cho | song 0")
+        << SongChoices{};
 }
 
 void TestSetList::entries_with_choices() {
@@ -213,6 +219,7 @@ void TestSetList::a_set_file_reads_back_what_was_written() {
         {folder + QStringLiteral("/ballads/Slow.cho"), {std::nullopt, false, ChordNames::latin}},
         {folder + QStringLiteral("/# Hash.txt"), {}},
         {dir_.filePath(QStringLiteral("elsewhere/Closer.txt")), {5, false, std::nullopt}},
+        {folder + QStringLiteral("/Book.cho"), {std::nullopt, true, std::nullopt, 3}},
         // Names a plain line would read otherwise: a Qt resource, trimmed, standard input.
         {folder + QStringLiteral("/:Intro.txt"), {}},
         {folder + QStringLiteral("/ Spaced.txt"), {}},

@@ -748,19 +748,29 @@ void LirovanApp::open_path(const QString& path) {
         _show_error(TextKey::open_error, QString());
         return;
     }
+    // A new song starts in its own key; nothing of the last song's transposition carries over.
+    const QList<SetSong> songs = make_set_songs(path, decoded, {0, false, chords.chord_names()});
+    if (songs.size() > 1) {
+        // A file of several songs is a set of its own.
+        set_list_panel->set_songs(songs);
+        _show_set_song(0);
+        return;
+    }
     // One song on its own is no set.
     set_list_panel->clear();
-    // A new song starts in its own key; nothing of the last song's transposition carries over.
-    _take_song(path, decoded, {0, false, chords.chord_names()});
+    _take_song(songs.constFirst());
 }
 
-void LirovanApp::_take_song(const QString& path, const DecodedText& decoded, const SongKey& key) {
+void LirovanApp::_take_song(const SetSong& taken) {
     // Only now is the file taken; the earlier file's pages go, so no save can write them
     // under the new name.
+    const QString& path = taken.path;
+    const SongKey& key = taken.key;
     source_path = path;
-    source_text = decoded.text;
-    source_encoding = decoded.encoding;
-    song = read_song_text(path, source_text);
+    source_text = taken.text;
+    source_encoding = taken.encoding;
+    song_place = taken.place;
+    song = set_song_text(taken);
     _show_chordpro_note();
     result.reset();
     shown_.reset();
@@ -802,7 +812,7 @@ void LirovanApp::save_file() {
     if (!encoding) {
         return;
     }
-    const QFileInfo proposed(song_output_path(*source_path, song.format));
+    const QFileInfo proposed(song_output_path(*source_path, song.format, song_place));
     FileRequest request;
     request.title = tr(TextKey::save_title);
     request.filters = {{tr(TextKey::text_files), QStringLiteral("*.txt")}};

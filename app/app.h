@@ -33,6 +33,7 @@ class LeftOutLines;
 class LinesSpinBox;
 class SetListFold;
 class SetListPanel;
+struct SetSong;
 
 // The address behind the footer button, fixed when the program is built.
 QUrl website_url();
@@ -72,6 +73,7 @@ public:
     QString source_encoding;
     // What the pages are made of: the source itself, or a ChordPro song converted.
     SongText song;
+    int song_place = 0; // which song of the source, from 0, when it holds several
     std::optional<PaginationResult> result;
     Settings settings;
     Language language = Language::nl;
@@ -202,7 +204,7 @@ private:
     // The values of the controls for one conversion.
     PaginationOptions _pagination_options() const;
     // Makes a read song the one the panes show and the commands work on, with its chords.
-    void _take_song(const QString& path, const DecodedText& decoded, const SongKey& key);
+    void _take_song(const SetSong& taken);
     // Several chosen files: those that can be read become the set list, or join it.
     void _open_set(const QStringList& paths, bool add);
     void _show_set_song(int index);

@@ -22,20 +22,27 @@ QString native(const QString& path) {
 }
 
 // The capo the list names beside a sounding song: a ChordPro song's {capo}, else its line.
-int stated_capo(const QString& path, const QString& text) {
-    const SongText song = read_song_text(path, text);
+int stated_capo(const SongText& song) {
     return song.format == SourceFormat::chordpro ? song.chordpro.capo : read_capo(song.text);
 }
 
 } // namespace
 
-SetSong make_set_song(const QString& path, const DecodedText& decoded, const SongKey& key) {
-    return {path,
-            decoded.text,
-            decoded.encoding,
-            key,
-            song_title(path, decoded.text),
-            stated_capo(path, decoded.text)};
+QList<SetSong> make_set_songs(const QString& path, const DecodedText& decoded, const SongKey& key) {
+    const QList<SongText> texts = read_song_texts(path, decoded.text);
+    const int count = int(texts.size());
+    QList<SetSong> songs;
+    for (int place = 0; place < count; ++place) {
+        const SongText& text = texts[place];
+        songs.append({path, decoded.text, decoded.encoding, key,
+                      song_title(path, text, place, count), stated_capo(text), place, count});
+    }
+    return songs;
+}
+
+SongText set_song_text(const SetSong& song) {
+    return song.place == 0 ? read_song_text(song.path, song.text)
+                           : read_song_texts(song.path, song.text).value(song.place);
 }
 
 QWidget* LirovanApp::_build_set_list() {
@@ -91,7 +98,7 @@ void LirovanApp::_open_set(const QStringList& paths, bool add) {
     const SongKey fresh{0, false, chords.chord_names()};
     for (const QString& path : paths) {
         try {
-            songs.append(make_set_song(path, read_song_file(path), fresh));
+            songs += make_set_songs(path, read_song_file(path), fresh);
         } catch (const std::exception& failure) {
             failures.append(failure_text(language, failure));
         } catch (...) {
@@ -102,15 +109,15 @@ void LirovanApp::_open_set(const QStringList& paths, bool add) {
         // A single song open so far is the set's first.
         if (set_list_panel->songs().isEmpty() && source_path) {
             set_list_panel->set_songs(
-                {make_set_song(*source_path, {source_text, source_encoding}, song_key)});
+                {make_set_songs(*source_path, {source_text, source_encoding}, song_key)
+                     .value(song_place)});
         }
         set_list_panel->add_songs(songs);
         _show_set_song(set_list_panel->current_index());
     } else if (songs.size() == 1) {
         // As with one file: what cannot be read is not taken, and the earlier song stays.
         set_list_panel->clear();
-        _take_song(songs.constFirst().path, {songs.constFirst().text, songs.constFirst().encoding},
-                   fresh);
+        _take_song(songs.constFirst());
     } else if (songs.size() > 1) {
         set_list_panel->set_songs(songs);
         _show_set_song(0);
@@ -127,8 +134,7 @@ void LirovanApp::_show_set_song(int index) {
     if (index < 0 || index >= songs.size()) {
         return;
     }
-    const SetSong& song = songs[index];
-    _take_song(song.path, {song.text, song.encoding}, song.key);
+    _take_song(songs[index]);
 }
 
 void LirovanApp::_change_key(const SongKey& key) {

@@ -25,7 +25,11 @@ QString native(const QString& path) {
 QList<SetEntry> entries_of(const QList<SetSong>& songs) {
     QList<SetEntry> entries;
     for (const SetSong& song : songs) {
-        entries.append({song.path, choices_of(song.key)});
+        SongChoices choices = choices_of(song.key);
+        if (song.file_songs > 1) {
+            choices.song = song.place + 1;
+        }
+        entries.append({song.path, choices});
     }
     return entries;
 }
@@ -169,8 +173,17 @@ void LirovanApp::open_set_list() {
     QStringList failures;
     for (const SetEntry& entry : entries) {
         try {
-            songs.append(make_set_song(entry.path, read_song_file(entry.path),
-                                       key_of(entry.choices, chords.chord_names())));
+            const QList<SetSong> file = make_set_songs(entry.path, read_song_file(entry.path),
+                                                       key_of(entry.choices, chords.chord_names()));
+            const int chosen_song = entry.choices.song.value_or(0);
+            if (chosen_song == 0) {
+                songs += file;
+            } else if (chosen_song <= file.size()) {
+                songs.append(file[chosen_song - 1]);
+            } else {
+                failures.append(native(entry.path) + QStringLiteral(": ") +
+                                tr(TextKey::set_song_missing).arg(chosen_song).arg(file.size()));
+            }
         } catch (const std::exception& failure) {
             failures.append(failure_text(language, failure));
         } catch (...) {
@@ -179,8 +192,7 @@ void LirovanApp::open_set_list() {
     }
     if (songs.size() == 1) {
         set_list_panel->clear();
-        const SetSong& only = songs.constFirst();
-        _take_song(only.path, {only.text, only.encoding}, only.key);
+        _take_song(songs.constFirst());
     } else if (songs.size() > 1) {
         set_list_panel->set_songs(songs);
         _show_set_song(0);

@@ -30,6 +30,8 @@ constexpr int SOUNDING_ROLE = Qt::UserRole + 4;
 constexpr int CHORD_NAMES_ROLE = Qt::UserRole + 5;
 constexpr int TITLE_ROLE = Qt::UserRole + 6;
 constexpr int CAPO_ROLE = Qt::UserRole + 7;
+constexpr int PLACE_ROLE = Qt::UserRole + 8;
+constexpr int FILE_SONGS_ROLE = Qt::UserRole + 9;
 
 // Room for a title of some length; wider when a language's captions need it.
 constexpr int MIN_PANEL_WIDTH = 240;
@@ -62,6 +64,8 @@ QListWidgetItem* song_item(const SetSong& song) {
     item->setData(ENCODING_ROLE, song.encoding);
     item->setData(TITLE_ROLE, song.title.isEmpty() ? QFileInfo(song.path).fileName() : song.title);
     item->setData(CAPO_ROLE, song.capo);
+    item->setData(PLACE_ROLE, song.place);
+    item->setData(FILE_SONGS_ROLE, song.file_songs);
     item->setData(TRANSPOSE_ROLE, song.key.transpose);
     item->setData(SOUNDING_ROLE, song.key.sounding);
     item->setData(CHORD_NAMES_ROLE, int(song.key.chord_names));
@@ -217,7 +221,8 @@ QList<SetSong> SetListPanel::songs() const {
         const QListWidgetItem* item = set_list->item(row);
         songs.append({item->data(PATH_ROLE).toString(), item->data(TEXT_ROLE).toString(),
                       item->data(ENCODING_ROLE).toString(), key_of_item(*item),
-                      item->data(TITLE_ROLE).toString(), item->data(CAPO_ROLE).toInt()});
+                      item->data(TITLE_ROLE).toString(), item->data(CAPO_ROLE).toInt(),
+                      item->data(PLACE_ROLE).toInt(), item->data(FILE_SONGS_ROLE).toInt()});
     }
     return songs;
 }

@@ -23,10 +23,16 @@ struct SetSong {
     SongKey key = {};
     QString title = {}; // as the list shows it; the file name when empty
     int capo = 0;       // the fret the song states, for the list's "capo 2 → sounding"
+    int place = 0;      // which song of its file, from 0
+    int file_songs = 1; // the songs its file holds; a set list names one of several
 };
 
-// A read song as the set list holds it: its title and capo taken from its text.
-SetSong make_set_song(const QString& path, const DecodedText& decoded, const SongKey& key);
+// The songs of a read file as the set list holds them, in the file's order (ChordPro's
+// {new_song} starts another): each with its title and capo taken from its text.
+QList<SetSong> make_set_songs(const QString& path, const DecodedText& decoded, const SongKey& key);
+
+// The song as it goes to the pages: its file's text, of several songs the one at its place.
+SongText set_song_text(const SetSong& song);
 
 // The songs of a set in playing order, beside the panes: the user picks the one the panes
 // show, adds and removes songs, moves them up and down (buttons, Ctrl+Up and Ctrl+Down, or

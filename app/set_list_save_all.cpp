@@ -56,7 +56,7 @@ PaginationOptions song_options(const LirovanApp& window, const SetSong& song,
 
 void lay_out(const LirovanApp& window, PlannedFile& file, const QString& encoding) {
     try {
-        const SongText text = read_song_text(file.song->path, file.song->text);
+        const SongText text = set_song_text(*file.song);
         const PaginationResult pages =
             paginate_text(text.text, song_options(window, *file.song, text));
         file.lines = pages.lines;
@@ -73,7 +73,7 @@ QList<PlannedFile> plan_files(const LirovanApp& window, const QList<SetSong>& so
                               const QString& encoding, bool numbered) {
     QStringList titles;
     for (const SetSong& song : songs) {
-        titles.append(set_song_title(song.path, song.text));
+        titles.append(set_song_title(song.path, song.text, song.place));
     }
     const QStringList names = set_output_names(titles, numbered);
     QList<PlannedFile> plan;

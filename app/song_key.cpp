@@ -45,11 +45,13 @@ SongKey key_of(const SongChoices& choices, ChordNames window_names) {
             choices.chord_names.value_or(window_names)};
 }
 
-QString song_title(const QString& path, const QString& text) {
-    const SongText song = read_song_text(path, text);
+QString song_title(const QString& path, const SongText& song, int place, int file_songs) {
     const QString& title = song.chordpro.title;
-    return song.format == SourceFormat::chordpro && !title.isEmpty() ? title
-                                                                     : QFileInfo(path).fileName();
+    if (song.format == SourceFormat::chordpro && !title.isEmpty()) {
+        return title;
+    }
+    const QString name = QFileInfo(path).fileName();
+    return file_songs > 1 ? QStringLiteral("%1 (%2)").arg(name).arg(place + 1) : name;
 }
 
 } // namespace lirovan

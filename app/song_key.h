@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chords/chords.h"
+#include "read/chordpro.h"
 #include "read/set_list.h"
 #include "texts.h"
 
@@ -28,7 +29,8 @@ SongChoices choices_of(const SongKey& key);
 // A set file's choices; the chord names the file leaves open are the window's own.
 SongKey key_of(const SongChoices& choices, ChordNames window_names);
 
-// The name a song has in the set list: a ChordPro song's {title}, else its file name.
-QString song_title(const QString& path, const QString& text);
+// The name a song has in the set list: a ChordPro song's {title}, else its file name, with
+// its number when the file holds several songs ("Medley.cho (2)").
+QString song_title(const QString& path, const SongText& song, int place, int file_songs);
 
 } // namespace lirovan

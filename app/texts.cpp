@@ -95,6 +95,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Setlist opgeslagen:"},
             {TextKey::set_open_error, "De setlist kon niet worden geopend:"},
             {TextKey::set_no_songs, "de setlist noemt geen enkel nummer"},
+            {TextKey::set_song_missing,
+             "de setlist noemt nummer %1 van dit bestand, maar het bevat er %2"},
             {TextKey::stale_numbered, "Deze genummerde bestanden van een eerdere opslag van deze "
                                       "setlist staan nog in de map:"},
             {TextKey::remove_stale, "Verwijderen, zodat het keyboard elk nummer één keer toont? "
@@ -305,6 +307,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Set list saved:"},
             {TextKey::set_open_error, "The set list could not be opened:"},
             {TextKey::set_no_songs, "the set list names no song"},
+            {TextKey::set_song_missing, "the set list names song %1 of this file, but it holds %2"},
             {TextKey::stale_numbered,
              "These numbered files from an earlier save of this set list are still in the folder:"},
             {TextKey::remove_stale, "Remove them, so that the keyboard lists every song once? "
@@ -512,6 +515,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Setliste gespeichert:"},
             {TextKey::set_open_error, "Die Setliste konnte nicht geöffnet werden:"},
             {TextKey::set_no_songs, "die Setliste nennt keinen Song"},
+            {TextKey::set_song_missing,
+             "die Setliste nennt Song %1 dieser Datei, sie enthält aber nur %2"},
             {TextKey::stale_numbered, "Diese nummerierten Dateien von einem früheren Speichern "
                                       "dieser Setliste liegen noch im Ordner:"},
             {TextKey::remove_stale, "Entfernen, damit das Keyboard jeden Song nur einmal anzeigt? "
@@ -729,6 +734,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Liste de morceaux enregistrée :"},
             {TextKey::set_open_error, "Impossible d'ouvrir la liste de morceaux :"},
             {TextKey::set_no_songs, "la liste ne contient aucun morceau"},
+            {TextKey::set_song_missing,
+             "la liste indique le morceau %1 de ce fichier, qui n'en contient que %2"},
             {TextKey::stale_numbered, "Ces fichiers numérotés, issus d'un enregistrement précédent "
                                       "de cette liste, sont encore dans le dossier :"},
             {TextKey::remove_stale, "Les supprimer, pour que le clavier n'affiche chaque morceau "
@@ -947,6 +954,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Lista de canciones guardada:"},
             {TextKey::set_open_error, "No se pudo abrir la lista de canciones:"},
             {TextKey::set_no_songs, "la lista no nombra ninguna canción"},
+            {TextKey::set_song_missing,
+             "la lista indica la canción %1 de este archivo, pero solo contiene %2"},
             {TextKey::stale_numbered, "Estos archivos numerados de un guardado anterior de esta "
                                       "lista siguen en la carpeta:"},
             {TextKey::remove_stale, "¿Eliminarlos, para que el teclado muestre cada canción una "
@@ -1159,6 +1168,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Scaletta salvata:"},
             {TextKey::set_open_error, "Impossibile aprire la scaletta:"},
             {TextKey::set_no_songs, "la scaletta non indica nessun brano"},
+            {TextKey::set_song_missing,
+             "la scaletta indica il brano %1 di questo file, che ne contiene solo %2"},
             {TextKey::stale_numbered, "Questi file numerati, di un salvataggio precedente di "
                                       "questa scaletta, sono ancora nella cartella:"},
             {TextKey::remove_stale, "Eliminarli, così che la tastiera mostri ogni brano una sola "
@@ -1372,6 +1383,8 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Repertório salvo:"},
             {TextKey::set_open_error, "Não foi possível abrir o repertório:"},
             {TextKey::set_no_songs, "o repertório não indica nenhuma música"},
+            {TextKey::set_song_missing,
+             "o repertório indica a música %1 deste arquivo, mas ele só tem %2"},
             {TextKey::stale_numbered, "Estes arquivos numerados, de um salvamento anterior deste "
                                       "repertório, ainda estão na pasta:"},
             {TextKey::remove_stale, "Excluí-los, para que o teclado mostre cada música uma só vez? "

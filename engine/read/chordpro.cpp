@@ -1062,7 +1062,7 @@ QString set_song_title(const QString& path, const QString& text, qsizetype place
     const SongText song =
         place == 0 ? read_song_text(path, text) : read_song_texts(path, text).value(place);
     const bool titled = song.format == SourceFormat::chordpro && !song.chordpro.title.isEmpty();
-    return titled ? song.chordpro.title : set_title(path);
+    return titled ? song.chordpro.title : set_title(numbered_path(path, place));
 }
 
 QString song_output_path(const QString& named_path, SourceFormat format, qsizetype place) {

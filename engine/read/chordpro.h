@@ -62,7 +62,8 @@ QList<SongText> read_song_texts(const QString& path, const QString& text);
 void apply_song_format(const SongText& song, PaginationOptions& options);
 
 // The title a song of a set is named by: a ChordPro song's first {title}, else its file's
-// name without the extension. place: which song of the file, from 0.
+// name without the extension, numbered from the second song on as its output is ("Book_2").
+// place: which song of the file, from 0.
 QString set_song_title(const QString& path, const QString& text, qsizetype place = 0);
 
 // The keyboard lists .txt files: a ChordPro song's output is NAME_YAMAHA.txt whatever its

@@ -205,6 +205,78 @@ private slots:
         QCOMPARE(window->set_list_panel->set_list->item(0)->toolTip(), song(PRO));
     }
 
+    // A songbook of three songs, opened as a file, is a set of its own: each song an entry,
+    // saved under its own name, and a set list names each of them.
+    void a_file_of_several_songs_is_a_set() {
+        const QString book = song(QStringLiteral("Book.cho"));
+        write_file_atomic(book, "{title: One}\n[C]First\n{new_song}\n[G]Second\n{ns}\n"
+                                "{title: Three}\n[D]Third\n");
+        auto window = std::make_unique<LirovanApp>(dialogs_);
+        dialogs_.answers.push_back(book);
+        click(window->open_button);
+        SetListPanel& panel = *window->set_list_panel;
+        QCOMPARE(labels_of(*panel.set_list),
+                 (QStringList{QStringLiteral("One"), QStringLiteral("Book.cho (2)"),
+                              QStringLiteral("Three")}));
+        QVERIFY(preview_of(*window).contains(QStringLiteral("First")));
+        QVERIFY(!preview_of(*window).contains(QStringLiteral("Second")));
+
+        panel.set_list->setCurrentRow(1);
+        QCOMPARE(window->result->lines,
+                 (QStringList{QStringLiteral("G"), QStringLiteral("Second")}));
+        window->chords.transpose_spin->setValue(2);
+        dialogs_.answers.push_back(std::nullopt);
+        click(window->save_button);
+        QCOMPARE(dialogs_.file_asks.last().request.file_name, QStringLiteral("Book_2_YAMAHA.txt"));
+
+        save_all_into_usb(*window);
+        QCOMPARE(usb_files(),
+                 (QStringList{QStringLiteral("Book_2_YAMAHA.txt"), QStringLiteral("One_YAMAHA.txt"),
+                              QStringLiteral("Three_YAMAHA.txt")}));
+        QCOMPARE(read_file(on_usb(QStringLiteral("Book_2_YAMAHA.txt"))),
+                 QByteArray("A\r\nSecond\r\n"));
+
+        panel.set_list->setCurrentRow(2);
+        click(panel.move_up_button);
+        const QString set_file = QDir(home_->path()).filePath(QStringLiteral("book set.txt"));
+        dialogs_.answers.push_back(set_file);
+        click(panel.save_set_button);
+        QCOMPARE(read_file(set_file), QByteArray("songs/Book.cho | song 1\n"
+                                                 "songs/Book.cho | song 3\n"
+                                                 "songs/Book.cho | transpose 2 | song 2\n"));
+
+        FakeDialogs other_dialogs;
+        LirovanApp other(other_dialogs);
+        other_dialogs.answers.push_back(set_file);
+        click(other.open_set_button);
+        QCOMPARE(labels_of(*other.set_list_panel->set_list),
+                 (QStringList{QStringLiteral("One"), QStringLiteral("Three"),
+                              QStringLiteral("Book.cho (2)  +2")}));
+        other.set_list_panel->set_list->setCurrentRow(2);
+        QCOMPARE(other.result->lines, (QStringList{QStringLiteral("A"), QStringLiteral("Second")}));
+        QVERIFY(other_dialogs.messages.isEmpty());
+    }
+
+    // A set list may name a song its file no longer holds: the others open, and it is named.
+    void a_song_a_file_no_longer_holds_is_named() {
+        const QString book = song(QStringLiteral("Book.cho"));
+        write_file_atomic(book, "{title: One}\n[C]First\n{ns}\n{title: Two}\n[G]Second\n");
+        const QString set_file = QDir(home_->path()).filePath(QStringLiteral("gig.txt"));
+        write_file_atomic(set_file, "songs/Book.cho | song 5\nsongs/Book.cho | song 2\n"
+                                    "songs/Plain.txt\n");
+        auto window = std::make_unique<LirovanApp>(dialogs_);
+        dialogs_.answers.push_back(set_file);
+        click(window->open_set_button);
+        QCOMPARE(labels_of(*window->set_list_panel->set_list),
+                 (QStringList{QStringLiteral("Two"), PLAIN}));
+        QCOMPARE(dialogs_.messages.size(), 1);
+        QVERIFY(dialogs_.messages[0].is_error);
+        QVERIFY2(dialogs_.messages[0].text.endsWith(QDir::toNativeSeparators(book) +
+                                                    QStringLiteral(": ") +
+                                                    nl(TextKey::set_song_missing).arg(5).arg(2)),
+                 qPrintable(dialogs_.messages[0].text));
+    }
+
     void songs_are_added_and_removed() {
         auto window = window_with_set({PLAIN, CAPO});
         SetListPanel& panel = *window->set_list_panel;

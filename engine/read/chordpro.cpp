@@ -444,7 +444,6 @@ public:
     ChordProSong convert(const QString& text);
 
 private:
-    void take_source_line(const QString& line);
     void take_line(const QString& line);
     void take_directive(const Directive& directive);
     void take_chorded(const QString& line);
@@ -488,29 +487,13 @@ private:
 ChordProSong Converter::convert(const QString& text) {
     // A form feed in the source ends a line, as cleaning has it; only {new_page} breaks a page.
     for (const QString& line : unify_line_ends(text).split(u'\n')) {
-        take_source_line(without_controls(line));
+        take_line(without_controls(line));
     }
     while (!out_.isEmpty() && out_.last().isEmpty()) {
         out_.removeLast();
     }
     song_.text = out_.join(u'\n');
     return song_;
-}
-
-// A directive that a line break was forgotten after ("{soc}[C]Hold on") is still a
-// directive: the line reads as the braces on a line of their own, then the rest.
-void Converter::take_source_line(const QString& line) {
-    QString rest = line;
-    for (;;) {
-        const QString bare = rest.trimmed();
-        const qsizetype end = bare.startsWith(u'{') ? opening_brace_end(bare) : -1;
-        if (end < 0 || end + 1 == bare.size()) {
-            take_line(rest);
-            return;
-        }
-        take_line(bare.first(end + 1));
-        rest = bare.sliced(end + 1).trimmed(); // the space that parted them is no indent
-    }
 }
 
 // A line of a chorus is kept as written, so that {chorus} reads it again with the
@@ -857,11 +840,31 @@ void Converter::drop(const QString& name) {
 
 // The songs of one file, each as its source lines: {new_song} starts the next. A song of
 // nothing but blank lines and file comments is none.
+// A directive that a line break was forgotten after ("{soc}[C]Hold on") is still a
+// directive: the line reads as the braces on a line of their own, then the rest.
+QStringList split_lines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : unify_line_ends(text).split(u'\n')) {
+        QString rest = line;
+        for (;;) {
+            const QString bare = rest.trimmed();
+            const qsizetype end = bare.startsWith(u'{') ? opening_brace_end(bare) : -1;
+            if (end < 0 || end + 1 == bare.size()) {
+                break;
+            }
+            lines.append(bare.first(end + 1));
+            rest = bare.sliced(end + 1).trimmed(); // the space that parted them is no indent
+        }
+        lines.append(rest);
+    }
+    return lines;
+}
+
 QStringList song_sources(const QString& text) {
     QStringList songs{QString()};
     bool has_text = false;
     QStringList parts;
-    for (const QString& line : unify_line_ends(text).split(u'\n')) {
+    for (const QString& line : split_lines(text)) {
         const QStringView bare = trimmed(line);
         const std::optional<Directive> directive = directive_of(bare);
         if (directive && is_new_song(*directive)) {

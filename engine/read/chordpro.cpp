@@ -444,6 +444,7 @@ public:
     ChordProSong convert(const QString& text);
 
 private:
+    ChordProSong convert_once(const QString& text);
     void take_line(const QString& line);
     void take_directive(const Directive& directive);
     void take_chorded(const QString& line);
@@ -484,7 +485,18 @@ private:
     QHash<QString, QString> metadata_;
 };
 
+// A substitution may name metadata the song states further down ("%{title}" in a comment
+// before {title}): a first reading gathers it all. Only songs with substitutions pay for it.
 ChordProSong Converter::convert(const QString& text) {
+    if (text.contains(QStringLiteral("%{"))) {
+        Converter gathering;
+        gathering.convert_once(text);
+        metadata_ = gathering.metadata_;
+    }
+    return convert_once(text);
+}
+
+ChordProSong Converter::convert_once(const QString& text) {
     // A form feed in the source ends a line, as cleaning has it; only {new_page} breaks a page.
     for (const QString& line : unify_line_ends(text).split(u'\n')) {
         take_line(without_controls(line));

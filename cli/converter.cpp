@@ -41,7 +41,7 @@ using Identity = platform::FileIdentity;
 
 class Conversion {
 public:
-    Conversion(const ConverterOptions& options, Console& console);
+    Conversion(const ConverterOptions& options, Console& console, const QStringList& set_names);
 
     // False when the file failed; its reason is then on standard error.
     bool convert(const QString& file);
@@ -93,8 +93,9 @@ private:
     std::optional<int> source_permissions_;
 };
 
-Conversion::Conversion(const ConverterOptions& options, Console& console)
-    : options_(options), console_(console), set_names_(set_output_file_names(options)) {
+Conversion::Conversion(const ConverterOptions& options, Console& console,
+                       const QStringList& set_names)
+    : options_(options), console_(console), set_names_(set_names) {
     if (options_.files.size() > 1 && !options_.json && options_.output.isEmpty()) {
         batch_.emplace();
     }
@@ -555,7 +556,9 @@ bool remove_earlier(const ConverterOptions& options, const QStringList& earlier,
 int convert_files(const ConverterOptions& options, Console& console) {
     // Decided before anything is written: a reordered set beside its earlier numbers would
     // have the keyboard list songs twice.
-    const QStringList earlier = earlier_numbered_files(options);
+    // Each song is read once for its title, before it is read to be converted.
+    const SetNaming naming = set_naming(options);
+    const QStringList earlier = earlier_numbered_files(options, naming);
     if (!earlier.isEmpty() && !options.replace_numbered) {
         print_error(console, native(options.output_dir),
                     QStringLiteral("holds numbered files an earlier run wrote for these songs: "
@@ -565,7 +568,7 @@ int convert_files(const ConverterOptions& options, Console& console) {
                         .arg(earlier.join(QStringLiteral(", "))));
         return EXIT_SOME_FAILED;
     }
-    Conversion conversion(options, console);
+    Conversion conversion(options, console, naming.names);
     bool all_converted = true;
     for (const QString& file : options.files) {
         all_converted = conversion.convert(file) && all_converted;

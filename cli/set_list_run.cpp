@@ -104,12 +104,16 @@ QStringList set_titles(const ConverterOptions& options) {
 
 } // namespace
 
-QStringList set_output_file_names(const ConverterOptions& options) {
-    return is_set_conversion(options) ? set_output_names(set_titles(options), options.number)
-                                      : QStringList{};
+SetNaming set_naming(const ConverterOptions& options) {
+    if (!is_set_conversion(options)) {
+        return {};
+    }
+    QStringList titles = set_titles(options);
+    QStringList names = set_output_names(titles, options.number);
+    return {std::move(titles), std::move(names)};
 }
 
-QStringList earlier_numbered_files(const ConverterOptions& options) {
+QStringList earlier_numbered_files(const ConverterOptions& options, const SetNaming& naming) {
     if (!options.number || options.output_dir.isEmpty()) {
         return {};
     }
@@ -117,8 +121,7 @@ QStringList earlier_numbered_files(const ConverterOptions& options) {
         QDir(options.output_dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     const QSet<platform::FileIdentity> read = read_by_this_run(options);
     QStringList earlier;
-    for (const QString& name :
-         earlier_numbered_outputs(present, set_titles(options), set_output_file_names(options))) {
+    for (const QString& name : earlier_numbered_outputs(present, naming.titles, naming.names)) {
         // Only a regular file: a link there may lead anywhere.
         const QString path = QDir(options.output_dir).filePath(name);
         const QFileInfo info(path);

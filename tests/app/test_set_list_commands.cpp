@@ -51,18 +51,6 @@ QByteArray default_output_of(const QString& name) {
     return "Closer\r\n";
 }
 
-QString nl(TextKey key) {
-    return text(Language::nl, key);
-}
-
-QStringList names_of(const QList<SetSong>& songs) {
-    QStringList names;
-    for (const SetSong& song : songs) {
-        names.append(QFileInfo(song.path).fileName());
-    }
-    return names;
-}
-
 } // namespace
 
 class TestSetListCommands : public QObject {

@@ -45,18 +45,6 @@ QByteArray source_of(const QString& name) {
     return "{title: Tag Along}\n{comment: Slower}\n[C]Follow me [G]home\n";
 }
 
-QString nl(TextKey key) {
-    return text(Language::nl, key);
-}
-
-QStringList names_of(const QList<SetSong>& songs) {
-    QStringList names;
-    for (const SetSong& song : songs) {
-        names.append(QFileInfo(song.path).fileName());
-    }
-    return names;
-}
-
 QStringList labels_of(const QListWidget& list) {
     QStringList labels;
     for (int row = 0; row < list.count(); ++row) {

@@ -623,6 +623,16 @@ void LirovanApp::_show_error(TextKey lead, const QString& reason) {
     dialogs_.error(this, tr(TextKey::title), tr(lead) + QLatin1Char('\n') + reason);
 }
 
+void LirovanApp::_show_failure(TextKey lead, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        _show_error(lead, failure_text(language, error));
+    } catch (...) {
+        _show_error(lead, QString());
+    }
+}
+
 void LirovanApp::_show_information(const QString& message) {
     dialogs_.information(this, tr(TextKey::title), message);
 }
@@ -645,13 +655,7 @@ void LirovanApp::save_settings() {
 }
 
 void LirovanApp::_remember_settings() {
-    try {
-        save_settings();
-    } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, failure_text(language, failure));
-    } catch (...) {
-        _show_error(TextKey::save_error, QString());
-    }
+    _succeeds(TextKey::save_error, [this] { save_settings(); });
 }
 
 PaginationOptions LirovanApp::options_for(const SongKey& key) const {
@@ -692,28 +696,27 @@ void LirovanApp::refresh_preview() {
     }
     const ControlValues values = _control_values();
     attempted_ = values;
-    try {
-        const PaginationOptions& options = values.pagination;
-        PaginationResult fresh = paginate_text(song.text, options);
-        suggested_notation = notation_hint(song.text, options);
-        _show_notation_hint();
-        const bool as_cp1252 = values.encoding != QStringLiteral("utf-8");
-        _show_key(); // before the capo line, which says which chords the pages show
-        show_capo(chords, fresh.capo, language);
-        _show_unmoved_note(fresh.unmoved);
-        const int lines = options.lines_per_page;
-        fill_preview(*preview->document(),
-                     preview_lines(fresh, lines, tr(TextKey::page), as_cp1252), preview_formats_);
-        display_view->set_pages(fresh.pages, lines, options.max_characters, as_cp1252);
-        preview->setAccessibleDescription(preview_description(language, &fresh, lines));
-        _show_left_out(options);
-        result = std::move(fresh);
-        shown_ = values;
-    } catch (const std::exception& failure) {
-        _show_error(TextKey::preview_error, failure_text(language, failure));
-    } catch (...) {
-        _show_error(TextKey::preview_error, QString());
-    }
+    _succeeds(TextKey::preview_error, [&] { _show_pages(values); });
+}
+
+// The pages of the song under these values, in the preview and the display view.
+void LirovanApp::_show_pages(const ControlValues& values) {
+    const PaginationOptions& options = values.pagination;
+    PaginationResult fresh = paginate_text(song.text, options);
+    suggested_notation = notation_hint(song.text, options);
+    _show_notation_hint();
+    const bool as_cp1252 = values.encoding != QStringLiteral("utf-8");
+    _show_key(); // before the capo line, which says which chords the pages show
+    show_capo(chords, fresh.capo, language);
+    _show_unmoved_note(fresh.unmoved);
+    const int lines = options.lines_per_page;
+    fill_preview(*preview->document(), preview_lines(fresh, lines, tr(TextKey::page), as_cp1252),
+                 preview_formats_);
+    display_view->set_pages(fresh.pages, lines, options.max_characters, as_cp1252);
+    preview->setAccessibleDescription(preview_description(language, &fresh, lines));
+    _show_left_out(options);
+    result = std::move(fresh);
+    shown_ = values;
 }
 
 void LirovanApp::toggle_chords() {
@@ -738,14 +741,8 @@ void LirovanApp::open_file() {
 
 void LirovanApp::open_path(const QString& path) {
     DecodedText decoded;
-    try {
-        // Every failure names the file; a file no song text could be is refused unread.
-        decoded = read_song_file(path);
-    } catch (const std::exception& failure) {
-        _show_error(TextKey::open_error, failure_text(language, failure));
-        return;
-    } catch (...) {
-        _show_error(TextKey::open_error, QString());
+    // Every failure names the file; a file no song text could be is refused unread.
+    if (!_succeeds(TextKey::open_error, [&] { decoded = read_song_file(path); })) {
         return;
     }
     // A new song starts in its own key; nothing of the last song's transposition carries over.
@@ -824,33 +821,32 @@ void LirovanApp::save_file() {
         return;
     }
     _remember_folder(&Settings::save_folder, QFileInfo(*chosen).path());
-    try {
-        // The success box says the source is unchanged; picking it in the dialog must not
-        // make that untrue.
-        if (same_file(*chosen, *source_path)) {
-            throw_file_error(FileFault::source_file, *chosen);
-        }
-        // Asked again just before the name is replaced, in case the source was moved there.
-        const auto source = platform::identity_of(*source_path);
-        write_file_atomic(
-            *chosen, encode_output(result->lines, *encoding), platform::LinkAtTarget::refuse,
-            [&](const platform::FileIdentity& existing) {
-                if (existing == source) {
-                    throw_file_error(FileFault::source_file, *chosen);
-                }
-            },
-            platform::permissions_of(*source_path));
-    } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, failure_text(language, failure));
-        return;
-    } catch (...) {
-        _show_error(TextKey::save_error, QString());
+    if (!_succeeds(TextKey::save_error, [&] { _write_song(*chosen, *encoding); })) {
         return;
     }
     _show_information(tr(TextKey::saved) + QLatin1Char('\n') + QDir::toNativeSeparators(*chosen) +
                       QStringLiteral("\n\n") + tr(TextKey::unchanged));
     // Only after the song's box: settings that cannot be written do not unsave the song.
     _remember_settings();
+}
+
+// The pages shown, written over target; never over the song's own file.
+void LirovanApp::_write_song(const QString& target, const QString& encoding) {
+    // The success box says the source is unchanged; picking it in the dialog must not
+    // make that untrue.
+    if (same_file(target, *source_path)) {
+        throw_file_error(FileFault::source_file, target);
+    }
+    // Asked again just before the name is replaced, in case the source was moved there.
+    const auto source = platform::identity_of(*source_path);
+    write_file_atomic(
+        target, encode_output(result->lines, encoding), platform::LinkAtTarget::refuse,
+        [&](const platform::FileIdentity& existing) {
+            if (existing == source) {
+                throw_file_error(FileFault::source_file, target);
+            }
+        },
+        platform::permissions_of(*source_path));
 }
 
 std::optional<QString> LirovanApp::_encoding_for_save() {
@@ -869,14 +865,11 @@ void LirovanApp::create_calibration() {
     if (!chosen) {
         return;
     }
-    try {
-        // The instrument's own code page, whatever the format list says.
-        write_file_atomic(*chosen, encode_output(calibration_lines(), QStringLiteral("cp1252")));
-    } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, failure_text(language, failure));
-        return;
-    } catch (...) {
-        _show_error(TextKey::save_error, QString());
+    // The instrument's own code page, whatever the format list says.
+    if (!_succeeds(TextKey::save_error, [&] {
+            write_file_atomic(*chosen,
+                              encode_output(calibration_lines(), QStringLiteral("cp1252")));
+        })) {
         return;
     }
     _show_information(tr(TextKey::cal_done) + QStringLiteral("\n\n") + tr(TextKey::cal_help));

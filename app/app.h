@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QUrl>
+#include <exception>
 #include <optional>
 
 class QCheckBox;
@@ -221,6 +222,20 @@ private:
     void _write_folders();
 
     void _show_error(TextKey lead, const QString& reason);
+    // Runs one step of a command; when it fails, a box led by lead says why, and the
+    // command stops there.
+    template <typename Step> bool _succeeds(TextKey lead, Step step) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            _show_failure(lead, std::current_exception());
+            return false;
+        }
+    }
+    void _show_failure(TextKey lead, const std::exception_ptr& failure);
+    void _show_pages(const ControlValues& values);
+    void _write_song(const QString& target, const QString& encoding);
     void _show_information(const QString& text);
     // save_settings, with a save_error box when the file cannot be written.
     void _remember_settings();

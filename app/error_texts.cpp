@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <new>
 
 namespace lirovan {
 
@@ -55,6 +56,9 @@ QString cause(Language language, const FileProblem& problem) {
 } // namespace
 
 QString failure_text(Language language, const std::exception& failure) {
+    if (dynamic_cast<const std::bad_alloc*>(&failure)) {
+        return text(language, TextKey::out_of_memory);
+    }
     if (const auto* error = dynamic_cast<const FileError*>(&failure)) {
         const FileProblem& problem = error->problem();
         return QDir::toNativeSeparators(problem.path) + QStringLiteral(": ") +

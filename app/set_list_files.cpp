@@ -119,19 +119,15 @@ void LirovanApp::save_set_list() {
         _show_error(TextKey::set_name_unwritable, unwritable.join(QLatin1Char('\n')));
         return;
     }
-    try {
-        // A set list written over one of its songs would cost the song.
-        for (const SetSong& song : songs) {
-            if (same_file(*chosen, song.path)) {
-                throw_file_error(FileFault::source_file, *chosen);
+    if (!_succeeds(TextKey::save_error, [&] {
+            // A set list written over one of its songs would cost the song.
+            for (const SetSong& song : songs) {
+                if (same_file(*chosen, song.path)) {
+                    throw_file_error(FileFault::source_file, *chosen);
+                }
             }
-        }
-        write_file_atomic(*chosen, set_list_text(entries_of(songs), folder).toUtf8());
-    } catch (const std::exception& failure) {
-        _show_error(TextKey::save_error, failure_text(language, failure));
-        return;
-    } catch (...) {
-        _show_error(TextKey::save_error, QString());
+            write_file_atomic(*chosen, set_list_text(entries_of(songs), folder).toUtf8());
+        })) {
         return;
     }
     set_list_panel->mark_saved();
@@ -150,15 +146,11 @@ void LirovanApp::open_set_list() {
     }
     _remember_folder(&Settings::set_list_folder, QFileInfo(*chosen).path());
     QList<SetEntry> entries;
-    try {
-        // Read as a song is, so that every fault has its words in the user's language.
-        const DecodedText decoded = read_song_file(*chosen, MAX_SET_FILE_BYTES);
-        entries = set_list_entries(decoded.text, QFileInfo(*chosen).path());
-    } catch (const std::exception& failure) {
-        _show_error(TextKey::set_open_error, failure_text(language, failure));
-        return;
-    } catch (...) {
-        _show_error(TextKey::set_open_error, QString());
+    if (!_succeeds(TextKey::set_open_error, [&] {
+            // Read as a song is, so that every fault has its words in the user's language.
+            const DecodedText decoded = read_song_file(*chosen, MAX_SET_FILE_BYTES);
+            entries = set_list_entries(decoded.text, QFileInfo(*chosen).path());
+        })) {
         return;
     }
     if (entries.isEmpty()) {

@@ -95,6 +95,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Setlist opgeslagen:"},
             {TextKey::set_open_error, "De setlist kon niet worden geopend:"},
             {TextKey::set_no_songs, "de setlist noemt geen enkel nummer"},
+            {TextKey::out_of_memory, "er is niet genoeg geheugen om dit te doen"},
             {TextKey::set_song_missing,
              "de setlist noemt nummer %1 van dit bestand, maar het bevat er %2"},
             {TextKey::stale_numbered, "Deze genummerde bestanden van een eerdere opslag van deze "
@@ -307,6 +308,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Set list saved:"},
             {TextKey::set_open_error, "The set list could not be opened:"},
             {TextKey::set_no_songs, "the set list names no song"},
+            {TextKey::out_of_memory, "there is not enough memory to do this"},
             {TextKey::set_song_missing, "the set list names song %1 of this file, but it holds %2"},
             {TextKey::stale_numbered,
              "These numbered files from an earlier save of this set list are still in the folder:"},
@@ -515,6 +517,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Setliste gespeichert:"},
             {TextKey::set_open_error, "Die Setliste konnte nicht geöffnet werden:"},
             {TextKey::set_no_songs, "die Setliste nennt keinen Song"},
+            {TextKey::out_of_memory, "dafür reicht der Arbeitsspeicher nicht"},
             {TextKey::set_song_missing,
              "die Setliste nennt Song %1 dieser Datei, sie enthält aber nur %2"},
             {TextKey::stale_numbered, "Diese nummerierten Dateien von einem früheren Speichern "
@@ -734,6 +737,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Liste de morceaux enregistrée :"},
             {TextKey::set_open_error, "Impossible d'ouvrir la liste de morceaux :"},
             {TextKey::set_no_songs, "la liste ne contient aucun morceau"},
+            {TextKey::out_of_memory, "la mémoire est insuffisante pour cette opération"},
             {TextKey::set_song_missing,
              "la liste indique le morceau %1 de ce fichier, qui n'en contient que %2"},
             {TextKey::stale_numbered, "Ces fichiers numérotés, issus d'un enregistrement précédent "
@@ -954,6 +958,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Lista de canciones guardada:"},
             {TextKey::set_open_error, "No se pudo abrir la lista de canciones:"},
             {TextKey::set_no_songs, "la lista no nombra ninguna canción"},
+            {TextKey::out_of_memory, "no hay memoria suficiente para hacer esto"},
             {TextKey::set_song_missing,
              "la lista indica la canción %1 de este archivo, pero solo contiene %2"},
             {TextKey::stale_numbered, "Estos archivos numerados de un guardado anterior de esta "
@@ -1168,6 +1173,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Scaletta salvata:"},
             {TextKey::set_open_error, "Impossibile aprire la scaletta:"},
             {TextKey::set_no_songs, "la scaletta non indica nessun brano"},
+            {TextKey::out_of_memory, "la memoria non basta per questa operazione"},
             {TextKey::set_song_missing,
              "la scaletta indica il brano %1 di questo file, che ne contiene solo %2"},
             {TextKey::stale_numbered, "Questi file numerati, di un salvataggio precedente di "
@@ -1383,6 +1389,7 @@ constexpr std::array<LanguageTexts, LANGUAGE_COUNT> LANGUAGES = {{
             {TextKey::set_saved, "Repertório salvo:"},
             {TextKey::set_open_error, "Não foi possível abrir o repertório:"},
             {TextKey::set_no_songs, "o repertório não indica nenhuma música"},
+            {TextKey::out_of_memory, "não há memória suficiente para fazer isso"},
             {TextKey::set_song_missing,
              "o repertório indica a música %1 deste arquivo, mas ele só tem %2"},
             {TextKey::stale_numbered, "Estes arquivos numerados, de um salvamento anterior deste "

@@ -72,6 +72,7 @@ enum class TextKey {
     set_saved,
     set_open_error,
     set_no_songs,
+    out_of_memory,
     set_song_missing, // %1 the song a set list names, %2 the songs its file holds
     stale_numbered,
     remove_stale,
@@ -175,7 +176,7 @@ enum class TextKey {
 };
 
 inline constexpr std::size_t LANGUAGE_COUNT = 7;
-inline constexpr std::size_t TEXT_KEY_COUNT = 158;
+inline constexpr std::size_t TEXT_KEY_COUNT = 159;
 
 // The window title before the language is known.
 inline const QString APP_NAME = QStringLiteral("Quorvel Text & Rovavaziv");

@@ -727,16 +727,22 @@ void LirovanApp::toggle_chords() {
 }
 
 void LirovanApp::open_file() {
+    const QStringList chosen = _choose_songs();
+    if (!chosen.isEmpty()) {
+        open_paths(chosen);
+    }
+}
+
+QStringList LirovanApp::_choose_songs() {
     FileRequest request;
     request.title = tr(TextKey::choose);
     request.filters = open_filters(language);
     request.directory = _start_folder(settings.open_folder);
     const QStringList chosen = dialogs_.open_file_names(this, request);
-    if (chosen.isEmpty()) {
-        return;
+    if (!chosen.isEmpty()) {
+        _remember_folder(&Settings::open_folder, QFileInfo(chosen.constFirst()).path());
     }
-    _remember_folder(&Settings::open_folder, QFileInfo(chosen.constFirst()).path());
-    open_paths(chosen);
+    return chosen;
 }
 
 void LirovanApp::open_path(const QString& path) {
@@ -746,16 +752,8 @@ void LirovanApp::open_path(const QString& path) {
         return;
     }
     // A new song starts in its own key; nothing of the last song's transposition carries over.
-    const QList<SetSong> songs = make_set_songs(path, decoded, {0, false, chords.chord_names()});
-    if (songs.size() > 1) {
-        // A file of several songs is a set of its own.
-        set_list_panel->set_songs(songs);
-        _show_set_song(0);
-        return;
-    }
-    // One song on its own is no set.
-    set_list_panel->clear();
-    _take_song(songs.constFirst());
+    // A file of several songs is a set of its own.
+    _show_songs(make_set_songs(path, decoded, {0, false, chords.chord_names()}));
 }
 
 void LirovanApp::_take_song(const SetSong& taken) {

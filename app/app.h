@@ -208,6 +208,12 @@ private:
     void _take_song(const SetSong& taken);
     // Several chosen files: those that can be read become the set list, or join it.
     void _open_set(const QStringList& paths, bool add);
+    // The songs the user picks in an open dialog; empty when the dialog was cancelled.
+    QStringList _choose_songs();
+    // One song in the panes on its own, several as a new set; none changes nothing.
+    void _show_songs(const QList<SetSong>& songs);
+    // The files that could not be opened, each with its reason.
+    void _report_unopened(const QStringList& failures);
     void _show_set_song(int index);
     QWidget* _build_set_list();
     // False when the user keeps an arranged set that is not saved.

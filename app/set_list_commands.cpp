@@ -79,16 +79,10 @@ void LirovanApp::open_paths(const QStringList& paths) {
 }
 
 void LirovanApp::add_songs() {
-    FileRequest request;
-    request.title = tr(TextKey::choose);
-    request.filters = open_filters(language);
-    request.directory = _start_folder(settings.open_folder);
-    const QStringList chosen = dialogs_.open_file_names(this, request);
-    if (chosen.isEmpty()) {
-        return;
+    const QStringList chosen = _choose_songs();
+    if (!chosen.isEmpty()) {
+        _open_set(chosen, true);
     }
-    _remember_folder(&Settings::open_folder, QFileInfo(chosen.constFirst()).path());
-    _open_set(chosen, true);
 }
 
 void LirovanApp::_open_set(const QStringList& paths, bool add) {
@@ -114,14 +108,25 @@ void LirovanApp::_open_set(const QStringList& paths, bool add) {
         }
         set_list_panel->add_songs(songs);
         _show_set_song(set_list_panel->current_index());
-    } else if (songs.size() == 1) {
+    } else {
         // As with one file: what cannot be read is not taken, and the earlier song stays.
+        _show_songs(songs);
+    }
+    _report_unopened(failures);
+}
+
+void LirovanApp::_show_songs(const QList<SetSong>& songs) {
+    if (songs.size() == 1) {
+        // One song on its own is no set.
         set_list_panel->clear();
         _take_song(songs.constFirst());
     } else if (songs.size() > 1) {
         set_list_panel->set_songs(songs);
         _show_set_song(0);
     }
+}
+
+void LirovanApp::_report_unopened(const QStringList& failures) {
     if (!failures.isEmpty()) {
         dialogs_.error(this, tr(TextKey::title),
                        tr(TextKey::open_failed_list) + QLatin1Char('\n') +

@@ -182,18 +182,8 @@ void LirovanApp::open_set_list() {
             failures.append(native(entry.path));
         }
     }
-    if (songs.size() == 1) {
-        set_list_panel->clear();
-        _take_song(songs.constFirst());
-    } else if (songs.size() > 1) {
-        set_list_panel->set_songs(songs);
-        _show_set_song(0);
-    }
-    if (!failures.isEmpty()) {
-        dialogs_.error(this, tr(TextKey::title),
-                       tr(TextKey::open_failed_list) + QLatin1Char('\n') +
-                           failures.join(QLatin1Char('\n')));
-    }
+    _show_songs(songs);
+    _report_unopened(failures);
 }
 
 } // namespace lirovan

@@ -374,10 +374,9 @@ BareToken bare_of(QStringView token) {
     while (start < end && TOKEN_EDGE_CHARACTERS.contains(token[start])) {
         ++start;
     }
-    while (end > start && TOKEN_EDGE_CHARACTERS.contains(token[end - 1])) {
-        --end;
-    }
-    while (end > start && TOKEN_DECORATION.contains(token[end - 1])) {
+    // In any order: "A,." and "A.," both end a list with a chord.
+    while (end > start && (TOKEN_EDGE_CHARACTERS.contains(token[end - 1]) ||
+                           TOKEN_DECORATION.contains(token[end - 1]))) {
         --end;
     }
     return BareToken{start, end};

@@ -111,9 +111,13 @@ void check_transposition(const QString& text) {
         return;
     }
     const int semitones = int(text.size() % 11) + 1;
+    const QString transposed = QStringLiteral("{transpose: %1}\n").arg(semitones) + text;
+    // Before a text that opens with {new_song}, the directive is a song of its own.
+    if (chordpro_songs(transposed).size() != chordpro_songs(text).size()) {
+        return;
+    }
     const ChordProSong plain = chordpro_to_text(text);
-    const ChordProSong moved =
-        chordpro_to_text(QStringLiteral("{transpose: %1}\n").arg(semitones) + text);
+    const ChordProSong moved = chordpro_to_text(transposed);
     check(moved.chords.size() == plain.chords.size(), "{transpose} changed the number of chords");
     for (qsizetype i = 0; i < plain.chords.size() && i < moved.chords.size(); ++i) {
         check(moved.chords[i] == moved_chord(plain.chords[i], semitones),

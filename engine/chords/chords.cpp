@@ -637,8 +637,26 @@ QString spelling_name(Spelling spelling) {
     return QStringLiteral("auto");
 }
 
+namespace {
+
+// An alteration straight after a plain root would read as the root's sign: B with b5 is
+// written B(b5), not Bb5. A parsed chord never has one there, so nothing read changes.
+QString written_rest(const NoteName& root, const QString& rest) {
+    if (!root.accidental.isEmpty() || rest.isEmpty() ||
+        !QStringView(u"b#\u266D\u266F").contains(rest[0])) {
+        return rest;
+    }
+    qsizetype end = 1;
+    while (end < rest.size() && rest[end].isDigit()) {
+        ++end;
+    }
+    return u'(' + rest.first(end) + u')' + rest.sliced(end);
+}
+
+} // namespace
+
 QString ChordName::text() const {
-    QString written = root.name + root.accidental + rest;
+    QString written = root.name + root.accidental + written_rest(root, rest);
     if (bass) {
         written += u'/' + bass->name + bass->accidental;
     }

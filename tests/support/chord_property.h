@@ -72,10 +72,20 @@ inline QString chord_fault(const ChordName& chord, QStringView moved, int semito
         }
         head = head.first(slash);
     }
-    if (!head.endsWith(chord.rest)) {
+    // After a root that lost its sign, a leading alteration is set apart: B(b5), not Bb5.
+    QString rest = chord.rest;
+    if (!head.endsWith(rest) && !rest.isEmpty() &&
+        QStringView(u"b#\u266D\u266F").contains(rest[0])) {
+        qsizetype end = 1;
+        while (end < rest.size() && rest[end].isDigit()) {
+            ++end;
+        }
+        rest = u'(' + rest.first(end) + u')' + rest.sliced(end);
+    }
+    if (!head.endsWith(rest)) {
         return QStringLiteral("the rest of the name changed");
     }
-    const QStringView root = head.first(head.size() - chord.rest.size());
+    const QStringView root = head.first(head.size() - rest.size());
     if (note_pitch(root, names, chord.root.kind) != moved_pitch(chord.root.pitch, semitones)) {
         return QStringLiteral("the root did not move by the semitones");
     }

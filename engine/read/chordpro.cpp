@@ -458,6 +458,8 @@ private:
     void skip_section(QStringView end, QStringView end_short);
     void repeat_chorus(const QString& value);
     void page_break();
+    bool ends_in_cue() const;
+    void set_apart_cues();
     void read_key(const Directive& directive);
     void read_capo(const Directive& directive);
     void drop(const QString& name);
@@ -738,6 +740,22 @@ void Converter::put(const QString& line, bool metadata) {
     out_.append(line);
 }
 
+// A cue written right above a section start ("{c: Chorus}" then "{soc}") labels the
+// section: it stands over the header, with the section's blank line above it.
+bool Converter::ends_in_cue() const {
+    return !out_.isEmpty() && out_.last().startsWith(COMMENT_MARK);
+}
+
+void Converter::set_apart_cues() {
+    qsizetype first = out_.size();
+    while (first > 0 && out_[first - 1].startsWith(COMMENT_MARK)) {
+        --first;
+    }
+    if (first > 0 && !out_[first - 1].isEmpty() && out_[first - 1] != PAGE_BREAK_LINE) {
+        out_.insert(first, QString());
+    }
+}
+
 // Title, subtitle and artist stand together, apart from the song under them.
 void Converter::put_metadata(const QString& value) {
     if (value.isEmpty()) {
@@ -749,7 +767,10 @@ void Converter::put_metadata(const QString& value) {
 
 void Converter::start_section(const SectionDirective& entry, const QString& value) {
     end_section();
-    separate_ = true;
+    separate_ = !ends_in_cue();
+    if (!separate_) {
+        set_apart_cues();
+    }
     const QString label = label_of(value, entry.section);
     const QString header = header_line(label.isEmpty() ? entry.word.toString() : label);
     put(header);

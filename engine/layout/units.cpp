@@ -56,11 +56,12 @@ void merge_opening_chord_block(LineTable& table) {
                       table.lines.begin() + std::ptrdiff_t(end));
 }
 
+// A cue under a chord line is no lyric of it: it belongs to what follows.
 bool forms_chord_pair(LineTable& table, std::size_t at) {
     const std::size_t next = at + 1;
     return table.is_chord(at) && next < table.lines.size() &&
            !trimmed(table.lines[next].view()).isEmpty() && !table.is_chord(next) &&
-           !table.lines[next].section();
+           !table.lines[next].section() && !table.lines[next].cue();
 }
 
 // Base units, and then a header takes the empty lines under it and the next unit, so that

@@ -251,6 +251,12 @@ bool is_header_line(QStringView line) {
     return close < 0 || !is_chord_line(line.sliced(1, close - 1));
 }
 
+// A line of nothing but chords and the bars and remarks a chord line holds; at least one
+// chord, as a separator of dashes is none.
+bool is_plain_chord_line(QStringView line) {
+    return is_chord_line(line) && !chords_of_line(line).isEmpty();
+}
+
 bool looks_like_chord(QStringView name) {
     return !name.isEmpty() && name.front() >= u'A' && name.front() <= u'G' && is_chord_line(name);
 }
@@ -447,6 +453,7 @@ private:
     void take_line(const QString& line);
     void take_directive(const Directive& directive);
     void take_chorded(const QString& line);
+    void take_plain_chord_line(const QString& line);
     void take_grid_row(const QString& line);
     void take_comment(const QString& value);
     void take_metadata(const Directive& directive);
@@ -594,6 +601,10 @@ void Converter::take_chorded(const QString& line) {
     }
     if (parsed.chords.isEmpty()) {
         const QString lyric = right_trimmed(parsed.pieces.first()).toString();
+        if (is_plain_chord_line(lyric)) {
+            take_plain_chord_line(lyric);
+            return;
+        }
         if (!trimmed(lyric).isEmpty() || trimmed(line).isEmpty()) {
             put(lyric);
         }
@@ -617,6 +628,20 @@ void Converter::take_chorded(const QString& line) {
     if (!trimmed(lyric).isEmpty()) {
         put(lyric);
     }
+}
+
+// A chord line written over its lyric, as chord sites write them, among inline chords: it
+// is a chord line all the same, so that it moves and hides with the others.
+void Converter::take_plain_chord_line(const QString& line) {
+    QString row = line;
+    const Shift shift = shifts_.isEmpty() ? Shift{} : shifts_.last();
+    if (reduced_semitones(shift.semitones) != 0) {
+        row = transpose_chord_line(row, reduced_semitones(shift.semitones), shift.spelling).text;
+    }
+    for (const ChordName& chord : chords_of_line(row)) {
+        song_.chords.append(chord.text());
+    }
+    put(CHORD_LINE_MARK + row);
 }
 
 // A grid row is a chord line of its own: its bars and beats stay, its chords move.

@@ -466,6 +466,7 @@ private:
     void repeat_chorus(const QString& value);
     void page_break();
     bool ends_in_cue() const;
+    void drop_cue_naming(const QString& name);
     void set_apart_cues();
     void read_key(const Directive& directive);
     void read_capo(const Directive& directive);
@@ -781,6 +782,24 @@ void Converter::set_apart_cues() {
     }
 }
 
+// A cue right above a section that only names it ("{c: Chorus:}" over "{soc}") would show
+// the name twice, on a display that has few lines: the header says it.
+void Converter::drop_cue_naming(const QString& name) {
+    if (!ends_in_cue()) {
+        return;
+    }
+    QStringView cue = QStringView(out_.last()).sliced(1); // the mark
+    if (cue.startsWith(u"* ")) {
+        cue = cue.sliced(2);
+    }
+    while (!cue.isEmpty() && (cue.back() == u':' || is_space(cue.back()))) {
+        cue.chop(1);
+    }
+    if (cue.compare(name, Qt::CaseInsensitive) == 0) {
+        out_.removeLast();
+    }
+}
+
 // Title, subtitle and artist stand together, apart from the song under them.
 void Converter::put_metadata(const QString& value) {
     if (value.isEmpty()) {
@@ -792,12 +811,14 @@ void Converter::put_metadata(const QString& value) {
 
 void Converter::start_section(const SectionDirective& entry, const QString& value) {
     end_section();
+    const QString label = label_of(value, entry.section);
+    const QString name = label.isEmpty() ? entry.word.toString() : label;
+    drop_cue_naming(name);
     separate_ = !ends_in_cue();
     if (!separate_) {
         set_apart_cues();
     }
-    const QString label = label_of(value, entry.section);
-    const QString header = header_line(label.isEmpty() ? entry.word.toString() : label);
+    const QString header = header_line(name);
     put(header);
     section_ = entry.section;
     if (section_ == Section::chorus) {

@@ -134,6 +134,34 @@ qsizetype opening_brace_end(QStringView bare) {
     return -1;
 }
 
+// Where the brace group that ends a trimmed line opens, counting braces within it, or -1.
+qsizetype closing_brace_start(QStringView bare) {
+    int depth = 0;
+    for (qsizetype i = bare.size() - 1; i >= 0; --i) {
+        if (bare[i] == u'}') {
+            ++depth;
+        } else if (bare[i] == u'{' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// A directive that a line break was forgotten before ("you were {c: twice}"): a name and
+// its colon, which braces in a lyric do not hold. Where it opens, or -1.
+qsizetype trailing_directive_start(QStringView bare) {
+    const qsizetype start = bare.endsWith(u'}') ? closing_brace_start(bare) : -1;
+    if (start <= 0) {
+        return -1;
+    }
+    const QStringView group = bare.sliced(start + 1);
+    qsizetype end = 0;
+    while (end < group.size() && is_name_char(group[end])) {
+        ++end;
+    }
+    return end > 0 && end < group.size() && group[end] == u':' ? start : -1;
+}
+
 // "{+pdf.margintop: 100}": a setting of a formatter; its name up to a colon or a space.
 std::optional<QString> setting_of(QStringView line) {
     if (line.size() < 3 || !line.startsWith(u"{+") || line.back() != u'}') {
@@ -908,7 +936,8 @@ void Converter::drop(const QString& name) {
 // The songs of one file, each as its source lines: {new_song} starts the next. A song of
 // nothing but blank lines and file comments is none.
 // A directive that a line break was forgotten after ("{soc}[C]Hold on") is still a
-// directive: the line reads as the braces on a line of their own, then the rest.
+// directive: the line reads as the braces on a line of their own, then the rest; so is one
+// a break was forgotten before, after the text.
 QStringList split_lines(const QString& text) {
     QStringList lines;
     for (const QString& line : unify_line_ends(text).split(u'\n')) {
@@ -922,7 +951,14 @@ QStringList split_lines(const QString& text) {
             lines.append(bare.first(end + 1));
             rest = bare.sliced(end + 1).trimmed(); // the space that parted them is no indent
         }
-        lines.append(rest);
+        const QStringView kept = right_trimmed(rest);
+        const qsizetype start = trailing_directive_start(kept);
+        if (start > 0) {
+            lines.append(right_trimmed(kept.first(start)).toString());
+            lines.append(kept.sliced(start).toString());
+        } else {
+            lines.append(rest);
+        }
     }
     return lines;
 }

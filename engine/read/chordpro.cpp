@@ -588,7 +588,9 @@ QString Converter::moved(const QString& chord, bool annotation) const {
         return chord;
     }
     const std::optional<ChordName> name = read_chord(chord);
-    return name ? transpose_chord(*name, semitones, shift.spelling).text() : chord;
+    // Not one chord: perhaps several joined by dashes ("D-Dsus"), which the line moves.
+    return name ? transpose_chord(*name, semitones, shift.spelling).text()
+                : transpose_chord_line(chord, semitones, shift.spelling).text;
 }
 
 QString Converter::metadata(const QString& name) const {

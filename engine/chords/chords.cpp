@@ -383,16 +383,49 @@ BareToken bare_of(QStringView token) {
 }
 
 // The token with its chord moved; other tokens come back unchanged.
+// "D-Dsus": chords played one after the other, written as one token joined by dashes.
+// Nothing when a part is no chord.
+std::optional<QList<ChordName>> chord_run(QStringView run, ChordNames names) {
+    if (!run.contains(u'-')) {
+        return std::nullopt;
+    }
+    QList<ChordName> chords;
+    for (const QStringView part : run.split(u'-')) {
+        std::optional<ChordName> chord = read_chord(part, names);
+        if (!chord) {
+            return std::nullopt;
+        }
+        chords.append(std::move(*chord));
+    }
+    return chords;
+}
+
+// Each chord of a run moves.
+std::optional<QString> moved_run(QStringView run, int semitones, const ChordWriting& writing,
+                                 ChordNames names) {
+    const std::optional<QList<ChordName>> chords = chord_run(run, names);
+    if (!chords) {
+        return std::nullopt;
+    }
+    QStringList moved;
+    for (const ChordName& chord : *chords) {
+        moved.append(move_chord(chord, semitones, writing).text());
+    }
+    return moved.join(u'-');
+}
+
 QString moved_token(QStringView token, int semitones, const ChordWriting& writing,
                     ChordNames names) {
     const BareToken bare = bare_of(token);
-    const std::optional<ChordName> chord =
-        read_chord(token.sliced(bare.start, bare.end - bare.start), names);
-    if (!chord) {
+    const QStringView name = token.sliced(bare.start, bare.end - bare.start);
+    const std::optional<ChordName> chord = read_chord(name, names);
+    const std::optional<QString> moved =
+        chord ? std::optional<QString>(move_chord(*chord, semitones, writing).text())
+              : moved_run(name, semitones, writing, names);
+    if (!moved) {
         return token.toString();
     }
-    return token.first(bare.start).toString() + move_chord(*chord, semitones, writing).text() +
-           token.sliced(bare.end).toString();
+    return token.first(bare.start).toString() + *moved + token.sliced(bare.end).toString();
 }
 
 bool is_word_end(QStringView text, qsizetype at) {
@@ -920,9 +953,11 @@ QList<ChordName> chords_of_line(QStringView line, ChordNames names) {
     QList<ChordName> chords;
     for (const Token& token : tokens_of(line)) {
         const BareToken bare = bare_of(token.text);
-        if (std::optional<ChordName> chord =
-                read_chord(token.text.sliced(bare.start, bare.end - bare.start), names)) {
+        const QStringView name = token.text.sliced(bare.start, bare.end - bare.start);
+        if (std::optional<ChordName> chord = read_chord(name, names)) {
             chords.append(std::move(*chord));
+        } else if (const std::optional<QList<ChordName>> run = chord_run(name, names)) {
+            chords.append(*run);
         }
     }
     return chords;

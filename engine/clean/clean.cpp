@@ -703,7 +703,8 @@ void take_stated_lines(LineTable& table, const QString& text, bool normalize_sma
         const qsizetype line_end = blocks::find_line_feed(all.utf16(), start, all.size(), has_tab);
         QStringView raw = all.sliced(start, line_end - start);
         start = line_end + 1;
-        if (raw.startsWith(COMMENT_MARK)) {
+        const bool cue = raw.startsWith(COMMENT_MARK);
+        if (cue) {
             if (!show_comments) {
                 continue;
             }
@@ -718,7 +719,8 @@ void take_stated_lines(LineTable& table, const QString& text, bool normalize_sma
         }
         last_blank = blank;
         table.append(copied ? table.own_copy(kept) : kept,
-                     blank ? std::uint8_t(Line::CLASSIFIED) : flags);
+                     blank ? std::uint8_t(Line::CLASSIFIED)
+                           : std::uint8_t(flags | (cue ? Line::CUE : 0)));
     }
     if (!table.lines.empty() && last_blank) {
         table.lines.pop_back();

@@ -34,6 +34,7 @@ struct Line {
         CHORD = 2,      // is_chord_line holds
         CLASSIFIED = 4, // CHORD has been judged (SECTION always is)
         UNMOVED = 8,    // looks like chords, but the line rule left it out of a transposition
+        CUE = 16,       // a stated song's comment: a cue for what follows it
     };
 
     const QChar* text = nullptr;
@@ -42,6 +43,7 @@ struct Line {
 
     QStringView view() const { return QStringView(text, size); }
     bool section() const { return (flags & SECTION) != 0; }
+    bool cue() const { return (flags & CUE) != 0; }
 };
 
 class LineTable {

@@ -56,15 +56,17 @@ void merge_opening_chord_block(LineTable& table) {
                       table.lines.begin() + std::ptrdiff_t(end));
 }
 
+// A cue under a chord line is no lyric of it: it belongs to what follows.
 bool forms_chord_pair(LineTable& table, std::size_t at) {
     const std::size_t next = at + 1;
     return table.is_chord(at) && next < table.lines.size() &&
            !trimmed(table.lines[next].view()).isEmpty() && !table.is_chord(next) &&
-           !table.lines[next].section();
+           !table.lines[next].section() && !table.lines[next].cue();
 }
 
 // Base units, and then a header takes the empty lines under it and the next unit, so that
-// it never ends a page alone; both in one walk, as a header only looks ahead.
+// it never ends a page alone, as a cue takes the lines right under it; all in one walk, as a
+// header and a cue only look ahead.
 void form_units(LineTable& table, GroupedLines& grouped) {
     const auto next_base = [&](std::size_t at) -> std::uint32_t {
         const bool pair = forms_chord_pair(table, at);
@@ -83,21 +85,34 @@ void form_units(LineTable& table, GroupedLines& grouped) {
     if (grouped.parts) {
         grouped.parts->reserve(qsizetype(table.lines.size())); // one part per line
     }
+    const auto take_header = [&](UnitSpan& unit, std::size_t& at) {
+        while (at < table.lines.size() && table.lines[at].size == 0 && next_base(at) == 1) {
+            ++unit.size;
+            ++at;
+        }
+        if (at < table.lines.size()) {
+            const std::uint32_t size = next_base(at);
+            unit.size += size;
+            at += size;
+        }
+    };
     std::size_t at = 0;
     while (at < table.lines.size()) {
         UnitSpan unit{std::uint32_t(at), next_base(at)};
-        const bool header = unit.size == 1 && table.lines[at].section();
+        bool header = unit.size == 1 && table.lines[at].section();
+        bool cue = unit.size == 1 && table.lines[at].cue();
         at += unit.size;
+        // A cue written right above a line ("* Verse 2", or "* Chorus" over its header) is
+        // read with what it announces: it stays with it, and with a header's lines too.
+        while (cue && at < table.lines.size() && table.lines[at].size != 0) {
+            const std::uint32_t size = next_base(at);
+            header = size == 1 && table.lines[at].section();
+            cue = size == 1 && table.lines[at].cue();
+            unit.size += size;
+            at += size;
+        }
         if (header) {
-            while (at < table.lines.size() && table.lines[at].size == 0 && next_base(at) == 1) {
-                ++unit.size;
-                ++at;
-            }
-            if (at < table.lines.size()) {
-                const std::uint32_t size = next_base(at);
-                unit.size += size;
-                at += size;
-            }
+            take_header(unit, at);
         }
         grouped.units.push_back(unit);
     }

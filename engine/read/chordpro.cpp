@@ -134,6 +134,34 @@ qsizetype opening_brace_end(QStringView bare) {
     return -1;
 }
 
+// Where the brace group that ends a trimmed line opens, counting braces within it, or -1.
+qsizetype closing_brace_start(QStringView bare) {
+    int depth = 0;
+    for (qsizetype i = bare.size() - 1; i >= 0; --i) {
+        if (bare[i] == u'}') {
+            ++depth;
+        } else if (bare[i] == u'{' && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// A directive that a line break was forgotten before ("you were {c: twice}"): a name and
+// its colon, which braces in a lyric do not hold. Where it opens, or -1.
+qsizetype trailing_directive_start(QStringView bare) {
+    const qsizetype start = bare.endsWith(u'}') ? closing_brace_start(bare) : -1;
+    if (start <= 0) {
+        return -1;
+    }
+    const QStringView group = bare.sliced(start + 1);
+    qsizetype end = 0;
+    while (end < group.size() && is_name_char(group[end])) {
+        ++end;
+    }
+    return end > 0 && end < group.size() && group[end] == u':' ? start : -1;
+}
+
 // "{+pdf.margintop: 100}": a setting of a formatter; its name up to a colon or a space.
 std::optional<QString> setting_of(QStringView line) {
     if (line.size() < 3 || !line.startsWith(u"{+") || line.back() != u'}') {
@@ -249,6 +277,12 @@ bool is_header_line(QStringView line) {
     }
     const qsizetype close = line.indexOf(u']');
     return close < 0 || !is_chord_line(line.sliced(1, close - 1));
+}
+
+// A line of nothing but chords and the bars and remarks a chord line holds; at least one
+// chord, as a separator of dashes is none.
+bool is_plain_chord_line(QStringView line) {
+    return is_chord_line(line) && !chords_of_line(line).isEmpty();
 }
 
 bool looks_like_chord(QStringView name) {
@@ -448,6 +482,7 @@ private:
     void take_line(const QString& line);
     void take_directive(const Directive& directive);
     void take_chorded(const QString& line);
+    void take_plain_chord_line(const QString& line);
     void take_grid_row(const QString& line);
     void take_comment(const QString& value);
     void take_metadata(const Directive& directive);
@@ -459,6 +494,9 @@ private:
     void skip_section(QStringView end, QStringView end_short);
     void repeat_chorus(const QString& value);
     void page_break();
+    bool ends_in_cue() const;
+    void drop_cue_naming(const QString& name);
+    void set_apart_cues();
     void read_key(const Directive& directive);
     void read_capo(const Directive& directive);
     void drop(const QString& name);
@@ -562,7 +600,9 @@ QString Converter::moved(const QString& chord, bool annotation) const {
         return chord;
     }
     const std::optional<ChordName> name = read_chord(chord);
-    return name ? transpose_chord(*name, semitones, shift.spelling).text() : chord;
+    // Not one chord: perhaps several joined by dashes ("D-Dsus"), which the line moves.
+    return name ? transpose_chord(*name, semitones, shift.spelling).text()
+                : transpose_chord_line(chord, semitones, shift.spelling).text;
 }
 
 QString Converter::metadata(const QString& name) const {
@@ -604,6 +644,10 @@ void Converter::take_chorded(const QString& line) {
     }
     if (parsed.chords.isEmpty()) {
         const QString lyric = right_trimmed(parsed.pieces.first()).toString();
+        if (is_plain_chord_line(lyric)) {
+            take_plain_chord_line(lyric);
+            return;
+        }
         if (!trimmed(lyric).isEmpty() || trimmed(line).isEmpty()) {
             put(lyric);
         }
@@ -627,6 +671,20 @@ void Converter::take_chorded(const QString& line) {
     if (!trimmed(lyric).isEmpty()) {
         put(lyric);
     }
+}
+
+// A chord line written over its lyric, as chord sites write them, among inline chords: it
+// is a chord line all the same, so that it moves and hides with the others.
+void Converter::take_plain_chord_line(const QString& line) {
+    QString row = line;
+    const Shift shift = shifts_.isEmpty() ? Shift{} : shifts_.last();
+    if (reduced_semitones(shift.semitones) != 0) {
+        row = transpose_chord_line(row, reduced_semitones(shift.semitones), shift.spelling).text;
+    }
+    for (const ChordName& chord : chords_of_line(row)) {
+        song_.chords.append(chord.text());
+    }
+    put(CHORD_LINE_MARK + row);
 }
 
 // A grid row is a chord line of its own: its bars and beats stay, its chords move.
@@ -750,6 +808,40 @@ void Converter::put(const QString& line, bool metadata) {
     out_.append(line);
 }
 
+// A cue written right above a section start ("{c: Chorus}" then "{soc}") labels the
+// section: it stands over the header, with the section's blank line above it.
+bool Converter::ends_in_cue() const {
+    return !out_.isEmpty() && out_.last().startsWith(COMMENT_MARK);
+}
+
+void Converter::set_apart_cues() {
+    qsizetype first = out_.size();
+    while (first > 0 && out_[first - 1].startsWith(COMMENT_MARK)) {
+        --first;
+    }
+    if (first > 0 && !out_[first - 1].isEmpty() && out_[first - 1] != PAGE_BREAK_LINE) {
+        out_.insert(first, QString());
+    }
+}
+
+// A cue right above a section that only names it ("{c: Chorus:}" over "{soc}") would show
+// the name twice, on a display that has few lines: the header says it.
+void Converter::drop_cue_naming(const QString& name) {
+    if (!ends_in_cue()) {
+        return;
+    }
+    QStringView cue = QStringView(out_.last()).sliced(1); // the mark
+    if (cue.startsWith(u"* ")) {
+        cue = cue.sliced(2);
+    }
+    while (!cue.isEmpty() && (cue.back() == u':' || is_space(cue.back()))) {
+        cue.chop(1);
+    }
+    if (cue.compare(name, Qt::CaseInsensitive) == 0) {
+        out_.removeLast();
+    }
+}
+
 // Title, subtitle and artist stand together, apart from the song under them.
 void Converter::put_metadata(const QString& value) {
     if (value.isEmpty()) {
@@ -761,9 +853,14 @@ void Converter::put_metadata(const QString& value) {
 
 void Converter::start_section(const SectionDirective& entry, const QString& value) {
     end_section();
-    separate_ = true;
     const QString label = label_of(value, entry.section);
-    const QString header = header_line(label.isEmpty() ? entry.word.toString() : label);
+    const QString name = label.isEmpty() ? entry.word.toString() : label;
+    drop_cue_naming(name);
+    separate_ = !ends_in_cue();
+    if (!separate_) {
+        set_apart_cues();
+    }
+    const QString header = header_line(name);
     put(header);
     section_ = entry.section;
     if (section_ == Section::chorus) {
@@ -853,7 +950,8 @@ void Converter::drop(const QString& name) {
 // The songs of one file, each as its source lines: {new_song} starts the next. A song of
 // nothing but blank lines and file comments is none.
 // A directive that a line break was forgotten after ("{soc}[C]Hold on") is still a
-// directive: the line reads as the braces on a line of their own, then the rest.
+// directive: the line reads as the braces on a line of their own, then the rest; so is one
+// a break was forgotten before, after the text.
 QStringList split_lines(const QString& text) {
     QStringList lines;
     for (const QString& line : unify_line_ends(text).split(u'\n')) {
@@ -867,7 +965,14 @@ QStringList split_lines(const QString& text) {
             lines.append(bare.first(end + 1));
             rest = bare.sliced(end + 1).trimmed(); // the space that parted them is no indent
         }
-        lines.append(rest);
+        const QStringView kept = right_trimmed(rest);
+        const qsizetype start = trailing_directive_start(kept);
+        if (start > 0) {
+            lines.append(right_trimmed(kept.first(start)).toString());
+            lines.append(kept.sliced(start).toString());
+        } else {
+            lines.append(rest);
+        }
     }
     return lines;
 }

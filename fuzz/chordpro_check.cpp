@@ -93,13 +93,32 @@ void check_result(const PaginationResult& result, int lines_per_page, int max_ch
 }
 
 // A chord as the reader reads a bracketed one: the letters with their looser forms, else
-// the Latin syllables.
-QString moved_chord(const QString& chord, int semitones) {
+// the Latin syllables; nothing when it is neither.
+std::optional<QString> moved_name(QStringView chord, int semitones) {
     std::optional<ChordName> name = parse_chord(chord, ChordNames::letters_extended);
     if (!name) {
         name = parse_chord(chord, ChordNames::latin);
     }
-    return name ? transpose_chord(*name, semitones, Spelling::sharps).text() : chord;
+    if (!name) {
+        return std::nullopt;
+    }
+    return transpose_chord(*name, semitones, Spelling::sharps).text();
+}
+
+// A run of chords joined by dashes ("D-Dsus") moves each of them.
+QString moved_chord(const QString& chord, int semitones) {
+    if (const std::optional<QString> moved = moved_name(chord, semitones)) {
+        return *moved;
+    }
+    QStringList parts;
+    for (const QStringView part : QStringView(chord).split(u'-')) {
+        const std::optional<QString> moved = moved_name(part, semitones);
+        if (!moved) {
+            return chord;
+        }
+        parts.append(*moved);
+    }
+    return parts.join(u'-');
 }
 
 // {transpose: N} at the top moves every chord of the first song by N semitones, written with

@@ -64,8 +64,10 @@ struct Pitches {
 QList<Pitches> pitches_of(QStringView line, ChordNames names, QStringList& others) {
     QList<Pitches> pitches;
     for_each_word(line, [&](QStringView token) {
-        if (const std::optional<ChordName> chord = read_chord(bare_token(token), names)) {
-            pitches.append({chord->root.pitch, chord->bass ? chord->bass->pitch : -1});
+        if (const auto chords = test::chords_of_token(bare_token(token), names)) {
+            for (const ChordName& chord : *chords) {
+                pitches.append({chord.root.pitch, chord.bass ? chord.bass->pitch : -1});
+            }
         } else {
             others.append(token.toString());
         }

@@ -92,6 +92,43 @@ inline QString chord_fault(const ChordName& chord, QStringView moved, int semito
     return {};
 }
 
+// The chord a token names, or the chords of a run joined by dashes ("D-Dsus"), played one
+// after the other; nothing when it is neither.
+inline std::optional<QList<ChordName>> chords_of_token(QStringView name, ChordNames names) {
+    if (const std::optional<ChordName> chord = read_chord(name, names)) {
+        return QList<ChordName>{*chord};
+    }
+    if (!name.contains(u'-')) {
+        return std::nullopt;
+    }
+    QList<ChordName> chords;
+    for (const QStringView part : name.split(u'-')) {
+        const std::optional<ChordName> chord = read_chord(part, names);
+        if (!chord) {
+            return std::nullopt;
+        }
+        chords.append(*chord);
+    }
+    return chords;
+}
+
+// Empty when every chord of a run moved as promised, each part in its place.
+inline QString run_fault(const QList<ChordName>& chords, QStringView moved, int semitones,
+                         ChordNames names) {
+    const QList<QStringView> parts =
+        chords.size() == 1 ? QList<QStringView>{moved} : moved.split(u'-');
+    if (parts.size() != chords.size()) {
+        return QStringLiteral("a run of chords lost or gained a chord");
+    }
+    for (qsizetype i = 0; i < chords.size(); ++i) {
+        if (const QString fault = chord_fault(chords[i], parts[i], semitones, names);
+            !fault.isEmpty()) {
+            return fault;
+        }
+    }
+    return {};
+}
+
 // Empty when moved is line moved by the semitones as promised, else what broke.
 inline QString transposition_fault(QStringView line, QStringView moved, int semitones,
                                    ChordNames names) {
@@ -112,8 +149,8 @@ inline QString transposition_fault(QStringView line, QStringView moved, int semi
         qsizetype moved_start = 0;
         const QStringView name = chord_part(before[i].text, start);
         const QStringView moved_name = chord_part(after[i].text, moved_start);
-        const std::optional<ChordName> chord = read_chord(name, names);
-        if (!chord) {
+        const std::optional<QList<ChordName>> chords = chords_of_token(name, names);
+        if (!chords) {
             if (after[i].text != before[i].text) {
                 return QStringLiteral("a token that is no chord changed");
             }
@@ -124,7 +161,7 @@ inline QString transposition_fault(QStringView line, QStringView moved, int semi
                 after[i].text.sliced(moved_start + moved_name.size())) {
             return QStringLiteral("the marks around a chord changed");
         }
-        if (const QString fault = chord_fault(*chord, moved_name, semitones, names);
+        if (const QString fault = run_fault(*chords, moved_name, semitones, names);
             !fault.isEmpty()) {
             return fault;
         }

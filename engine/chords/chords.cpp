@@ -750,6 +750,11 @@ NoteName spell_note(int pitch, Spelling spelling, const NoteName& like) {
     return note;
 }
 
+std::optional<QString> transpose_chord_run(QStringView run, int semitones, Spelling spelling,
+                                           ChordNames names) {
+    return moved_run(run, semitones, ChordWriting{spelling, {}}, names);
+}
+
 ChordName transpose_chord(const ChordName& chord, int semitones, Spelling spelling) {
     ChordName moved = chord;
     moved.root = spell_note(chord.root.pitch + semitones, spelling, chord.root);

@@ -77,6 +77,11 @@ NoteName spell_note(int pitch, Spelling spelling, const NoteName& like);
 // Root and bass moved by semitones; the rest stays exactly as written.
 ChordName transpose_chord(const ChordName& chord, int semitones, Spelling spelling);
 
+// Chords played one after the other, joined by dashes ("D-Dsus"), each moved as
+// transpose_chord moves it; nothing when a part is no chord.
+std::optional<QString> transpose_chord_run(QStringView run, int semitones, Spelling spelling,
+                                           ChordNames names = ChordNames::letters);
+
 // Sharps or flats for a key: flats for F, Bb, Eb, Ab, Db and their relative minors; the key
 // of six signs is F# (D# minor), not Gb.
 Spelling spelling_for_key(int key_pitch, bool minor);

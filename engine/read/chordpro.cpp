@@ -599,10 +599,12 @@ QString Converter::moved(const QString& chord, bool annotation) const {
     if (annotation || semitones == 0) {
         return chord;
     }
-    const std::optional<ChordName> name = read_chord(chord);
-    // Not one chord: perhaps several joined by dashes ("D-Dsus"), which the line moves.
-    return name ? transpose_chord(*name, semitones, shift.spelling).text()
-                : transpose_chord_line(chord, semitones, shift.spelling).text;
+    if (const std::optional<ChordName> name = read_chord(chord)) {
+        return transpose_chord(*name, semitones, shift.spelling).text();
+    }
+    // Not one chord: perhaps several joined by dashes ("D-Dsus"); anything else, such as a
+    // bracket of several words ("[G D]"), stays as written.
+    return transpose_chord_run(chord, semitones, shift.spelling).value_or(chord);
 }
 
 QString Converter::metadata(const QString& name) const {

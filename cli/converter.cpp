@@ -222,7 +222,7 @@ void Conversion::write_target(const QString& file, const QString& target, const 
         refuse_if_taken(target, existing);
     };
     if (batch_) {
-        batch_->add(target, bytes, platform::LinkAtTarget::refuse, before, source_permissions_);
+        batch_->add(target, bytes, before, source_permissions_);
         batched_.append({file, target});
         return;
     }

@@ -198,7 +198,7 @@ void TestPlatform::a_batch_replaces_each_file_and_refuses_only_its_own() {
 
     ReplaceBatch batch;
     batch.add(targets[0], "new");
-    batch.add(targets[1], "new kept", LinkAtTarget::refuse,
+    batch.add(targets[1], "new kept",
               [&](const FileIdentity&) { throw_file_error(FileFault::source_file, kept); });
     batch.add(targets[2], "new replaced");
     QCOMPARE(batch.size(), std::size_t(3));

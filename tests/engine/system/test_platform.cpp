@@ -13,6 +13,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -38,8 +39,11 @@ private slots:
     // rather than over the test framework's crash handler.
     void partial_file_is_removed_by_a_signal_data();
     void partial_file_is_removed_by_a_signal();
+    void a_batchs_partial_files_are_removed_by_a_signal_data();
     void a_batchs_partial_files_are_removed_by_a_signal();
     void a_batch_replaces_each_file_and_refuses_only_its_own();
+    void a_batch_stays_in_the_folder_it_opened_data();
+    void a_batch_stays_in_the_folder_it_opened();
     void names_round_trip_data();
     void names_round_trip();
     void partial_file_is_hidden_and_ours();
@@ -65,6 +69,37 @@ void write_bytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// What happens to a batch's folder while the batch is being written.
+enum class FolderSwap { none, renamed_away, replaced_by_a_link };
+
+// A folder "out" in dir and a folder "elsewhere" beside it.
+void make_batch_folders(const QTemporaryDir& dir) {
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+}
+
+enum class Swapped { yes, not_moved, no_link };
+
+// "out" moved to "moved"; for a link, "out" then leads to "elsewhere".
+Swapped swap_folder(const QTemporaryDir& dir, FolderSwap swap) {
+    if (swap == FolderSwap::none) {
+        return Swapped::yes;
+    }
+    if (!QDir(dir.path()).rename(QStringLiteral("out"), QStringLiteral("moved"))) {
+        return Swapped::not_moved;
+    }
+    const bool linked = swap != FolderSwap::replaced_by_a_link ||
+                        lirovan::test::make_symbolic_link(dir.filePath(QStringLiteral("elsewhere")),
+                                                          dir.filePath(QStringLiteral("out"))) ==
+                            lirovan::test::LinkMade::yes;
+    return linked ? Swapped::yes : Swapped::no_link;
 }
 
 // Text with carried bytes: each byte b stands as U+DC00 + b.
@@ -162,28 +197,47 @@ void TestPlatform::partial_file_is_removed_by_a_signal() {
 #endif
 }
 
-// More partial files than a few fixed slots would hold: every one goes with the signal.
+void TestPlatform::a_batchs_partial_files_are_removed_by_a_signal_data() {
+    QTest::addColumn<FolderSwap>("swap");
+    QTest::newRow("the folder stays") << FolderSwap::none;
+    QTest::newRow("the folder renamed away halfway") << FolderSwap::renamed_away;
+    QTest::newRow("the folder replaced by a link halfway") << FolderSwap::replaced_by_a_link;
+}
+
+// More partial files than a few fixed slots would hold: every one goes with the signal, also
+// the ones in a folder that was moved since they were made.
 void TestPlatform::a_batchs_partial_files_are_removed_by_a_signal() {
 #ifndef Q_OS_UNIX
     QSKIP("POSIX signals only");
 #else
+    QFETCH(FolderSwap, swap);
     QTemporaryDir dir;
+    make_batch_folders(dir);
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
         ::signal(SIGTERM, SIG_DFL);
-        ReplaceBatch batch;
-        for (int i = 0; i < 40; ++i) {
-            batch.add(dir.filePath(QStringLiteral("%1_YAMAHA.txt").arg(i)), QByteArray(100, 'x'));
+        try {
+            ReplaceBatch batch;
+            for (int i = 0; i < 40; ++i) {
+                if (i == 20 && swap_folder(dir, swap) != Swapped::yes) {
+                    ::_exit(2);
+                }
+                batch.add(dir.filePath(QStringLiteral("out/%1_YAMAHA.txt").arg(i)),
+                          QByteArray(100, 'x'));
+            }
+            ::raise(SIGTERM);
+        } catch (...) {
+            ::_exit(3); // a file the batch could not write
         }
-        ::raise(SIGTERM);
         ::_exit(0); // not reached when the signal ends the child
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY2(WIFSIGNALED(status), "the signal did not end the process");
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList());
+    const QString held = swap == FolderSwap::none ? QStringLiteral("out") : QStringLiteral("moved");
+    QCOMPARE(entries(dir.filePath(held)), QStringList());
+    QCOMPARE(entries(dir.filePath(QStringLiteral("elsewhere"))), QStringList());
 #endif
 }
 
@@ -226,6 +280,60 @@ void TestPlatform::a_batch_replaces_each_file_and_refuses_only_its_own() {
              (QStringList{QStringLiteral("kept.txt"), QStringLiteral("new.txt")}));
     QCOMPARE(QDir(dir.filePath(QStringLiteral("second"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("replaced.txt")});
+}
+
+void TestPlatform::a_batch_stays_in_the_folder_it_opened_data() {
+    QTest::addColumn<FolderSwap>("swap");
+    QTest::newRow("the folder renamed away between two files") << FolderSwap::renamed_away;
+    QTest::newRow("the folder replaced by a link between two files")
+        << FolderSwap::replaced_by_a_link;
+}
+
+// Once a batch has opened its folder, the folder's name no longer decides where the files go:
+// every file lands in the folder that was opened, and no partial file is left anywhere.
+void TestPlatform::a_batch_stays_in_the_folder_it_opened() {
+    QFETCH(FolderSwap, swap);
+    QTemporaryDir dir;
+    make_batch_folders(dir);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QStringList names{QStringLiteral("first_YAMAHA.txt"),
+                            QStringLiteral("second_YAMAHA.txt")};
+
+    ReplaceBatch batch;
+    batch.add(out + u'/' + names[0], "first");
+    switch (swap_folder(dir, swap)) {
+    case Swapped::yes:
+        break;
+    case Swapped::not_moved:
+#ifdef Q_OS_WIN
+        // Held open, the folder cannot be moved at all: the batch stays in it as well.
+        QSKIP("Windows refuses to move a folder that a batch holds open");
+#else
+        QFAIL("the folder could not be moved");
+#endif
+    case Swapped::no_link:
+        QSKIP(lirovan::test::NO_SYMBOLIC_LINKS);
+    }
+    batch.add(out + u'/' + names[1], "second");
+    const QString moved = dir.filePath(QStringLiteral("moved"));
+    std::vector<std::optional<FileIdentity>> placed;
+    batch.commit([&](std::size_t, const ReplaceBatch::Outcome& outcome) {
+        placed.push_back(outcome.identity);
+    });
+
+    QCOMPARE(entries(moved), names);
+    QCOMPARE(placed,
+             (std::vector<std::optional<FileIdentity>>{identity_of(moved + u'/' + names[0]),
+                                                       identity_of(moved + u'/' + names[1])}));
+    QCOMPARE(read_bytes(moved + u'/' + names[1]), QByteArray("second"));
+    QCOMPARE(entries(dir.filePath(QStringLiteral("elsewhere"))), QStringList());
+    // Nothing was made under the old name either.
+    const QStringList left =
+        swap == FolderSwap::replaced_by_a_link
+            ? QStringList{QStringLiteral("elsewhere"), QStringLiteral("moved"),
+                          QStringLiteral("out")}
+            : QStringList{QStringLiteral("elsewhere"), QStringLiteral("moved")};
+    QCOMPARE(entries(dir.path()), left);
 }
 
 enum class Swap { link_to_a_file, the_source_moved_there, a_folder };

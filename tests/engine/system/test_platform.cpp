@@ -301,38 +301,40 @@ void TestPlatform::a_batch_stays_in_the_folder_it_opened() {
 
     ReplaceBatch batch;
     batch.add(out + u'/' + names[0], "first");
+    // Where the files must land: the folder the batch opened, under its new name.
+    QString held = dir.filePath(QStringLiteral("moved"));
+    QStringList left{QStringLiteral("elsewhere"), QStringLiteral("moved")};
     switch (swap_folder(dir, swap)) {
     case Swapped::yes:
         break;
     case Swapped::not_moved:
 #ifdef Q_OS_WIN
-        // Held open, the folder cannot be moved at all: the batch stays in it as well.
-        QSKIP("Windows refuses to move a folder that a batch holds open");
+        // Held open, the folder cannot be moved at all: the batch stays in it just the same.
+        held = out;
+        left = QStringList{QStringLiteral("elsewhere"), QStringLiteral("out")};
+        break;
 #else
         QFAIL("the folder could not be moved");
 #endif
     case Swapped::no_link:
         QSKIP(lirovan::test::NO_SYMBOLIC_LINKS);
     }
+    if (swap == FolderSwap::replaced_by_a_link && held != out) {
+        left.append(QStringLiteral("out"));
+    }
     batch.add(out + u'/' + names[1], "second");
-    const QString moved = dir.filePath(QStringLiteral("moved"));
     std::vector<std::optional<FileIdentity>> placed;
     batch.commit([&](std::size_t, const ReplaceBatch::Outcome& outcome) {
         placed.push_back(outcome.identity);
     });
 
-    QCOMPARE(entries(moved), names);
+    QCOMPARE(entries(held), names);
     QCOMPARE(placed,
-             (std::vector<std::optional<FileIdentity>>{identity_of(moved + u'/' + names[0]),
-                                                       identity_of(moved + u'/' + names[1])}));
-    QCOMPARE(read_bytes(moved + u'/' + names[1]), QByteArray("second"));
+             (std::vector<std::optional<FileIdentity>>{identity_of(held + u'/' + names[0]),
+                                                       identity_of(held + u'/' + names[1])}));
+    QCOMPARE(read_bytes(held + u'/' + names[1]), QByteArray("second"));
     QCOMPARE(entries(dir.filePath(QStringLiteral("elsewhere"))), QStringList());
     // Nothing was made under the old name either.
-    const QStringList left =
-        swap == FolderSwap::replaced_by_a_link
-            ? QStringList{QStringLiteral("elsewhere"), QStringLiteral("moved"),
-                          QStringLiteral("out")}
-            : QStringList{QStringLiteral("elsewhere"), QStringLiteral("moved")};
     QCOMPARE(entries(dir.path()), left);
 }
 

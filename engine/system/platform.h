@@ -160,6 +160,10 @@ std::unique_ptr<PartialFile> prepare_replacement(const Folder& folder, const QSt
                                                  const QString& target, const QByteArray& bytes,
                                                  std::optional<int> source_permissions);
 
+// Removes the regular file at name in an open folder, never what a link there leads to: a
+// link or anything but a regular file is refused. Throws FileError naming path.
+void remove_file(const Folder& folder, const QString& name, const QString& path);
+
 // Whether sync_file_systems can make a folder's new files durable at once.
 bool syncs_file_systems();
 
@@ -187,6 +191,10 @@ public:
 
     // Writes the partial file now; throws FileError, and then nothing of it is added.
     void add(const QString& path, const QByteArray& bytes, const BeforeReplace& before_replace = {},
+             std::optional<int> source_permissions = std::nullopt);
+    // The same for a name in a folder the caller opened; path names the file in messages.
+    void add(const Folder& folder, const QString& name, const QString& path,
+             const QByteArray& bytes, const BeforeReplace& before_replace = {},
              std::optional<int> source_permissions = std::nullopt);
     std::size_t size() const { return pending_.size(); }
     // Replaces every added file; a batch is committed once.

@@ -552,6 +552,15 @@ FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTa
     return prepare_replacement(path, bytes, links, source_permissions)->commit(before_replace);
 }
 
+void remove_file(const Folder& folder, const QString& name, const QString& path) {
+    if (!replaceable(*folder, name, path)) {
+        fail_os(path, ENOENT);
+    }
+    if (::unlinkat(int(folder->handle), encode_name(name).constData(), 0) != 0) {
+        fail_os(path, errno);
+    }
+}
+
 // Linux syncs a whole file system in one call; elsewhere each file is synced as it closes.
 bool syncs_file_systems() {
 #ifdef __linux__

@@ -217,6 +217,19 @@ FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
     return rename_into_place(before_replace);
 }
 
+// By path: the folder held open is still the one that path leads to.
+void remove_file(const Folder& folder, const QString& name, const QString& path) {
+    const QString there = folder->path + u'/' + name;
+    if (!attributes_of(there)) {
+        throw_file_error(FileFault::os_error, path, qt_error_string(int(ERROR_FILE_NOT_FOUND)));
+    }
+    refuse_unreplaceable(there);
+    QString storage;
+    if (!DeleteFileW(native(there, storage))) {
+        throw_file_error(FileFault::os_error, path, qt_error_string(int(GetLastError())));
+    }
+}
+
 bool syncs_file_systems() {
     return false;
 }

@@ -31,9 +31,14 @@ Folder ReplaceBatch::folder_for(const QString& path, const QString& target) {
 void ReplaceBatch::add(const QString& path, const QByteArray& bytes,
                        const BeforeReplace& before_replace, std::optional<int> source_permissions) {
     const auto [folder_path, name] = folder_and_name(path);
-    Folder folder = folder_for(folder_path, path);
+    add(folder_for(folder_path, path), name, path, bytes, before_replace, source_permissions);
+}
+
+void ReplaceBatch::add(const Folder& folder, const QString& name, const QString& path,
+                       const QByteArray& bytes, const BeforeReplace& before_replace,
+                       std::optional<int> source_permissions) {
     auto partial = prepare_replacement(folder, name, path, bytes, source_permissions);
-    pending_.push_back({std::move(partial), before_replace, std::move(folder)});
+    pending_.push_back({std::move(partial), before_replace, folder});
 }
 
 void ReplaceBatch::commit(const Done& done) {

@@ -44,6 +44,8 @@ private slots:
     void a_batch_replaces_each_file_and_refuses_only_its_own();
     void a_batch_stays_in_the_folder_it_opened_data();
     void a_batch_stays_in_the_folder_it_opened();
+    void remove_file_goes_through_the_open_folder_data();
+    void remove_file_goes_through_the_open_folder();
     void names_round_trip_data();
     void names_round_trip();
     void partial_file_is_hidden_and_ours();
@@ -336,6 +338,65 @@ void TestPlatform::a_batch_stays_in_the_folder_it_opened() {
     QCOMPARE(entries(dir.filePath(QStringLiteral("elsewhere"))), QStringList());
     // Nothing was made under the old name either.
     QCOMPARE(entries(dir.path()), left);
+}
+
+enum class AtTheName { regular_file, link_to_a_file, folder_replaced_by_a_link };
+
+void TestPlatform::remove_file_goes_through_the_open_folder_data() {
+    QTest::addColumn<AtTheName>("there");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a regular file") << AtTheName::regular_file << true;
+    QTest::newRow("a link to a file, refused") << AtTheName::link_to_a_file << false;
+    QTest::newRow("the folder replaced by a link since it was opened")
+        << AtTheName::folder_replaced_by_a_link << true;
+}
+
+// An earlier output removed at the end of a run goes from the folder the run opened: never
+// what a link at the name leads to, nor a file of that name where the folder's name leads now.
+void TestPlatform::remove_file_goes_through_the_open_folder() {
+    QFETCH(AtTheName, there);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    make_batch_folders(dir);
+    const QString name = QStringLiteral("07 old_YAMAHA.txt");
+    const QString in_elsewhere = dir.filePath(QStringLiteral("elsewhere/") + name);
+    write_bytes(in_elsewhere, "someone else's");
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QString held = out;
+    const Folder folder = open_folder(out, out);
+    if (there == AtTheName::link_to_a_file) {
+        LIROVAN_SYMBOLIC_LINK(in_elsewhere, out + u'/' + name);
+    } else {
+        write_bytes(out + u'/' + name, "earlier");
+    }
+    if (there == AtTheName::folder_replaced_by_a_link) {
+        switch (swap_folder(dir, FolderSwap::replaced_by_a_link)) {
+        case Swapped::yes:
+            held = dir.filePath(QStringLiteral("moved"));
+            break;
+        case Swapped::not_moved:
+#ifndef Q_OS_WIN
+            QFAIL("the folder could not be moved");
+#endif
+            break; // held open, the folder stays where it is
+        case Swapped::no_link:
+            QSKIP(lirovan::test::NO_SYMBOLIC_LINKS);
+        }
+    }
+    FileFault fault = FileFault::os_error;
+    bool thrown = false;
+    try {
+        remove_file(folder, name, out + u'/' + name);
+    } catch (const FileError& error) {
+        thrown = true;
+        fault = error.problem().fault;
+    }
+    QCOMPARE(thrown, !removed);
+    if (!removed) {
+        QCOMPARE(fault, FileFault::symbolic_link);
+    }
+    QCOMPARE(entries(held), removed ? QStringList() : QStringList{name});
+    QCOMPARE(read_bytes(in_elsewhere), QByteArray("someone else's"));
 }
 
 enum class Swap { link_to_a_file, the_source_moved_there, a_folder };

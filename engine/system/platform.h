@@ -189,7 +189,8 @@ public:
     // Called in order as each file is done, before the next one's before_replace runs.
     using Done = std::function<void(std::size_t index, const Outcome& outcome)>;
 
-    // Writes the partial file now; throws FileError, and then nothing of it is added.
+    // Writes and closes the partial file now; throws FileError, and then nothing of it is
+    // added.
     void add(const QString& path, const QByteArray& bytes, const BeforeReplace& before_replace = {},
              std::optional<int> source_permissions = std::nullopt);
     // The same for a name in a folder the caller opened; path names the file in messages.

@@ -38,6 +38,9 @@ void ReplaceBatch::add(const Folder& folder, const QString& name, const QString&
                        const QByteArray& bytes, const BeforeReplace& before_replace,
                        std::optional<int> source_permissions) {
     auto partial = prepare_replacement(folder, name, path, bytes, source_permissions);
+    // Closed at once (and synced, where no file system is synced whole at the commit): a
+    // batch of thousands of files must not hold a descriptor for each.
+    partial->finish(!syncs_file_systems());
     pending_.push_back({std::move(partial), before_replace, folder});
 }
 
@@ -48,16 +51,8 @@ void ReplaceBatch::commit(const Done& done) {
     }
     std::vector<std::exception_ptr> failures(pending_.size());
     // Each file whole on its medium before any name is changed: one sync for each file
-    // system where the system has it, else each file as it closes.
-    const bool together = syncs_file_systems();
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
-        try {
-            pending_[i].partial->finish(!together);
-        } catch (...) {
-            failures[i] = std::current_exception();
-        }
-    }
-    if (together) {
+    // system where the system has it, else each file was synced as it closed.
+    if (syncs_file_systems()) {
         try {
             sync_file_systems(folders);
         } catch (...) {

@@ -19,6 +19,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +43,7 @@ private slots:
     void a_batchs_partial_files_are_removed_by_a_signal_data();
     void a_batchs_partial_files_are_removed_by_a_signal();
     void a_batch_replaces_each_file_and_refuses_only_its_own();
+    void a_batch_holds_no_descriptor_for_each_file();
     void a_batch_stays_in_the_folder_it_opened_data();
     void a_batch_stays_in_the_folder_it_opened();
     void remove_file_goes_through_the_open_folder_data();
@@ -282,6 +284,47 @@ void TestPlatform::a_batch_replaces_each_file_and_refuses_only_its_own() {
              (QStringList{QStringLiteral("kept.txt"), QStringLiteral("new.txt")}));
     QCOMPARE(QDir(dir.filePath(QStringLiteral("second"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("replaced.txt")});
+}
+
+// A batch of more songs than the process may hold files open at once: each
+// partial file is closed as soon as it is written, so every file of the batch is placed.
+void TestPlatform::a_batch_holds_no_descriptor_for_each_file() {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX descriptor limits only");
+#else
+    constexpr int FILES = 300;
+    QTemporaryDir dir;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 100;
+        int failed = 0;
+        try {
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+                ::_exit(3);
+            }
+            ReplaceBatch batch;
+            for (int i = 0; i < FILES; ++i) {
+                batch.add(dir.filePath(QStringLiteral("%1_YAMAHA.txt").arg(i)), "song");
+            }
+            batch.commit([&](std::size_t, const ReplaceBatch::Outcome& outcome) {
+                failed += outcome.identity ? 0 : 1;
+            });
+        } catch (...) {
+            ::_exit(2); // a file the batch could not write
+        }
+        ::_exit(failed == 0 ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    const QStringList written = entries(dir.path());
+    QCOMPARE(written.size(), FILES);
+    QVERIFY(written.filter(QStringLiteral(".partial-")).isEmpty());
+#endif
 }
 
 void TestPlatform::a_batch_stays_in_the_folder_it_opened_data() {

@@ -231,8 +231,7 @@ void LirovanApp::save_all() {
             continue;
         }
         try {
-            batch.add(file.target, encode_output(file.lines, encoding),
-                      platform::LinkAtTarget::refuse, {},
+            batch.add(file.target, encode_output(file.lines, encoding), {},
                       platform::permissions_of(file.song->path));
             batched.append(i);
         } catch (const std::exception& failure) {

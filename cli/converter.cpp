@@ -49,6 +49,8 @@ public:
     // could not be, with its reason on standard error.
     bool finish();
     const BatchCounts& counts() const { return counts_; }
+    // The -d folder as this run opened it; none before its first output.
+    const platform::Folder& output_folder() const { return output_folder_; }
 
 private:
     void convert_or_throw(const QString& file);
@@ -80,7 +82,9 @@ private:
     QHash<Identity, QString> sources_;
     QHash<Identity, QString> set_lists_; // read like sources, and as little written
     QHash<Identity, QString> written_;   // output file, source it was written for
-    bool output_dir_made_ = false;
+    // The -d folder, opened once: every output and removal of the run goes through it, so
+    // that the folder moved or replaced by a link meanwhile changes nothing.
+    platform::Folder output_folder_;
     qsizetype index_ = -1; // of the file being converted, in files
     const QStringList set_names_;
     // The outputs of a run of several files, synced together at its end, with their sources.
@@ -223,9 +227,21 @@ void Conversion::write_target(const QString& file, const QString& target, const 
     const auto before = [this, target](const Identity& existing) {
         refuse_if_taken(target, existing);
     };
+    const QString name = platform::folder_and_name(target).second;
     if (batch_) {
-        batch_->add(target, bytes, platform::LinkAtTarget::refuse, before, source_permissions_);
+        if (output_folder_) {
+            batch_->add(output_folder_, name, target, bytes, before, source_permissions_);
+        } else {
+            batch_->add(target, bytes, before, source_permissions_);
+        }
         batched_.append({file, target});
+        return;
+    }
+    if (output_folder_) {
+        written_.insert(
+            platform::prepare_replacement(output_folder_, name, target, bytes, source_permissions_)
+                ->commit(before),
+            file);
         return;
     }
     written_.insert(write_file_atomic(target, bytes, platform::LinkAtTarget::refuse, before,
@@ -386,9 +402,9 @@ void Conversion::refuse_same_stick_name(const QString& target) const {
 }
 
 void Conversion::prepare_output_dir() {
-    if (!options_.output_dir.isEmpty() && !output_dir_made_) {
+    if (!options_.output_dir.isEmpty() && !output_folder_) {
         make_folder(options_.output_dir);
-        output_dir_made_ = true;
+        output_folder_ = platform::open_folder(options_.output_dir, options_.output_dir);
     }
 }
 
@@ -532,17 +548,26 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded,
     }
 }
 
-bool remove_earlier(const ConverterOptions& options, const QStringList& earlier, Console& console) {
+// Through the folder the outputs went into, never through its name again.
+bool remove_earlier(const ConverterOptions& options, const QStringList& earlier,
+                    const platform::Folder& folder, Console& console) {
     bool removed_all = true;
+    platform::Folder held = folder;
     for (const QString& name : earlier) {
         const QString path = join_path(options.output_dir, name);
-        QFile file(path);
-        if (!file.remove()) {
+        try {
+            if (!held) { // a run that wrote nothing there
+                held = platform::open_folder(options.output_dir, path);
+            }
+            platform::remove_file(held, name, path);
+        } catch (const FileError& error) {
             print_error(console, native(path),
                         QStringLiteral("cannot remove this earlier numbered file: %1")
-                            .arg(file.errorString()));
+                            .arg(english_cause(error.problem())));
             removed_all = false;
-        } else if (!options.quiet) {
+            continue;
+        }
+        if (!options.quiet) {
             print_line(console.err, PROGRAM_NAME +
                                         QStringLiteral(": removed the earlier numbered ") +
                                         native(path));
@@ -575,7 +600,8 @@ int convert_files(const ConverterOptions& options, Console& console) {
     }
     all_converted = conversion.finish() && all_converted;
     // Only once every song has its new file: a song that failed keeps at least its old one.
-    if (all_converted && !remove_earlier(options, earlier, console)) {
+    if (all_converted && !earlier.isEmpty() &&
+        !remove_earlier(options, earlier, conversion.output_folder(), console)) {
         all_converted = false;
     }
     if (options.files.size() > 1 && !options.json && !options.quiet &&

@@ -1,10 +1,12 @@
 // The platform calls on POSIX systems: file names are bytes, reads look before they open,
-// and a write replaces its name by a rename that never follows what is there. A signal
-// handler removes the partial files of writes in flight.
+// and a write replaces its name by a rename that never follows what is there, every step
+// relative to a directory descriptor of the folder. A signal handler removes the partial
+// files of writes in flight through the same descriptors.
 
 #include "system/file_error.h"
 #include "system/platform.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -22,9 +24,7 @@
 
 namespace lirovan::platform {
 
-namespace {
-
-// Splits at the last separator; a bare name lives in the working folder.
+// Splits at the last separator.
 std::pair<QString, QString> folder_and_name(const QString& path) {
     const qsizetype cut = path.lastIndexOf(u'/');
     if (cut < 0) {
@@ -32,6 +32,8 @@ std::pair<QString, QString> folder_and_name(const QString& path) {
     }
     return {cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1)};
 }
+
+namespace {
 
 QString os_reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -45,13 +47,16 @@ FileIdentity identity_from(const struct stat& status) {
     return {quint64(status.st_dev), quint64(status.st_ino)};
 }
 
-// Partial files that a signal must remove: a batch holds many at once. The table grows
-// outside the handler only, and a table or path the handler may still be reading is never
-// freed, so the handler itself needs no allocation and no lock.
+// Partial files that a signal must remove: a batch holds many at once, each a name in an
+// open folder. The table grows outside the handler only, and a table or name the handler
+// may still be reading is never freed, so the handler itself needs no allocation and no
+// lock. While a handler runs, no slot is reused and no folder closed: what it read stays
+// what it names.
 struct PartialSlot {
-    char* path = nullptr;
+    char* name = nullptr;
     std::size_t room = 0;
-    volatile std::sig_atomic_t used = 0;
+    int folder = -1;
+    std::atomic<int> used{0};
 };
 struct PartialTable {
     PartialSlot* entries = nullptr;
@@ -69,6 +74,8 @@ constexpr int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[3];
 // Partial files being created and not yet registered, on any thread.
 std::atomic<int> partials_in_creation{0};
+// Cleanups removing partial files at this moment, on any thread.
+std::atomic<int> cleanups_running{0};
 static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
 // A handler that runs on another thread than the one creating a partial file waits for it
@@ -80,7 +87,7 @@ void wait_for_creations() {
     }
 }
 
-// Only async-signal-safe calls: nanosleep, unlink, sigaction, raise.
+// Only async-signal-safe calls: nanosleep, unlinkat, sigaction, raise.
 extern "C" void remove_partials_and_exit(int signal_number) {
     wait_for_creations();
     remove_partial_files();
@@ -114,21 +121,32 @@ PartialTable* grown(const PartialTable* old) {
     const int count = old ? std::max(8, old->count * 2) : 8;
     auto* table = new PartialTable{new PartialSlot[std::size_t(count)], count};
     for (int i = 0; old && i < old->count; ++i) {
-        table->entries[i].path = old->entries[i].path;
+        table->entries[i].name = old->entries[i].name;
         table->entries[i].room = old->entries[i].room;
-        table->entries[i].used = old->entries[i].used;
+        table->entries[i].folder = old->entries[i].folder;
+        table->entries[i].used.store(old->entries[i].used.load());
     }
     return table;
 }
 
-int register_partial(const QByteArray& path) {
+// A free slot, or none while a cleanup runs: it may still be reading a slot it found in use.
+int free_slot_of(const PartialTable* table) {
+    if (!table || cleanups_running.load() > 0) {
+        return -1;
+    }
+    for (int i = 0; i < table->count; ++i) {
+        if (!table->entries[i].used.load()) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int register_partial(int folder, const QByteArray& name) {
     install_cleanup();
     const std::lock_guard<std::mutex> lock(partial_table_mutex);
     PartialTable* table = partial_table.load();
-    int free_slot = -1;
-    for (int i = 0; table && i < table->count && free_slot < 0; ++i) {
-        free_slot = table->entries[i].used ? -1 : i;
-    }
+    int free_slot = free_slot_of(table);
     if (free_slot < 0) {
         free_slot = table ? table->count : 0;
         retired_partial_storage().push_back(table);
@@ -136,21 +154,22 @@ int register_partial(const QByteArray& path) {
         partial_table.store(table);
     }
     PartialSlot& slot = table->entries[free_slot];
-    const std::size_t size = std::size_t(path.size()) + 1;
+    const std::size_t size = std::size_t(name.size()) + 1;
     if (slot.room < size) {
-        retired_partial_storage().push_back(slot.path);
-        slot.path = new char[size]; // a shorter buffer may still be read: it stays
+        retired_partial_storage().push_back(slot.name);
+        slot.name = new char[size]; // a shorter buffer may still be read: it stays
         slot.room = size;
     }
-    std::memcpy(slot.path, path.constData(), size);
-    slot.used = 1;
+    std::memcpy(slot.name, name.constData(), size);
+    slot.folder = folder;
+    slot.used.store(1); // after the name and folder, which a handler reads only then
     return free_slot;
 }
 
 void unregister_partial(int slot) {
     if (slot >= 0) {
         const std::lock_guard<std::mutex> lock(partial_table_mutex);
-        partial_table.load()->entries[slot].used = 0;
+        partial_table.load()->entries[slot].used.store(0);
     }
 }
 
@@ -199,10 +218,13 @@ mode_t output_mode(const std::optional<struct stat>& existing,
     return mode;
 }
 
-// What a name holds now, without following a link; refuses what may not be replaced.
-std::optional<struct stat> replaceable(const QString& path) {
+// What a name in a folder holds now, without following a link; refuses what may not be
+// replaced. path names it in messages.
+std::optional<struct stat> replaceable(const OpenFolder& folder, const QString& name,
+                                       const QString& path) {
     struct stat status {};
-    if (::lstat(encode_name(path).constData(), &status) != 0) {
+    if (::fstatat(int(folder.handle), encode_name(name).constData(), &status,
+                  AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) {
             return std::nullopt;
         }
@@ -240,12 +262,29 @@ QString resolve_links(QString path) {
     fail_os(path, ELOOP);
 }
 
-void sync_folder(const QString& folder) {
-    const int handle = ::open(encode_name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle >= 0) {
-        ::fsync(handle); // some file systems cannot sync a folder; the rename stands anyway
-        ::close(handle);
+void sync_folder(const OpenFolder& folder) {
+    // Some file systems cannot sync a folder; the rename stands anyway.
+    ::fsync(int(folder.handle));
+}
+
+// A new file under a fresh random name after prefix, never one that is there: as mkostemp,
+// but relative to the folder. Returns its descriptor and name, or -1 with errno set.
+int create_partial(const OpenFolder& folder, const QByteArray& prefix, QByteArray& name) {
+    static constexpr char LETTERS[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix;
+        for (int i = 0; i < 6; ++i) {
+            name += LETTERS[QRandomGenerator::global()->bounded(int(sizeof LETTERS) - 1)];
+        }
+        const int handle = ::openat(int(folder.handle), name.constData(),
+                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (handle >= 0 || errno != EEXIST) {
+            return handle;
+        }
     }
+    errno = EEXIST;
+    return -1;
 }
 
 // Reads at an offset, past interruptions by a signal.
@@ -260,13 +299,35 @@ ssize_t read_some(int handle, char* into, std::size_t size, qint64 offset) {
 } // namespace
 
 void remove_partial_files() noexcept {
+    cleanups_running.fetch_add(1);
     if (const PartialTable* table = partial_table.load()) {
         for (int i = 0; i < table->count; ++i) {
-            if (table->entries[i].used) {
-                ::unlink(table->entries[i].path);
+            const PartialSlot& slot = table->entries[i];
+            if (slot.used.load()) {
+                ::unlinkat(slot.folder, slot.name, 0);
             }
         }
     }
+    cleanups_running.fetch_sub(1);
+}
+
+OpenFolder::~OpenFolder() {
+    // A cleanup that runs now may be about to remove a partial file through it; the process
+    // ends after the cleanup, and the descriptor with it.
+    if (handle >= 0 && cleanups_running.load() == 0) {
+        ::close(int(handle));
+    }
+}
+
+Folder open_folder(const QString& path, const QString& target) {
+    const int handle = ::open(encode_name(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) {
+        fail_os(target, errno);
+    }
+    auto folder = std::make_shared<OpenFolder>();
+    folder->path = path;
+    folder->handle = handle;
+    return folder;
 }
 
 QStringList arguments(int argc, char* argv[]) {
@@ -378,25 +439,30 @@ void make_folders(const QString& path) {
     }
 }
 
-PartialFile::PartialFile(const QString& target) : target_(target) {
-    const auto [folder, name] = folder_and_name(target);
-    QByteArray pattern =
-        encode_name(folder + u'/' + partial_name_prefix(name) + QStringLiteral("XXXXXX"));
+PartialFile::PartialFile(const QString& target)
+    : PartialFile(open_folder(folder_and_name(target).first, target),
+                  folder_and_name(target).second, target) {}
+
+PartialFile::PartialFile(const Folder& folder, const QString& name, const QString& target)
+    : folder_(folder), name_(name), target_(target) {
+    const QByteArray prefix = encode_name(partial_name_prefix(name));
+    QByteArray partial;
     install_cleanup();
     int error = 0;
     {
         // No moment in which the file exists and a signal would not find it.
         const HeldSignals held;
-        handle_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+        handle_ = create_partial(*folder_, prefix, partial);
         error = errno;
         if (handle_ >= 0) {
-            slot_ = register_partial(pattern);
+            slot_ = register_partial(int(folder_->handle), partial);
         }
     }
     if (handle_ < 0) {
         fail_os(target, error);
     }
-    path_ = decode_name(pattern);
+    partial_ = decode_name(partial);
+    path_ = folder_->path + u'/' + partial_;
 }
 
 PartialFile::~PartialFile() {
@@ -404,7 +470,7 @@ PartialFile::~PartialFile() {
         ::close(handle_);
     }
     if (!committed_) {
-        ::unlink(encode_name(path_).constData());
+        ::unlinkat(int(folder_->handle), encode_name(partial_).constData(), 0);
     }
     unregister_partial(slot_);
 }
@@ -442,10 +508,12 @@ void PartialFile::finish(bool sync) {
 FileIdentity PartialFile::rename_into_place(const BeforeReplace& before_replace) {
     // Looked at once more right before the rename; rename itself replaces the name and never
     // writes through a link or into a file that was swapped in.
-    if (const auto existing = replaceable(target_); existing && before_replace) {
+    const int folder = int(folder_->handle);
+    if (const auto existing = replaceable(*folder_, name_, target_); existing && before_replace) {
         before_replace(identity_from(*existing));
     }
-    if (::rename(encode_name(path_).constData(), encode_name(target_).constData()) != 0) {
+    if (::renameat(folder, encode_name(partial_).constData(), folder,
+                   encode_name(name_).constData()) != 0) {
         fail_os(target_, errno);
     }
     committed_ = true;
@@ -455,25 +523,42 @@ FileIdentity PartialFile::rename_into_place(const BeforeReplace& before_replace)
 FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
     finish(true);
     const FileIdentity identity = rename_into_place(before_replace);
-    sync_folder(folder_and_name(target_).first);
+    sync_folder(*folder_);
     return identity;
+}
+
+std::unique_ptr<PartialFile> prepare_replacement(const Folder& folder, const QString& name,
+                                                 const QString& target, const QByteArray& bytes,
+                                                 std::optional<int> source_permissions) {
+    const std::optional<struct stat> existing = replaceable(*folder, name, target);
+    auto partial = std::make_unique<PartialFile>(folder, name, target);
+    partial->keep_mode(int(output_mode(existing, source_permissions)));
+    partial->write(bytes);
+    return partial;
 }
 
 std::unique_ptr<PartialFile> prepare_replacement(const QString& path, const QByteArray& bytes,
                                                  LinkAtTarget links,
                                                  std::optional<int> source_permissions) {
     const QString target = links == LinkAtTarget::follow ? resolve_links(path) : path;
-    const std::optional<struct stat> existing = replaceable(target);
-    auto partial = std::make_unique<PartialFile>(target);
-    partial->keep_mode(int(output_mode(existing, source_permissions)));
-    partial->write(bytes);
-    return partial;
+    const auto [folder, name] = folder_and_name(target);
+    return prepare_replacement(open_folder(folder, target), name, target, bytes,
+                               source_permissions);
 }
 
 FileIdentity replace_file(const QString& path, const QByteArray& bytes, LinkAtTarget links,
                           const BeforeReplace& before_replace,
                           std::optional<int> source_permissions) {
     return prepare_replacement(path, bytes, links, source_permissions)->commit(before_replace);
+}
+
+void remove_file(const Folder& folder, const QString& name, const QString& path) {
+    if (!replaceable(*folder, name, path)) {
+        fail_os(path, ENOENT);
+    }
+    if (::unlinkat(int(folder->handle), encode_name(name).constData(), 0) != 0) {
+        fail_os(path, errno);
+    }
 }
 
 // Linux syncs a whole file system in one call; elsewhere each file is synced as it closes.
@@ -485,40 +570,31 @@ bool syncs_file_systems() {
 #endif
 }
 
-void sync_file_systems(const QStringList& folders) {
+void sync_file_systems(const std::vector<Folder>& folders) {
 #ifdef __linux__
     QList<quint64> synced;
-    for (const QString& folder : folders) {
-        const int handle =
-            ::open(encode_name(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const Folder& folder : folders) {
+        const int handle = int(folder->handle);
         struct stat status {};
-        if (handle < 0 || ::fstat(handle, &status) != 0) {
-            const int error = errno;
-            if (handle >= 0) {
-                ::close(handle);
-            }
-            fail_os(folder, error);
+        if (::fstat(handle, &status) != 0) {
+            fail_os(folder->path, errno);
         }
-        if (!synced.contains(quint64(status.st_dev))) {
-            const int result = ::syncfs(handle);
-            const int error = errno;
-            ::close(handle);
-            if (result != 0) {
-                fail_os(folder, error);
-            }
-            synced.append(quint64(status.st_dev));
-        } else {
-            ::close(handle);
+        if (synced.contains(quint64(status.st_dev))) {
+            continue;
         }
+        if (::syncfs(handle) != 0) {
+            fail_os(folder->path, errno);
+        }
+        synced.append(quint64(status.st_dev));
     }
 #else
     Q_UNUSED(folders);
 #endif
 }
 
-void sync_folders(const QStringList& folders) {
-    for (const QString& folder : folders) {
-        sync_folder(folder);
+void sync_folders(const std::vector<Folder>& folders) {
+    for (const Folder& folder : folders) {
+        sync_folder(*folder);
     }
 }
 QByteArray display_bytes(const QString& text) {

@@ -1,6 +1,8 @@
 // The platform calls on Windows, which has no byte names, no FIFOs in the file system and no
 // POSIX signals: Qt's own calls are enough there, and a write replaces its name with
-// MoveFileExW.
+// MoveFileExW. Writes go by path, into a folder held open without delete sharing: while it
+// is held, Windows lets nobody rename or remove it, so the path keeps leading to the folder
+// that was opened.
 
 #include "system/file_error.h"
 #include "system/platform.h"
@@ -15,9 +17,7 @@
 
 namespace lirovan::platform {
 
-namespace {
-
-// Splits at the last separator, either of the two; a bare name lives in the working folder.
+// Splits at the last separator, either of the two.
 std::pair<QString, QString> folder_and_name(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     if (cut < 0) {
@@ -25,6 +25,8 @@ std::pair<QString, QString> folder_and_name(const QString& path) {
     }
     return {cut == 0 ? QStringLiteral("/") : path.left(cut), path.mid(cut + 1)};
 }
+
+namespace {
 
 const wchar_t* native(const QString& path, QString& storage) {
     storage = QDir::toNativeSeparators(path);
@@ -153,10 +155,36 @@ void make_folders(const QString& path) {
                      qt_error_string(int(error == ERROR_SUCCESS ? ERROR_PATH_NOT_FOUND : error)));
 }
 
-PartialFile::PartialFile(const QString& target) : target_(target) {
-    const auto [folder, name] = folder_and_name(target);
-    auto* file =
-        new QTemporaryFile(folder + u'/' + partial_name_prefix(name) + QStringLiteral("XXXXXX"));
+OpenFolder::~OpenFolder() {
+    if (handle != -1) {
+        CloseHandle(reinterpret_cast<HANDLE>(handle));
+    }
+}
+
+// Shared for reading and writing but not for deleting: a rename or removal of the folder,
+// which needs delete access, is refused while the batch holds it.
+Folder open_folder(const QString& path, const QString& target) {
+    QString storage;
+    const HANDLE handle =
+        CreateFileW(native(path, storage), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        throw_file_error(FileFault::os_error, target, qt_error_string(int(GetLastError())));
+    }
+    auto folder = std::make_shared<OpenFolder>();
+    folder->path = path;
+    folder->handle = reinterpret_cast<qintptr>(handle);
+    return folder;
+}
+
+PartialFile::PartialFile(const QString& target)
+    : PartialFile(open_folder(folder_and_name(target).first, target),
+                  folder_and_name(target).second, target) {}
+
+PartialFile::PartialFile(const Folder& folder, const QString& name, const QString& target)
+    : folder_(folder), name_(name), target_(target) {
+    auto* file = new QTemporaryFile(folder->path + u'/' + partial_name_prefix(name) +
+                                    QStringLiteral("XXXXXX"));
     if (!file->open()) {
         const QString reason = file->errorString();
         delete file;
@@ -189,13 +217,26 @@ FileIdentity PartialFile::commit(const BeforeReplace& before_replace) {
     return rename_into_place(before_replace);
 }
 
+// By path: the folder held open is still the one that path leads to.
+void remove_file(const Folder& folder, const QString& name, const QString& path) {
+    const QString there = folder->path + u'/' + name;
+    if (!attributes_of(there)) {
+        throw_file_error(FileFault::os_error, path, qt_error_string(int(ERROR_FILE_NOT_FOUND)));
+    }
+    refuse_unreplaceable(there);
+    QString storage;
+    if (!DeleteFileW(native(there, storage))) {
+        throw_file_error(FileFault::os_error, path, qt_error_string(int(GetLastError())));
+    }
+}
+
 bool syncs_file_systems() {
     return false;
 }
 
-void sync_file_systems(const QStringList&) {}
+void sync_file_systems(const std::vector<Folder>&) {}
 
-void sync_folders(const QStringList&) {}
+void sync_folders(const std::vector<Folder>&) {}
 
 FileIdentity PartialFile::rename_into_place(const BeforeReplace& before_replace) {
     // Looked at once more right before the rename, as what the name holds may have changed
@@ -233,13 +274,25 @@ std::unique_ptr<PartialFile> prepare_replacement(const QString& path, const QByt
     if (info.isSymLink()) {
         throw_file_error(FileFault::symbolic_link, path);
     }
+    const auto [folder, name] = folder_and_name(path);
+    return prepare_replacement(open_folder(folder, path), name, path, bytes, std::nullopt);
+}
+
+std::unique_ptr<PartialFile> prepare_replacement(const Folder& folder, const QString& name,
+                                                 const QString& target, const QByteArray& bytes,
+                                                 std::optional<int>) {
+    const QString path = folder->path + u'/' + name;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        throw_file_error(FileFault::symbolic_link, target);
+    }
     if (info.isDir()) {
-        throw_file_error(FileFault::is_directory, path);
+        throw_file_error(FileFault::is_directory, target);
     }
     if ((info.exists() && !info.isFile()) || is_device(path)) {
-        throw_file_error(FileFault::not_regular, path);
+        throw_file_error(FileFault::not_regular, target);
     }
-    auto partial = std::make_unique<PartialFile>(path);
+    auto partial = std::make_unique<PartialFile>(folder, name, target);
     partial->write(bytes);
     return partial;
 }

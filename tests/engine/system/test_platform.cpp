@@ -13,11 +13,13 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,8 +40,14 @@ private slots:
     // rather than over the test framework's crash handler.
     void partial_file_is_removed_by_a_signal_data();
     void partial_file_is_removed_by_a_signal();
+    void a_batchs_partial_files_are_removed_by_a_signal_data();
     void a_batchs_partial_files_are_removed_by_a_signal();
     void a_batch_replaces_each_file_and_refuses_only_its_own();
+    void a_batch_holds_no_descriptor_for_each_file();
+    void a_batch_stays_in_the_folder_it_opened_data();
+    void a_batch_stays_in_the_folder_it_opened();
+    void remove_file_goes_through_the_open_folder_data();
+    void remove_file_goes_through_the_open_folder();
     void names_round_trip_data();
     void names_round_trip();
     void partial_file_is_hidden_and_ours();
@@ -65,6 +73,37 @@ void write_bytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// What happens to a batch's folder while the batch is being written.
+enum class FolderSwap { none, renamed_away, replaced_by_a_link };
+
+// A folder "out" in dir and a folder "elsewhere" beside it.
+void make_batch_folders(const QTemporaryDir& dir) {
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+}
+
+enum class Swapped { yes, not_moved, no_link };
+
+// "out" moved to "moved"; for a link, "out" then leads to "elsewhere".
+Swapped swap_folder(const QTemporaryDir& dir, FolderSwap swap) {
+    if (swap == FolderSwap::none) {
+        return Swapped::yes;
+    }
+    if (!QDir(dir.path()).rename(QStringLiteral("out"), QStringLiteral("moved"))) {
+        return Swapped::not_moved;
+    }
+    const bool linked = swap != FolderSwap::replaced_by_a_link ||
+                        lirovan::test::make_symbolic_link(dir.filePath(QStringLiteral("elsewhere")),
+                                                          dir.filePath(QStringLiteral("out"))) ==
+                            lirovan::test::LinkMade::yes;
+    return linked ? Swapped::yes : Swapped::no_link;
 }
 
 // Text with carried bytes: each byte b stands as U+DC00 + b.
@@ -162,28 +201,47 @@ void TestPlatform::partial_file_is_removed_by_a_signal() {
 #endif
 }
 
-// More partial files than a few fixed slots would hold: every one goes with the signal.
+void TestPlatform::a_batchs_partial_files_are_removed_by_a_signal_data() {
+    QTest::addColumn<FolderSwap>("swap");
+    QTest::newRow("the folder stays") << FolderSwap::none;
+    QTest::newRow("the folder renamed away halfway") << FolderSwap::renamed_away;
+    QTest::newRow("the folder replaced by a link halfway") << FolderSwap::replaced_by_a_link;
+}
+
+// More partial files than a few fixed slots would hold: every one goes with the signal, also
+// the ones in a folder that was moved since they were made.
 void TestPlatform::a_batchs_partial_files_are_removed_by_a_signal() {
 #ifndef Q_OS_UNIX
     QSKIP("POSIX signals only");
 #else
+    QFETCH(FolderSwap, swap);
     QTemporaryDir dir;
+    make_batch_folders(dir);
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
         ::signal(SIGTERM, SIG_DFL);
-        ReplaceBatch batch;
-        for (int i = 0; i < 40; ++i) {
-            batch.add(dir.filePath(QStringLiteral("%1_YAMAHA.txt").arg(i)), QByteArray(100, 'x'));
+        try {
+            ReplaceBatch batch;
+            for (int i = 0; i < 40; ++i) {
+                if (i == 20 && swap_folder(dir, swap) != Swapped::yes) {
+                    ::_exit(2);
+                }
+                batch.add(dir.filePath(QStringLiteral("out/%1_YAMAHA.txt").arg(i)),
+                          QByteArray(100, 'x'));
+            }
+            ::raise(SIGTERM);
+        } catch (...) {
+            ::_exit(3); // a file the batch could not write
         }
-        ::raise(SIGTERM);
         ::_exit(0); // not reached when the signal ends the child
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY2(WIFSIGNALED(status), "the signal did not end the process");
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList());
+    const QString held = swap == FolderSwap::none ? QStringLiteral("out") : QStringLiteral("moved");
+    QCOMPARE(entries(dir.filePath(held)), QStringList());
+    QCOMPARE(entries(dir.filePath(QStringLiteral("elsewhere"))), QStringList());
 #endif
 }
 
@@ -198,7 +256,7 @@ void TestPlatform::a_batch_replaces_each_file_and_refuses_only_its_own() {
 
     ReplaceBatch batch;
     batch.add(targets[0], "new");
-    batch.add(targets[1], "new kept", LinkAtTarget::refuse,
+    batch.add(targets[1], "new kept",
               [&](const FileIdentity&) { throw_file_error(FileFault::source_file, kept); });
     batch.add(targets[2], "new replaced");
     QCOMPARE(batch.size(), std::size_t(3));
@@ -226,6 +284,162 @@ void TestPlatform::a_batch_replaces_each_file_and_refuses_only_its_own() {
              (QStringList{QStringLiteral("kept.txt"), QStringLiteral("new.txt")}));
     QCOMPARE(QDir(dir.filePath(QStringLiteral("second"))).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("replaced.txt")});
+}
+
+// A batch of more songs than the process may hold files open at once: each
+// partial file is closed as soon as it is written, so every file of the batch is placed.
+void TestPlatform::a_batch_holds_no_descriptor_for_each_file() {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX descriptor limits only");
+#else
+    constexpr int FILES = 300;
+    QTemporaryDir dir;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 100;
+        int failed = 0;
+        try {
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+                ::_exit(3);
+            }
+            ReplaceBatch batch;
+            for (int i = 0; i < FILES; ++i) {
+                batch.add(dir.filePath(QStringLiteral("%1_YAMAHA.txt").arg(i)), "song");
+            }
+            batch.commit([&](std::size_t, const ReplaceBatch::Outcome& outcome) {
+                failed += outcome.identity ? 0 : 1;
+            });
+        } catch (...) {
+            ::_exit(2); // a file the batch could not write
+        }
+        ::_exit(failed == 0 ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    const QStringList written = entries(dir.path());
+    QCOMPARE(written.size(), FILES);
+    QVERIFY(written.filter(QStringLiteral(".partial-")).isEmpty());
+#endif
+}
+
+void TestPlatform::a_batch_stays_in_the_folder_it_opened_data() {
+    QTest::addColumn<FolderSwap>("swap");
+    QTest::newRow("the folder renamed away between two files") << FolderSwap::renamed_away;
+    QTest::newRow("the folder replaced by a link between two files")
+        << FolderSwap::replaced_by_a_link;
+}
+
+// Once a batch has opened its folder, the folder's name no longer decides where the files go:
+// every file lands in the folder that was opened, and no partial file is left anywhere.
+void TestPlatform::a_batch_stays_in_the_folder_it_opened() {
+    QFETCH(FolderSwap, swap);
+    QTemporaryDir dir;
+    make_batch_folders(dir);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QStringList names{QStringLiteral("first_YAMAHA.txt"),
+                            QStringLiteral("second_YAMAHA.txt")};
+
+    ReplaceBatch batch;
+    batch.add(out + u'/' + names[0], "first");
+    // Where the files must land: the folder the batch opened, under its new name.
+    QString held = dir.filePath(QStringLiteral("moved"));
+    QStringList left{QStringLiteral("elsewhere"), QStringLiteral("moved")};
+    switch (swap_folder(dir, swap)) {
+    case Swapped::yes:
+        break;
+    case Swapped::not_moved:
+#ifdef Q_OS_WIN
+        // Held open, the folder cannot be moved at all: the batch stays in it just the same.
+        held = out;
+        left = QStringList{QStringLiteral("elsewhere"), QStringLiteral("out")};
+        break;
+#else
+        QFAIL("the folder could not be moved");
+#endif
+    case Swapped::no_link:
+        QSKIP(lirovan::test::NO_SYMBOLIC_LINKS);
+    }
+    if (swap == FolderSwap::replaced_by_a_link && held != out) {
+        left.append(QStringLiteral("out"));
+    }
+    batch.add(out + u'/' + names[1], "second");
+    std::vector<std::optional<FileIdentity>> placed;
+    batch.commit([&](std::size_t, const ReplaceBatch::Outcome& outcome) {
+        placed.push_back(outcome.identity);
+    });
+
+    QCOMPARE(entries(held), names);
+    QCOMPARE(placed,
+             (std::vector<std::optional<FileIdentity>>{identity_of(held + u'/' + names[0]),
+                                                       identity_of(held + u'/' + names[1])}));
+    QCOMPARE(read_bytes(held + u'/' + names[1]), QByteArray("second"));
+    QCOMPARE(entries(dir.filePath(QStringLiteral("elsewhere"))), QStringList());
+    // Nothing was made under the old name either.
+    QCOMPARE(entries(dir.path()), left);
+}
+
+enum class AtTheName { regular_file, link_to_a_file, folder_replaced_by_a_link };
+
+void TestPlatform::remove_file_goes_through_the_open_folder_data() {
+    QTest::addColumn<AtTheName>("there");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a regular file") << AtTheName::regular_file << true;
+    QTest::newRow("a link to a file, refused") << AtTheName::link_to_a_file << false;
+    QTest::newRow("the folder replaced by a link since it was opened")
+        << AtTheName::folder_replaced_by_a_link << true;
+}
+
+// An earlier output removed at the end of a run goes from the folder the run opened: never
+// what a link at the name leads to, nor a file of that name where the folder's name leads now.
+void TestPlatform::remove_file_goes_through_the_open_folder() {
+    QFETCH(AtTheName, there);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    make_batch_folders(dir);
+    const QString name = QStringLiteral("07 old_YAMAHA.txt");
+    const QString in_elsewhere = dir.filePath(QStringLiteral("elsewhere/") + name);
+    write_bytes(in_elsewhere, "someone else's");
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QString held = out;
+    const Folder folder = open_folder(out, out);
+    if (there == AtTheName::link_to_a_file) {
+        LIROVAN_SYMBOLIC_LINK(in_elsewhere, out + u'/' + name);
+    } else {
+        write_bytes(out + u'/' + name, "earlier");
+    }
+    if (there == AtTheName::folder_replaced_by_a_link) {
+        switch (swap_folder(dir, FolderSwap::replaced_by_a_link)) {
+        case Swapped::yes:
+            held = dir.filePath(QStringLiteral("moved"));
+            break;
+        case Swapped::not_moved:
+#ifndef Q_OS_WIN
+            QFAIL("the folder could not be moved");
+#endif
+            break; // held open, the folder stays where it is
+        case Swapped::no_link:
+            QSKIP(lirovan::test::NO_SYMBOLIC_LINKS);
+        }
+    }
+    FileFault fault = FileFault::os_error;
+    bool thrown = false;
+    try {
+        remove_file(folder, name, out + u'/' + name);
+    } catch (const FileError& error) {
+        thrown = true;
+        fault = error.problem().fault;
+    }
+    QCOMPARE(thrown, !removed);
+    if (!removed) {
+        QCOMPARE(fault, FileFault::symbolic_link);
+    }
+    QCOMPARE(entries(held), removed ? QStringList() : QStringList{name});
+    QCOMPARE(read_bytes(in_elsewhere), QByteArray("someone else's"));
 }
 
 enum class Swap { link_to_a_file, the_source_moved_there, a_folder };

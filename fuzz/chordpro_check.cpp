@@ -125,8 +125,11 @@ QString moved_chord(const QString& chord, int semitones) {
 // sharps, and leaves annotations as they are. Not asked of a song with transpositions of its
 // own, nor of one that takes a chord from its transposed key.
 void check_transposition(const QString& text) {
-    if (text.contains(QStringLiteral("transpose"), Qt::CaseInsensitive) ||
-        text.contains(QStringLiteral("key_actual"), Qt::CaseInsensitive)) {
+    // As the reader reads it: control characters within a word are no part of it.
+    QString read = text;
+    read.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\n'; });
+    if (read.contains(QStringLiteral("transpose"), Qt::CaseInsensitive) ||
+        read.contains(QStringLiteral("key_actual"), Qt::CaseInsensitive)) {
         return;
     }
     const int semitones = int(text.size() % 11) + 1;

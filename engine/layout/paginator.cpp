@@ -54,17 +54,11 @@ LineTable prepared_table(const QString& piece, const PaginationOptions& options,
 }
 
 // The table and its units as they are laid out: transposed, grouped and, when asked, cut.
-struct Prepared {
-    LineTable table;
-    GroupedLines grouped;
-    qsizetype moved_chords = 0;
-    qsizetype wrapped_lines = 0;
-};
-
 // first_piece: the piece the song starts with, or the whole song.
-Prepared prepared(const QString& piece, const PaginationOptions& options, const QString& song,
-                  int capo, bool first_piece) {
-    Prepared result;
+SongLayout prepared(const QString& piece, const PaginationOptions& options, const QString& song,
+                    int capo, bool first_piece) {
+    SongLayout result;
+    result.capo = capo;
     result.table = prepared_table(piece, options, song, capo, first_piece, result.moved_chords);
     result.grouped = group_lines(result.table, options.wrap);
     if (options.wrap) {
@@ -76,7 +70,7 @@ Prepared prepared(const QString& piece, const PaginationOptions& options, const 
 // One run of the song between forced page breaks, or the whole song.
 PaginationResult paginate_piece(const QString& piece, const PaginationOptions& options,
                                 const QString& song, int capo, bool first_piece) {
-    const Prepared laid = prepared(piece, options, song, capo, first_piece);
+    const SongLayout laid = prepared(piece, options, song, capo, first_piece);
     PaginationResult result = lay_out(laid.table, laid.grouped, options);
     result.wrapped_lines = laid.wrapped_lines;
     result.moved_chords = laid.moved_chords;
@@ -130,8 +124,36 @@ PaginatedOutput paginate_to_output(const QString& text, const PaginationOptions&
         return {encode_output_checked(result.lines, encoding), std::move(result.long_line_numbers),
                 result.unmoved};
     }
-    const Prepared laid = prepared(text, options, text, song_capo(text, options), true);
+    const SongLayout laid = prepared(text, options, text, song_capo(text, options), true);
     return encode_laid_out(laid.table, laid.grouped, options, encoding);
+}
+
+SongLayout song_layout(const QString& text, const PaginationOptions& options) {
+    check_lines_per_page(options.lines_per_page);
+    if (breaks_pages(text, options)) {
+        SongLayout layout;
+        layout.pieces = paginate_text(text, options);
+        return layout;
+    }
+    return prepared(text, options, text, song_capo(text, options), true);
+}
+
+PaginationResult walk_song_layout(const SongLayout& layout, const PaginationOptions& options,
+                                  const OutputLineVisit& visit) {
+    if (layout.pieces) {
+        PaginationResult result = *layout.pieces;
+        for (const QString& line : result.lines) {
+            visit(line);
+        }
+        result.lines.clear();
+        result.pages.clear();
+        return result;
+    }
+    PaginationResult result = walk_laid_out(layout.table, layout.grouped, options, visit);
+    result.wrapped_lines = layout.wrapped_lines;
+    result.moved_chords = layout.moved_chords;
+    result.capo = layout.capo;
+    return result;
 }
 
 } // namespace lirovan

@@ -1,8 +1,6 @@
 #include "json_output.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QStringList>
+#include <algorithm>
 
 namespace lirovan {
 
@@ -10,8 +8,88 @@ namespace {
 
 // Pieces handed on once this much has gathered: few writes, little held.
 constexpr qsizetype FLUSH_BYTES = 1 << 20;
-// Lines escaped at a time.
-constexpr qsizetype BATCH_LINES = 4096;
+// A string's characters are escaped this many at a time, so that one long line is never held
+// whole as JSON.
+constexpr qsizetype STRING_PIECE = 1 << 16;
+
+char hex_digit(unsigned value) {
+    return char(value < 10 ? '0' + value : 'a' + value - 10);
+}
+
+void append_escape(QByteArray& out, char16_t unit) {
+    out += "\\u";
+    for (const int shift : {12, 8, 4, 0}) {
+        out += hex_digit((unit >> shift) & 0xfu);
+    }
+}
+
+// An ASCII character as JSON writes it: the quotation mark, the backslash and the control
+// characters escaped, the short forms where there are some.
+void append_ascii(QByteArray& out, char16_t unit) {
+    if (unit >= 0x20 && unit != u'"' && unit != u'\\') {
+        out += char(unit);
+        return;
+    }
+    switch (unit) {
+    case u'"':
+        out += "\\\"";
+        return;
+    case u'\\':
+        out += "\\\\";
+        return;
+    case u'\b':
+        out += "\\b";
+        return;
+    case u'\f':
+        out += "\\f";
+        return;
+    case u'\n':
+        out += "\\n";
+        return;
+    case u'\r':
+        out += "\\r";
+        return;
+    case u'\t':
+        out += "\\t";
+        return;
+    default:
+        append_escape(out, unit);
+    }
+}
+
+void append_utf8(QByteArray& out, char32_t code) {
+    if (code < 0x800) {
+        out += char(0xc0 | (code >> 6));
+    } else if (code < 0x10000) {
+        out += char(0xe0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3f));
+    } else {
+        out += char(0xf0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3f));
+        out += char(0x80 | ((code >> 6) & 0x3f));
+    }
+    out += char(0x80 | (code & 0x3f));
+}
+
+// The characters from at, as Qt's JSON writer gives them: UTF-8, a surrogate without its
+// pair escaped. Returns where the next character starts.
+qsizetype append_character(QByteArray& out, QStringView text, qsizetype at) {
+    const char16_t unit = text[at].unicode();
+    if (unit < 0x80) {
+        append_ascii(out, unit);
+        return at + 1;
+    }
+    if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+        append_utf8(out, QChar::surrogateToUcs4(unit, text[at + 1].unicode()));
+        return at + 2;
+    }
+    if (QChar::isSurrogate(unit)) {
+        append_escape(out, unit);
+    } else {
+        append_utf8(out, unit);
+    }
+    return at + 1;
+}
 
 class JsonOut {
 public:
@@ -19,9 +97,20 @@ public:
 
     void put(const QByteArray& bytes) {
         pending_ += bytes;
-        if (pending_.size() >= FLUSH_BYTES) {
-            flush();
+        flush_if_full();
+    }
+    // A JSON string written a piece at a time.
+    void put_string(QStringView text) {
+        pending_ += '"';
+        qsizetype at = 0;
+        while (at < text.size()) {
+            const qsizetype piece_end = std::min(text.size(), at + STRING_PIECE);
+            while (at < piece_end) {
+                at = append_character(pending_, text, at);
+            }
+            flush_if_full();
         }
+        pending_ += '"';
     }
     void flush() {
         if (!pending_.isEmpty()) {
@@ -31,21 +120,15 @@ public:
     }
 
 private:
+    void flush_if_full() {
+        if (pending_.size() >= FLUSH_BYTES) {
+            flush();
+        }
+    }
+
     const std::function<void(const QByteArray&)>& write_;
     QByteArray pending_;
 };
-
-// Strings as the members of a JSON array, without its brackets. Qt writes them, so that each
-// is escaped exactly as in a document of its own.
-QByteArray json_members(const QStringList& strings) {
-    const QByteArray array =
-        QJsonDocument(QJsonArray::fromStringList(strings)).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
-QByteArray json_string(const QString& text) {
-    return json_members(QStringList{text});
-}
 
 QByteArray key(const char* name) {
     return '"' + QByteArray(name) + "\":";
@@ -55,35 +138,28 @@ void put_number(JsonOut& out, const char* name, qint64 number) {
     out.put(key(name) + QByteArray::number(number) + ',');
 }
 
-// The members of one array of strings, a batch at a time.
+void put_string_member(JsonOut& out, const char* name, QStringView text) {
+    out.put(key(name));
+    out.put_string(text);
+}
+
+// The members of one array of strings, comma after comma.
 class StringMembers {
 public:
     explicit StringMembers(JsonOut& out) : out_(out) {}
 
     void add(QStringView line) {
-        batch_.append(line.toString());
-        if (batch_.size() == BATCH_LINES) {
-            flush();
+        if (!first_) {
+            out_.put(",");
         }
+        out_.put_string(line);
+        first_ = false;
     }
     // Ends the array's members; the next add starts another array's.
-    void end() {
-        flush();
-        first_ = true;
-    }
+    void end() { first_ = true; }
 
 private:
-    void flush() {
-        if (batch_.isEmpty()) {
-            return;
-        }
-        out_.put(first_ ? json_members(batch_) : ',' + json_members(batch_));
-        first_ = false;
-        batch_.clear();
-    }
-
     JsonOut& out_;
-    QStringList batch_;
     bool first_ = true;
 };
 
@@ -155,7 +231,8 @@ void put_all_songs(JsonOut& out, const QList<JsonSong>& songs, bool wrap) {
     for (qsizetype place = 0; place < songs.size(); ++place) {
         out.put(place > 0 ? ",{" : "{");
         const auto title = [&] {
-            out.put(',' + key("title") + json_string(songs[place].song.chordpro.title));
+            out.put(",");
+            put_string_member(out, "title", songs[place].song.chordpro.title);
         };
         put_song(
             out, songs[place], wrap, [] {}, title);
@@ -174,8 +251,10 @@ void write_json(const JsonSource& source, const QList<JsonSong>& songs,
         if (songs.size() > 1) {
             put_all_songs(out, songs, source.wrap);
         }
-        out.put(key("source") + json_string(source.file) + ',');
-        out.put(key("source_encoding") + json_string(source.encoding) + ',');
+        put_string_member(out, "source", source.file);
+        out.put(",");
+        put_string_member(out, "source_encoding", source.encoding);
+        out.put(",");
     };
     put_song(out, songs.constFirst(), source.wrap, middle, [] {});
     out.put("}\n");

@@ -4,7 +4,6 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,38 +22,37 @@ bool may_hold_long_line(const std::vector<Line>& lines, const UnitSpan& span, in
 }
 
 // The lines of the cut units: pieces that start a line are views into it; continuations
-// are written one after another into one buffer, which becomes a text of store once it is
-// complete, and only then do their lines learn where they are.
+// are written one after another into one text, which store keeps once it is complete (moved,
+// not copied: a song of one long line cut into pieces holds it only once), and only then do
+// their lines learn where they are.
 class CutLines {
 public:
     CutLines(LineTable& store, int indent) : store_(store), indent_(std::max(indent, 0), u' ') {}
 
     void add(const CutLine& line, std::vector<Line>& lines) {
-        if (!line.indented || (indent_.empty() && line.pad == 0)) {
+        if (!line.indented || (indent_.isEmpty() && line.pad == 0)) {
             lines.push_back(Line{line.text.data(), std::int32_t(line.text.size()), 0});
             return;
         }
         placed_.push_back({lines.size(), continuations_.size()});
-        continuations_ += indent_;
-        continuations_.append(std::size_t(line.pad), u' ');
-        continuations_.append(line.text.utf16(), std::size_t(line.text.size()));
-        lines.push_back(Line{
-            nullptr, std::int32_t(indent_.size() + std::size_t(line.pad) + line.text.size()), 0});
+        continuations_.append(indent_);
+        continuations_.resize(continuations_.size() + line.pad, u' ');
+        continuations_.append(line.text);
+        lines.push_back(
+            Line{nullptr, std::int32_t(indent_.size() + line.pad + line.text.size()), 0});
     }
 
     // For about this many lines cut, each into a piece that starts it and a continuation.
     void reserve(std::size_t lines) {
         placed_.reserve(lines);
-        continuations_.reserve(lines * (indent_.size() + CONTINUATION_UNITS));
+        continuations_.reserve(qsizetype(lines) * (indent_.size() + CONTINUATION_UNITS));
     }
 
     void finish(std::vector<Line>& lines) {
         if (placed_.empty()) {
             return;
         }
-        const QStringView kept =
-            store_.own(QString(reinterpret_cast<const QChar*>(continuations_.data()),
-                               qsizetype(continuations_.size())));
+        const QStringView kept = store_.own(std::move(continuations_));
         for (const auto& [index, offset] : placed_) {
             lines[index].text = kept.data() + offset;
         }
@@ -63,12 +61,12 @@ public:
 private:
     // About what a continuation holds at the widths lines are cut to; a longer one only
     // grows the buffer once more.
-    static constexpr std::size_t CONTINUATION_UNITS = 24;
+    static constexpr qsizetype CONTINUATION_UNITS = 24;
 
     LineTable& store_;
-    std::u16string indent_;
-    std::u16string continuations_; // grows without a text's bookkeeping on every piece
-    std::vector<std::pair<std::size_t, std::size_t>> placed_; // line index, offset in the text
+    QString indent_;
+    QString continuations_;
+    std::vector<std::pair<std::size_t, qsizetype>> placed_; // line index, offset in the text
 };
 
 } // namespace

@@ -21,10 +21,9 @@ bool may_hold_long_line(const std::vector<Line>& lines, const UnitSpan& span, in
     return false;
 }
 
-// The lines of the cut units: pieces that start a line are views into it; continuations
-// are written one after another into one text, which store keeps once it is complete (moved,
-// not copied: a song of one long line cut into pieces holds it only once), and only then do
-// their lines learn where they are.
+// The lines of the cut units: pieces that start a line are views into it; each continuation
+// is written once, with its indent, into the blocks of the table, where it stays put as more
+// are added, so no continuation is moved or copied again however many there are.
 class CutLines {
 public:
     CutLines(LineTable& store, int indent) : store_(store), indent_(std::max(indent, 0), u' ') {}
@@ -34,39 +33,17 @@ public:
             lines.push_back(Line{line.text.data(), std::int32_t(line.text.size()), 0});
             return;
         }
-        placed_.push_back({lines.size(), continuations_.size()});
-        continuations_.append(indent_);
-        continuations_.resize(continuations_.size() + line.pad, u' ');
-        continuations_.append(line.text);
-        lines.push_back(
-            Line{nullptr, std::int32_t(indent_.size() + line.pad + line.text.size()), 0});
-    }
-
-    // For about this many lines cut, each into a piece that starts it and a continuation.
-    void reserve(std::size_t lines) {
-        placed_.reserve(lines);
-        continuations_.reserve(qsizetype(lines) * (indent_.size() + CONTINUATION_UNITS));
-    }
-
-    void finish(std::vector<Line>& lines) {
-        if (placed_.empty()) {
-            return;
-        }
-        const QStringView kept = store_.own(std::move(continuations_));
-        for (const auto& [index, offset] : placed_) {
-            lines[index].text = kept.data() + offset;
-        }
+        piece_ = indent_;
+        piece_.resize(piece_.size() + line.pad, u' ');
+        piece_.append(line.text);
+        const QStringView kept = store_.own_copy(piece_);
+        lines.push_back(Line{kept.data(), std::int32_t(kept.size()), 0});
     }
 
 private:
-    // About what a continuation holds at the widths lines are cut to; a longer one only
-    // grows the buffer once more.
-    static constexpr qsizetype CONTINUATION_UNITS = 24;
-
     LineTable& store_;
     QString indent_;
-    QString continuations_;
-    std::vector<std::pair<std::size_t, qsizetype>> placed_; // line index, offset in the text
+    QString piece_; // the continuation being written, reused from piece to piece
 };
 
 } // namespace
@@ -87,7 +64,6 @@ qsizetype wrap_long_units(LineTable& table, GroupedLines& grouped,
     grouped.units.clear();
     grouped.units.reserve(2 * source_units.size());
     CutLines cut_lines(table, options.wrap_indent);
-    cut_lines.reserve(line_count);
     qsizetype wrapped_lines = 0;
     CutUnit cut;
     QVarLengthArray<QStringView, 16> views;
@@ -118,7 +94,6 @@ qsizetype wrap_long_units(LineTable& table, GroupedLines& grouped,
             }
         });
     }
-    cut_lines.finish(table.lines);
     return wrapped_lines;
 }
 

@@ -455,6 +455,9 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded,
     }
     write_json(JsonSource{file, decoded.encoding, options.wrap}, json,
                [this](const QByteArray& bytes) { write_standard_output(console_, bytes); });
+    // The notation hint cleans each song again: not while the layouts are still held.
+    json.clear();
+    layouts.clear();
     if (options_.quiet) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "chords/transpose.h"
 
+#include <QHash>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -39,16 +40,51 @@ SongTransposition transposition_of(const PaginationOptions& options, int capo, C
     return transposition;
 }
 
-// The line's text replaced by its chords moved; the moved text is copied into the table's
-// blocks, so that a song of many chord lines does not cost a string each.
-void move_line(LineTable& table, Line& line, int semitones, const ChordWriting& writing,
-               ChordNames names, qsizetype& moved_chords) {
-    const TransposedLine moved = move_chord_line(line.view(), semitones, writing, names);
-    moved_chords += moved.moved_chords;
-    const QStringView view = table.own_copy(moved.text);
-    line.text = view.data();
-    line.size = std::int32_t(view.size());
-}
+// Moves chord lines in place; the moved text is copied into the table's blocks, so that a
+// song of many chord lines does not cost a string each. A song repeats its chord lines (the
+// verse's chords in every verse), so a line moved once is remembered, up to a bound, and its
+// moved form shared by every line like it.
+class ChordLineMover {
+public:
+    ChordLineMover(LineTable& table, int semitones, const ChordWriting& writing, ChordNames names)
+        : table_(table), semitones_(semitones), writing_(writing), names_(names) {}
+
+    void move(Line& line, qsizetype& moved_chords) {
+        const QString source = QString::fromRawData(line.text, line.size);
+        auto known = moved_.constFind(source);
+        if (known == moved_.constEnd()) {
+            const TransposedLine moved = move_chord_line(line.view(), semitones_, writing_, names_);
+            const Moved kept{table_.own_copy(moved.text), moved.moved_chords};
+            if (moved_.size() >= MOST_REMEMBERED) {
+                place(line, kept, moved_chords);
+                return;
+            }
+            known = moved_.insert(line.view().toString(), kept);
+        }
+        place(line, *known, moved_chords);
+    }
+
+private:
+    struct Moved {
+        QStringView text;
+        qsizetype moved_chords = 0;
+    };
+    // Far more different chord lines than a song has; a file of them all different stops
+    // remembering there.
+    static constexpr qsizetype MOST_REMEMBERED = 4096;
+
+    static void place(Line& line, const Moved& moved, qsizetype& moved_chords) {
+        moved_chords += moved.moved_chords;
+        line.text = moved.text.data();
+        line.size = std::int32_t(moved.text.size());
+    }
+
+    LineTable& table_;
+    int semitones_;
+    const ChordWriting& writing_;
+    ChordNames names_;
+    QHash<QString, Moved> moved_;
+};
 
 bool has_key_header(const LineTable& table) {
     return std::any_of(table.lines.begin(), table.lines.end(),
@@ -100,6 +136,7 @@ void transpose_table(LineTable& table, const QString& song, const PaginationOpti
     const bool header =
         writing.written == WrittenChords::nashville && !chords.empty() && !has_key_header(table);
     const LineRules readable{read_chord_rules(table.rules.chord_names)};
+    ChordLineMover mover(table, semitones, writing, transposition.chord_names);
     moved_chords = 0;
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
         Line& line = table.lines[i];
@@ -107,7 +144,7 @@ void transpose_table(LineTable& table, const QString& song, const PaginationOpti
         // (Do Re Mi, Nashville numbers) it need not read as a chord line under the song's rule.
         auto flags = std::uint8_t(Line::CLASSIFIED | (table.is_chord(i) ? Line::CHORD : 0));
         if (chord[i]) {
-            move_line(table, line, semitones, writing, transposition.chord_names, moved_chords);
+            mover.move(line, moved_chords);
         } else if (is_chord_line(line.view(), readable)) {
             flags |= Line::UNMOVED;
         }
@@ -135,10 +172,11 @@ void transpose_stated_table(LineTable& table, const PaginationOptions& options, 
         }
     }
     const ChordWriting writing = resolved_writing(chords, transposition);
-    const int semitones = reduced_semitones(transposition.semitones);
+    ChordLineMover mover(table, reduced_semitones(transposition.semitones), writing,
+                         transposition.chord_names);
     for (Line& line : table.lines) {
         if ((line.flags & Line::CHORD) != 0) {
-            move_line(table, line, semitones, writing, transposition.chord_names, moved_chords);
+            mover.move(line, moved_chords);
         }
     }
     // Nashville numbers need their key: a "[Key G]" header before the first line of the song,

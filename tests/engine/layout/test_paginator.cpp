@@ -59,6 +59,7 @@ private slots:
     void layout();
     void long_lines_count_code_points_data();
     void long_lines_count_code_points();
+    void repeated_chord_lines_each_count_their_moves();
     void a_walk_gives_the_lines_of_paginate_text_data();
     void a_walk_gives_the_lines_of_paginate_text();
 };
@@ -259,6 +260,19 @@ void TestPaginator::long_lines_count_code_points() {
     QFETCH(int, max_characters);
     QFETCH(QList<qsizetype>, long_lines);
     QCOMPARE(paginate_text(text, 6, max_characters).long_line_numbers, long_lines);
+}
+
+// A chord line moved once is taken again for each line like it: each must still count the
+// chords that could not keep their column, and read the same.
+void TestPaginator::repeated_chord_lines_each_count_their_moves() {
+    PaginationOptions options;
+    options.transpose = 1;
+    const QString pair = u"C D   G\nla la la\n"_qs;
+    const PaginationResult once = paginate_text(pair, options);
+    QVERIFY(once.moved_chords > 0);
+    const PaginationResult thrice = paginate_text(pair.repeated(3), options);
+    QCOMPARE(thrice.moved_chords, 3 * once.moved_chords);
+    QCOMPARE(thrice.lines.count(once.lines.constFirst()), 3);
 }
 
 // The converter's JSON is written from a walk over the layout: it must give every line and

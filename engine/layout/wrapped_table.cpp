@@ -12,13 +12,29 @@ namespace lirovan {
 namespace {
 
 // Only a line with more UTF-16 units than the maximum can hold more code points.
-bool may_hold_long_line(const std::vector<Line>& lines, const UnitSpan& span, int max_characters) {
-    for (std::uint32_t i = 0; i < span.size; ++i) {
-        if (lines[span.start + i].size > max_characters) {
+bool may_hold_long_line(const Line* lines, std::uint32_t size, int max_characters) {
+    for (std::uint32_t i = 0; i < size; ++i) {
+        if (lines[i].size > max_characters) {
             return true;
         }
     }
     return false;
+}
+
+// Cuts a unit of size lines, with their parts, into cut; cut.cut tells whether any line of it
+// was long enough.
+void cut_span(const Line* lines, std::uint32_t size, const LinePart* parts,
+              const PaginationOptions& options, CutUnit& cut) {
+    cut.cut = false;
+    if (!may_hold_long_line(lines, size, options.max_characters)) {
+        return;
+    }
+    QVarLengthArray<QStringView, 16> views;
+    for (std::uint32_t i = 0; i < size; ++i) {
+        views.append(lines[i].view());
+    }
+    cut_unit(std::span(views.constData(), std::size_t(views.size())), std::span(parts, size),
+             options.max_characters, options.wrap_indent, cut);
 }
 
 // The lines of the cut units: pieces that start a line are views into it; each continuation
@@ -50,39 +66,39 @@ private:
 
 qsizetype wrap_long_units(LineTable& table, GroupedLines& grouped,
                           const PaginationOptions& options) {
-    const QList<LinePart>& line_parts = *grouped.parts;
-    std::size_t line_count = 0;
-    for (const UnitSpan& span : grouped.units) {
-        line_count += span.size;
+    const LinePart* const parts = grouped.parts->constData();
+    CutUnit cut;
+    // The units before the first one that is cut stay where they are, as they are: a song with
+    // no line to cut is not copied at all.
+    std::size_t first = 0;
+    for (; first < grouped.units.size(); ++first) {
+        const UnitSpan& span = grouped.units[first];
+        cut_span(table.lines.data() + span.start, span.size, parts + span.start, options, cut);
+        if (cut.cut) {
+            break;
+        }
     }
-    // The table's own lines are read from here; the cut lines go into the table's storage,
+    if (first == grouped.units.size()) {
+        return 0;
+    }
+    const std::size_t kept = grouped.units[first].start;
+    // The lines from there on are read from a copy; the cut lines go into the table's storage,
     // which cleaning made room for, so that most of them land in memory already touched.
-    std::vector<Line> source = table.lines;
-    std::vector<UnitSpan> source_units = std::move(grouped.units);
-    table.lines.clear();
-    table.lines.reserve(2 * line_count);
-    grouped.units.clear();
-    grouped.units.reserve(2 * source_units.size());
+    const std::vector<Line> source(table.lines.begin() + std::ptrdiff_t(kept), table.lines.end());
+    const std::vector<UnitSpan> source_units(grouped.units.begin() + std::ptrdiff_t(first),
+                                             grouped.units.end());
+    table.lines.resize(kept);
+    table.lines.reserve(kept + 2 * source.size());
+    grouped.units.resize(first);
+    grouped.units.reserve(first + 2 * source_units.size());
     CutLines cut_lines(table, options.wrap_indent);
     qsizetype wrapped_lines = 0;
-    CutUnit cut;
-    QVarLengthArray<QStringView, 16> views;
     for (const UnitSpan& span : source_units) {
-        const auto first = source.cbegin() + std::ptrdiff_t(span.start);
-        const auto last = first + std::ptrdiff_t(span.size);
-        cut.cut = false;
-        if (may_hold_long_line(source, span, options.max_characters)) {
-            views.clear();
-            for (auto line = first; line != last; ++line) {
-                views.append(line->view());
-            }
-            cut_unit(std::span(views.constData(), std::size_t(views.size())),
-                     std::span(line_parts.constData() + span.start, span.size),
-                     options.max_characters, options.wrap_indent, cut);
-        }
+        const Line* const lines = source.data() + (span.start - kept);
+        cut_span(lines, span.size, parts + span.start, options, cut);
         if (!cut.cut) {
             grouped.units.push_back(UnitSpan{std::uint32_t(table.lines.size()), span.size});
-            table.lines.insert(table.lines.end(), first, last);
+            table.lines.insert(table.lines.end(), lines, lines + span.size);
             continue;
         }
         wrapped_lines += cut.wrapped_lines;

@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -85,11 +86,11 @@ qsizetype wrap_long_units(LineTable& table, GroupedLines& grouped,
     // The lines from there on are read from a copy; the cut lines go into the table's storage,
     // which cleaning made room for, so that most of them land in memory already touched.
     const std::vector<Line> source(table.lines.begin() + std::ptrdiff_t(kept), table.lines.end());
-    const std::vector<UnitSpan> source_units(grouped.units.begin() + std::ptrdiff_t(first),
-                                             grouped.units.end());
+    const std::vector<UnitSpan> units = std::move(grouped.units);
+    const std::span source_units(units.begin() + std::ptrdiff_t(first), units.end());
     table.lines.resize(kept);
     table.lines.reserve(kept + 2 * source.size());
-    grouped.units.resize(first);
+    grouped.units.assign(units.begin(), units.begin() + std::ptrdiff_t(first));
     grouped.units.reserve(first + 2 * source_units.size());
     CutLines cut_lines(table, options.wrap_indent);
     qsizetype wrapped_lines = 0;

@@ -188,7 +188,8 @@ void converter_real_work(benchmark::State& state) {
 
 // What the memory target is about: the converter's peak resident memory on large inputs,
 // over the input's size, less what the program holds before it reads anything (its peak
-// with --version alone, which is most of the total for a song of a few megabytes).
+// with --version alone, which is most of the total for a song of a few megabytes). Every
+// kind of input under every option set that changes how much the converter holds.
 struct MemoryInput {
     const char* name;
     QByteArray (*make)(qint64 size);
@@ -204,9 +205,26 @@ const MemoryInput MEMORY_INPUTS[] = {
     {"chord_lines_at_limit", [](qint64 size) { return lirovan::bench::chord_lines_file(size); },
      AT_THE_LIMIT},
     {"blank_lines_at_limit", &lirovan::bench::blank_lines_file, AT_THE_LIMIT},
+    {"one_letter_lines_at_limit", &lirovan::bench::one_letter_lines_file, AT_THE_LIMIT},
+    {"chord_lyric_pairs_at_limit", &lirovan::bench::chord_lyric_pairs_file, AT_THE_LIMIT},
 };
 
-void converter_memory(benchmark::State& state, const MemoryInput& input) {
+struct MemoryOptions {
+    const char* name;
+    QStringList arguments;
+    bool json; // writes to standard output, not to a file
+};
+
+const MemoryOptions MEMORY_OPTIONS[] = {
+    {"default", {}, false},
+    {"transpose", {QStringLiteral("--transpose"), QStringLiteral("3")}, false},
+    {"json", {QStringLiteral("--json")}, true},
+    {"wrap", {QStringLiteral("--wrap"), QStringLiteral("--chars"), QStringLiteral("30")}, false},
+    {"hide_chords", {QStringLiteral("--hide-chords")}, false},
+};
+
+void converter_memory(benchmark::State& state, const MemoryInput& input,
+                      const MemoryOptions& options) {
     QTemporaryDir folder;
     const QString source = folder.filePath(QStringLiteral("input.txt"));
     double input_bytes = 0;
@@ -220,9 +238,11 @@ void converter_memory(benchmark::State& state, const MemoryInput& input) {
         input_bytes = static_cast<double>(bytes.size());
     }
     const QString program = QStringLiteral(LIROVAN_PAGINATE_EXE);
-    const QStringList convert = {QStringLiteral("--lines"), QStringLiteral("16"),
-                                 QStringLiteral("-o"), folder.filePath(QStringLiteral("out.txt")),
-                                 source};
+    QStringList convert =
+        QStringList{QStringLiteral("--lines"), QStringLiteral("16")} + options.arguments;
+    if (!options.json)
+        convert += {QStringLiteral("-o"), folder.filePath(QStringLiteral("out.txt"))};
+    convert.append(source);
     lirovan::bench::ChildRun startup;
     lirovan::bench::ChildRun converter;
     for (auto _ : state) {
@@ -259,10 +279,13 @@ BENCHMARK(startup_process)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     for (const MemoryInput& input : MEMORY_INPUTS) {
-        benchmark::RegisterBenchmark((std::string("converter_memory/") + input.name).c_str(),
-                                     converter_memory, input)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        for (const MemoryOptions& options : MEMORY_OPTIONS) {
+            const std::string name =
+                std::string("converter_memory/") + input.name + '/' + options.name;
+            benchmark::RegisterBenchmark(name.c_str(), converter_memory, input, options)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     return lirovan::bench::run_benchmarks(argc, argv);
 }

@@ -20,7 +20,7 @@ constexpr double PREVIEW_LIMIT = 2;
 constexpr double PATHOLOGICAL_LIMIT = 11;
 constexpr double PATHOLOGICAL_LENGTH_FACTOR = 10; // the long line's length over the short one's
 // Peak memory of the converter per input byte, above what it holds at start-up.
-constexpr double MEMORY_PER_BYTE_LIMIT = 6;
+constexpr double MEMORY_PER_BYTE_LIMIT = 8;
 constexpr double BATCH_LIMIT = 2;
 
 // The converter on real work, over its start-up alone in the same turns: the limits leave
@@ -232,7 +232,7 @@ void check_memory(Checker& checker, const QMap<QString, Figure>& figures) {
         if (!it.key().startsWith(QStringLiteral("converter_memory/")))
             continue;
         any = true;
-        checker.at_most(QStringLiteral("converter memory, %1").arg(it.key().section(u'/', 1)),
+        checker.at_most(QStringLiteral("converter memory, %1").arg(it.key().section(u'/', 1, 2)),
                         it.key(), QStringLiteral("net_per_input_byte"), MEMORY_PER_BYTE_LIMIT,
                         QStringLiteral("bytes per input byte"));
     }

@@ -165,6 +165,22 @@ QByteArray blank_lines_file(qint64 size) {
     return QByteArray(size, '\n');
 }
 
+namespace {
+
+QByteArray repeated(const QByteArray& unit, qint64 size) {
+    return unit.repeated(size / unit.size());
+}
+
+} // namespace
+
+QByteArray one_letter_lines_file(qint64 size) {
+    return repeated("a\n", size);
+}
+
+QByteArray chord_lyric_pairs_file(qint64 size) {
+    return repeated("C\na\n", size);
+}
+
 QByteArray repeated_song_file(qint64 size) {
     const QByteArray song = generate_song(100'000).toUtf8();
     QByteArray bytes;

@@ -26,6 +26,10 @@ qsizetype chord_sheet_length(int index);
 QByteArray chord_lines_file(qint64 size, quint32 seed = 1);
 QByteArray blank_lines_file(qint64 size);
 QByteArray repeated_song_file(qint64 size);
+// The shortest lines a song can have, as many as fit: "a" lines, and pairs of a chord line
+// "C" over a lyric "a".
+QByteArray one_letter_lines_file(qint64 size);
+QByteArray chord_lyric_pairs_file(qint64 size);
 
 // One line of at most length characters made by repeating what the line patterns look at.
 struct PathologicalKind {

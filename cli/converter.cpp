@@ -1,6 +1,7 @@
 #include "converter.h"
 
 #include "batch_summary.h"
+#include "json_output.h"
 #include "layout/notation_hint.h"
 #include "layout/paginator.h"
 #include "out_of_memory.h"
@@ -18,15 +19,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QList>
 #include <exception>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace lirovan {
 
@@ -131,26 +130,6 @@ QString reason_for(const QString& file, const FileError& error) {
 QString join_path(const QString& folder, const QString& name) {
     const bool ends_with_separator = folder.endsWith(u'/') || folder.endsWith(QDir::separator());
     return ends_with_separator ? folder + name : folder + u'/' + name;
-}
-
-QJsonArray json_lines(const QStringList& lines) {
-    return QJsonArray::fromStringList(lines);
-}
-
-QJsonArray json_pages(const QList<QStringList>& pages) {
-    QJsonArray array;
-    for (const QStringList& page : pages) {
-        array.append(json_lines(page));
-    }
-    return array;
-}
-
-QJsonArray json_numbers(const QList<qsizetype>& numbers) {
-    QJsonArray array;
-    for (const qsizetype number : numbers) {
-        array.append(qint64(number));
-    }
-    return array;
 }
 
 // Said at once if an allocation fails where nothing can catch it. The run ends there, and a
@@ -483,68 +462,43 @@ void Conversion::note_notation(const QString& file, const QString& text,
                     .arg(names, chord_names_name(*hint)));
 }
 
-// One song's result; a file of several songs lists them all under "songs".
-QJsonObject song_json(const SongText& song, const PaginationResult& result, bool wrap) {
-    const bool chordpro = song.format == SourceFormat::chordpro;
-    QJsonObject object{
-        {QStringLiteral("lines"), json_lines(result.lines)},
-        {QStringLiteral("pages"), json_pages(result.pages)},
-        {QStringLiteral("chord_pairs"), qint64(result.chord_pairs)},
-        {QStringLiteral("padding_lines"), qint64(result.padding_lines)},
-        {QStringLiteral("removed_page_labels"), qint64(result.removed_page_labels)},
-        {QStringLiteral("long_line_numbers"), json_numbers(result.long_line_numbers)},
-        {QStringLiteral("source_format"),
-         chordpro ? QStringLiteral("chordpro") : QStringLiteral("text")},
-        {QStringLiteral("capo"), result.capo},
-        {QStringLiteral("moved_chords"), qint64(result.moved_chords)},
-    };
-    if (chordpro) {
-        object.insert(QStringLiteral("chordpro_directives_dropped"),
-                      qint64(song.chordpro.directives_dropped));
-    }
-    if (wrap) {
-        object.insert(QStringLiteral("wrapped_lines"), qint64(result.wrapped_lines));
-    }
-    return object;
-}
-
-// The first song's result at the top, as for a file of one song.
 PaginationOptions Conversion::file_options() const {
     PaginationOptions pagination = options_.pagination;
     apply_song_choices(options_.file_choices.value(index_), pagination);
     return pagination;
 }
 
+// Every song is laid out before anything is written, so that a song that cannot be leaves no
+// half-written object; the lines are then written straight from the layouts.
 void Conversion::print_json(const QString& file, const DecodedText& decoded,
                             const QList<SongText>& songs) const {
     const PaginationOptions options = file_options();
-    QList<PaginationOptions> song_options;
-    QList<PaginationResult> results;
+    std::vector<PaginationOptions> song_options;
+    std::vector<SongLayout> layouts;
+    std::vector<PaginationResult> figures;
+    song_options.reserve(std::size_t(songs.size()));
+    layouts.reserve(std::size_t(songs.size()));
+    figures.reserve(std::size_t(songs.size()));
+    QList<JsonSong> json;
     for (const SongText& song : songs) {
-        PaginationOptions pagination = options;
+        PaginationOptions& pagination = song_options.emplace_back(options);
         apply_song_format(song, pagination);
-        results.append(paginate_text(song.text, pagination));
-        song_options.append(pagination);
+        const SongLayout& layout = layouts.emplace_back(song_layout(song.text, pagination));
+        const PaginationResult& result =
+            figures.emplace_back(walk_song_layout(layout, pagination, [](QStringView) {}));
+        json.append(JsonSong{song, layout, pagination, result});
     }
-    QJsonObject object = song_json(songs.constFirst(), results.constFirst(), options.wrap);
-    object.insert(QStringLiteral("source"), file);
-    object.insert(QStringLiteral("source_encoding"), decoded.encoding);
-    if (songs.size() > 1) {
-        QJsonArray all;
-        for (qsizetype place = 0; place < songs.size(); ++place) {
-            QJsonObject entry = song_json(songs[place], results[place], options.wrap);
-            entry.insert(QStringLiteral("title"), songs[place].chordpro.title);
-            all.append(entry);
-        }
-        object.insert(QStringLiteral("songs"), all);
-    }
-    write_standard_output(console_, QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+    write_json(JsonSource{file, decoded.encoding, options.wrap}, json,
+               [this](const QByteArray& bytes) { write_standard_output(console_, bytes); });
+    // The notation hint cleans each song again: not while the layouts are still held.
+    json.clear();
+    layouts.clear();
     if (options_.quiet) {
         return;
     }
     for (qsizetype place = 0; place < songs.size(); ++place) {
-        warn_unmoved(file, results[place].unmoved);
-        note_notation(file, songs[place].text, song_options[place]);
+        warn_unmoved(file, figures[std::size_t(place)].unmoved);
+        note_notation(file, songs[place].text, song_options[std::size_t(place)]);
     }
 }
 

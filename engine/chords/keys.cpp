@@ -60,15 +60,19 @@ double weight_in(const std::array<ScaleChord, N>& scale, int degree, bool minor)
     return weight;
 }
 
-double fit(const QList<ChordName>& chords, const Key& key) {
+double fit(const ChordTally& chords, const Key& key) {
+    // Every weight is a multiple of a half, so the sum is exact in any order.
     double score = 0;
-    for (const ChordName& chord : chords) {
-        const int degree = wrap_pitch(chord.root.pitch - key.pitch);
-        score += key.minor ? weight_in(MINOR_CHORDS, degree, chord.is_minor())
-                           : weight_in(MAJOR_CHORDS, degree, chord.is_minor());
+    for (int pitch = 0; pitch < 12; ++pitch) {
+        const int degree = wrap_pitch(pitch - key.pitch);
+        for (const bool minor : {false, true}) {
+            const double weight = key.minor ? weight_in(MINOR_CHORDS, degree, minor)
+                                            : weight_in(MAJOR_CHORDS, degree, minor);
+            score += weight * double(chords.counts[std::size_t(pitch)][minor ? 1 : 0]);
+        }
     }
-    for (const ChordName* edge : {&chords.constFirst(), &chords.constLast()}) {
-        if (edge->root.pitch == key.pitch && edge->is_minor() == key.minor) {
+    for (const std::optional<Key>& edge : {chords.first, chords.last}) {
+        if (edge->pitch == key.pitch && edge->minor == key.minor) {
             score += EDGE_WEIGHT;
         }
     }
@@ -95,12 +99,29 @@ int tonic_step(const Key& key) {
 
 } // namespace
 
+void ChordTally::add(const ChordName& chord) {
+    const Key key = key_of(chord);
+    ++counts[std::size_t(wrap_pitch(key.pitch))][key.minor ? 1 : 0];
+    first = first ? first : key;
+    last = key;
+    german_words = german_words || chord.root.in_german_words() ||
+                   (chord.bass && chord.bass->in_german_words());
+}
+
 std::optional<Key> estimate_key(const QList<ChordName>& chords) {
-    if (chords.isEmpty()) {
+    ChordTally tally;
+    for (const ChordName& chord : chords) {
+        tally.add(chord);
+    }
+    return estimate_key(tally);
+}
+
+std::optional<Key> estimate_key(const ChordTally& chords) {
+    if (chords.empty()) {
         return std::nullopt;
     }
     // The first chord's own key wins a tie, then major over minor.
-    Key best = key_of(chords.constFirst());
+    Key best = *chords.first;
     double best_fit = fit(chords, best);
     for (const bool minor : {false, true}) {
         for (int pitch = 0; pitch < 12; ++pitch) {

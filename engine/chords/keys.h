@@ -6,6 +6,8 @@
 #include "chords/chords.h"
 
 #include <QList>
+#include <array>
+#include <optional>
 
 namespace lirovan {
 
@@ -13,6 +15,20 @@ namespace lirovan {
 // tonic, and the chords that open and close the song count for their own key once more.
 // Nothing when there are no chords.
 std::optional<Key> estimate_key(const QList<ChordName>& chords);
+
+// What the estimate needs of a song's chords, taken one at a time: a song of millions of
+// chords is judged without holding them all.
+struct ChordTally {
+    std::array<std::array<qsizetype, 2>, 12> counts{}; // by root pitch, then minor
+    std::optional<Key> first;
+    std::optional<Key> last;
+    bool german_words = false; // a chord writes its sign as a German word (Fis, Es)
+
+    void add(const ChordName& chord);
+    bool empty() const { return !first; }
+};
+
+std::optional<Key> estimate_key(const ChordTally& chords);
 
 // The letter name of a pitch as the degree it is in the key ("Bb" for 10 in C major, "F#"
 // for 6 in G), in the notation and letter case of like. A key's tonic is written with the

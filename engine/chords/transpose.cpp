@@ -8,12 +8,12 @@ namespace lirovan {
 
 namespace {
 
-QList<ChordName> song_chords(const QStringList& lines, ChordNames names,
-                             const ChordLineTest& is_chord_line) {
-    QList<ChordName> chords;
+ChordTally song_chords(const QStringList& lines, ChordNames names,
+                       const ChordLineTest& is_chord_line) {
+    ChordTally chords;
     for (const QString& line : lines) {
         if (is_chord_line(line)) {
-            chords.append(chords_of_line(line, names));
+            tally_line(chords, line, names);
         }
     }
     return chords;
@@ -29,18 +29,24 @@ std::optional<Key> song_key(const QStringList& lines, const SongTransposition& t
     return estimate_key(song_chords(lines, transposition.chord_names, is_chord_line));
 }
 
-namespace {
-
-// A song that writes one German name with its sign as a word (Fis, Es) gets them all so.
-bool writes_german_words(const QList<ChordName>& chords) {
-    return std::any_of(chords.begin(), chords.end(), [](const ChordName& chord) {
-        return chord.root.in_german_words() || (chord.bass && chord.bass->in_german_words());
-    });
+bool is_key_header(QStringView line) {
+    return line.trimmed().startsWith(u"[key", Qt::CaseInsensitive);
 }
 
-ChordWriting writing_for(const QList<ChordName>& chords, const SongTransposition& transposition) {
+bool has_key_header(const QStringList& lines) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const QString& line) { return is_key_header(line); });
+}
+
+void tally_line(ChordTally& chords, QStringView line, ChordNames names) {
+    for (const ChordName& chord : chords_of_line(line, names)) {
+        chords.add(chord);
+    }
+}
+
+ChordWriting resolved_writing(const ChordTally& chords, const SongTransposition& transposition) {
     const std::optional<Key> key = transposition.key ? transposition.key : estimate_key(chords);
-    ChordWriting writing{transposition.spelling, {}, false, transposition.written};
+    ChordWriting writing{transposition.spelling, {}, chords.german_words, transposition.written};
     if (key) {
         writing.key = Key{(((key->pitch + transposition.semitones) % 12) + 12) % 12, key->minor};
     } else if (writing.spelling == Spelling::automatic) {
@@ -49,20 +55,10 @@ ChordWriting writing_for(const QList<ChordName>& chords, const SongTransposition
     return writing;
 }
 
-} // namespace
-
-bool has_key_header(const QStringList& lines) {
-    return std::any_of(lines.begin(), lines.end(), [](const QString& line) {
-        return line.trimmed().startsWith(QStringLiteral("[key"), Qt::CaseInsensitive);
-    });
-}
-
 ChordWriting resolved_writing(const QStringList& lines, const SongTransposition& transposition,
                               const ChordLineTest& is_chord_line) {
-    const QList<ChordName> chords = song_chords(lines, transposition.chord_names, is_chord_line);
-    ChordWriting writing = writing_for(chords, transposition);
-    writing.german_words = writes_german_words(chords);
-    return writing;
+    return resolved_writing(song_chords(lines, transposition.chord_names, is_chord_line),
+                            transposition);
 }
 
 TransposedSong transpose_song(const QStringList& lines, const SongTransposition& transposition,
@@ -75,9 +71,8 @@ TransposedSong transpose_song(const QStringList& lines, const SongTransposition&
         transposition.written == WrittenChords::as_read) {
         return song;
     }
-    const QList<ChordName> chords = song_chords(lines, transposition.chord_names, is_chord_line);
-    ChordWriting writing = writing_for(chords, transposition);
-    writing.german_words = writes_german_words(chords);
+    const ChordTally chords = song_chords(lines, transposition.chord_names, is_chord_line);
+    const ChordWriting writing = resolved_writing(chords, transposition);
     for (qsizetype i = 0; i < song.lines.size(); ++i) {
         QString& line = song.lines[i];
         if (is_chord_line(line)) {
@@ -89,8 +84,7 @@ TransposedSong transpose_song(const QStringList& lines, const SongTransposition&
             song.unmoved_lines.append(i);
         }
     }
-    if (writing.written == WrittenChords::nashville && !chords.isEmpty() &&
-        !has_key_header(lines)) {
+    if (writing.written == WrittenChords::nashville && !chords.empty() && !has_key_header(lines)) {
         song.lines.prepend(key_header(writing.key));
         song.key_header_added = true;
         for (qsizetype& index : song.unmoved_lines) {

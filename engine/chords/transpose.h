@@ -4,6 +4,7 @@
 // target key; lyrics, headers and titles stay as they are.
 
 #include "chords/chords.h"
+#include "chords/keys.h"
 
 #include <QList>
 #include <QStringList>
@@ -37,12 +38,22 @@ struct TransposedSong {
 // The header that names the key of a song written in Nashville numbers: "[Key G]".
 QString key_header(const Key& key);
 
+// Whether the line is a header that names the song's key ("[Key: G]").
+bool is_key_header(QStringView line);
+
 // Whether the song names its key in a header line of its own already ("[Key: G]").
 bool has_key_header(const QStringList& lines);
 
 // The key of the song: the stated one, else the one all chords of its chord lines fit best.
 std::optional<Key> song_key(const QStringList& lines, const SongTransposition& transposition,
                             const ChordLineTest& is_chord_line);
+
+// The chords of one chord line added to a song's tally.
+void tally_line(ChordTally& chords, QStringView line, ChordNames names);
+
+// How the transposition writes the chords tallied: the forced spelling, or each note by its
+// degree in the target key (sharps when the song has no chord at all).
+ChordWriting resolved_writing(const ChordTally& chords, const SongTransposition& transposition);
 
 // How the transposition writes its chords: the forced spelling, or each note by its degree in
 // the target key (sharps when the song has no chord at all).

@@ -11,9 +11,23 @@ namespace lirovan {
 
 namespace {
 
-// The most lines a text can give: one after each line feed, and one more.
+// Lines that hold anything at all: those that start with something other than a line feed.
+std::size_t filled_lines(QStringView text) {
+    std::size_t filled = 0;
+    bool at_start = true;
+    for (const QChar c : text) {
+        filled += at_start && c != u'\n' ? 1 : 0;
+        at_start = c == u'\n';
+    }
+    return filled;
+}
+
+// The most lines a text can give: one after each line feed, and one more; and as blank lines
+// are compacted to one between two others, at most two for each line that holds anything, so
+// that a text of line feeds alone makes room for almost nothing.
 std::size_t most_lines(QStringView text) {
-    return std::size_t(blocks::count_unit(text.utf16(), text.size(), u'\n')) + 1;
+    const auto feeds = std::size_t(blocks::count_unit(text.utf16(), text.size(), u'\n'));
+    return std::min(feeds + 1, 2 * filled_lines(text) + 1);
 }
 
 // How many lines a table makes room for per line it holds: a cut line becomes two or more.

@@ -171,6 +171,29 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
     return result;
 }
 
+PaginationResult walk_laid_out(const LineTable& table, const GroupedLines& grouped,
+                               const PaginationOptions& options, const OutputLineVisit& visit) {
+    const int lines_per_page = options.lines_per_page;
+    PaginationResult result;
+    const OutputShape shape = shape_of(table, grouped, lines_per_page);
+    qsizetype number = 0;
+    for_each_output_line(table, grouped, lines_per_page, shape.length,
+                         [&](QStringView line, bool, std::uint8_t flags) {
+                             visit(line);
+                             ++number;
+                             if ((flags & Line::UNMOVED) != 0) {
+                                 result.unmoved.add(number);
+                             }
+                             if (is_long_line(line, options.max_characters)) {
+                                 result.long_line_numbers.append(number);
+                             }
+                         });
+    result.padding_lines = shape.padding_lines;
+    result.chord_pairs = grouped.chord_pairs;
+    result.removed_page_labels = grouped.removed_page_labels;
+    return result;
+}
+
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
                                 const PaginationOptions& options, const QString& encoding) {
     const int lines_per_page = options.lines_per_page;

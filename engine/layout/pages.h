@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 
 namespace lirovan {
 
@@ -49,6 +51,14 @@ struct PaginatedOutput {
 // The pages of the spans: padding where a unit would not fit, long lines marked.
 PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
                          const PaginationOptions& options);
+
+// Called with each output line in order, a padding line as an empty view.
+using OutputLineVisit = std::function<void(QStringView line)>;
+
+// lay_out's figures with its lines and pages left empty: each line goes to visit instead, so
+// that a writer can take them as they come, as often as it needs, without a list of them.
+PaginationResult walk_laid_out(const LineTable& table, const GroupedLines& grouped,
+                               const PaginationOptions& options, const OutputLineVisit& visit);
 
 // The bytes of the laid-out lines as encode_output_checked gives them, without a line list.
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,

@@ -1,8 +1,8 @@
 #include "layout/paginator.h"
 
-#include "chords/transpose.h"
 #include "layout/cleaned_table.h"
 #include "layout/page_breaks.h"
+#include "layout/transposed_table.h"
 #include "layout/wrapped_table.h"
 #include "text/unicode_text.h"
 
@@ -19,130 +19,6 @@ void check_lines_per_page(int lines_per_page) {
     if (lines_per_page < MIN_LINES_PER_PAGE || lines_per_page > MAX_LINES_PER_PAGE) {
         throw PaginationError(LINES_PER_PAGE_MESSAGE);
     }
-}
-
-std::optional<Key> stated_key(const PaginationOptions& options) {
-    if (options.stated_key.isEmpty()) {
-        return std::nullopt;
-    }
-    const std::optional<ChordName> chord =
-        parse_chord(options.stated_key.trimmed(), options.chord_names);
-    return chord ? std::optional<Key>(key_of(*chord)) : std::nullopt;
-}
-
-// Reduced first, so that no transposition a caller passes can overflow with the capo.
-int semitones_of(const PaginationOptions& options, int capo) {
-    return reduced_semitones(options.transpose) + (options.sounding ? capo : 0);
-}
-
-bool moves_chords(const PaginationOptions& options, int capo) {
-    return reduced_semitones(semitones_of(options, capo)) != 0 ||
-           options.spelling != Spelling::automatic ||
-           options.write_chords != WrittenChords::as_read;
-}
-
-// The rule under which every token that read_chord reads counts as a chord.
-ChordNames read_chord_rules(ChordNames names) {
-    return names == ChordNames::letters ? ChordNames::letters_extended : names;
-}
-
-// A bracketed chord is a chord by the song's word: the looser letter grammar reads it.
-ChordNames stated_chord_names(ChordNames names) {
-    return names == ChordNames::letters ? ChordNames::letters_extended : names;
-}
-
-// Nashville numbers need their key: a "[Key G]" header before the first line of the song,
-// unless it names its key in a header already.
-void add_key_header(LineTable& table, const ChordWriting& writing) {
-    if (writing.written != WrittenChords::nashville) {
-        return;
-    }
-    QStringList lines;
-    for (const Line& line : table.lines) {
-        lines.append(line.view().toString());
-    }
-    if (has_key_header(lines)) {
-        return;
-    }
-    const QStringView header = table.own(key_header(writing.key));
-    table.lines.insert(table.lines.begin(), Line{header.data(), std::int32_t(header.size()),
-                                                 std::uint8_t(Line::CLASSIFIED | Line::SECTION)});
-}
-
-// The stated chord lines moved in place, each keeping its class; the stated key, else all
-// the chords of the piece, decide how they are written. first_piece: the piece the song
-// starts with, which takes a key header.
-LineTable transposed_stated(LineTable table, const PaginationOptions& options, int capo,
-                            bool first_piece, qsizetype& moved_chords) {
-    SongTransposition transposition;
-    transposition.semitones = semitones_of(options, capo);
-    transposition.spelling = options.spelling;
-    transposition.chord_names = stated_chord_names(table.rules.chord_names);
-    transposition.written = options.write_chords;
-    transposition.key = stated_key(options);
-    QStringList chord_lines;
-    for (const Line& line : table.lines) {
-        if ((line.flags & Line::CHORD) != 0) {
-            chord_lines.append(line.view().toString());
-        }
-    }
-    const ChordWriting writing =
-        resolved_writing(chord_lines, transposition, [](QStringView) { return true; });
-    const int semitones = reduced_semitones(transposition.semitones);
-    for (Line& line : table.lines) {
-        if ((line.flags & Line::CHORD) == 0) {
-            continue;
-        }
-        TransposedLine moved =
-            move_chord_line(line.view(), semitones, writing, transposition.chord_names);
-        moved_chords += moved.moved_chords;
-        const QStringView view = table.own(std::move(moved.text));
-        line.text = view.data();
-        line.size = std::int32_t(view.size());
-    }
-    if (first_piece && !chord_lines.isEmpty()) {
-        add_key_header(table, writing);
-    }
-    return table;
-}
-
-// The chord lines of the cleaned table moved; song is the whole text, whose key line decides.
-LineTable transposed(LineTable cleaned, const QString& song, const PaginationOptions& options,
-                     int capo, qsizetype& moved_chords) {
-    SongTransposition transposition;
-    transposition.semitones = semitones_of(options, capo);
-    transposition.spelling = options.spelling;
-    transposition.chord_names = cleaned.rules.chord_names;
-    transposition.written = options.write_chords;
-    transposition.key = stated_key(options);
-    if (!transposition.key) {
-        transposition.key = read_key(song, options.chord_names);
-    }
-    QStringList lines;
-    lines.reserve(qsizetype(cleaned.lines.size()));
-    for (const Line& line : cleaned.lines) {
-        lines.append(line.view().toString());
-    }
-    const LineRules& rules = cleaned.rules;
-    const LineRules readable{read_chord_rules(rules.chord_names)};
-    TransposedSong moved = transpose_song(
-        lines, transposition, [&rules](QStringView line) { return is_chord_line(line, rules); },
-        [&readable](QStringView line) { return is_chord_line(line, readable); });
-    moved_chords = moved.moved_chords;
-    LineTable table = table_of_lines(moved.lines, cleaned.rules);
-    // A line keeps the class it had before its chords moved: written in another notation
-    // (Do Re Mi, Nashville numbers) it need not read as a chord line under the song's rule.
-    const std::size_t offset = moved.key_header_added ? 1 : 0;
-    for (std::size_t i = 0; i < cleaned.lines.size(); ++i) {
-        const bool chord = cleaned.is_chord(i);
-        table.lines[i + offset].flags |= Line::CLASSIFIED | (chord ? Line::CHORD : 0);
-    }
-    for (const qsizetype index : moved.unmoved_lines) {
-        table.lines[std::size_t(index)].flags |= Line::UNMOVED;
-    }
-    // No page label is a chord line: what was taken out would have stayed as it was.
-    table.removed_page_labels = cleaned.removed_page_labels;
-    return table;
 }
 
 // A stated chord line's annotation marks become the spaces they stand for, once no chord
@@ -166,29 +42,23 @@ LineTable prepared_table(const QString& piece, const PaginationOptions& options,
     LineTable table = cleaned_table(piece, options);
     if (options.stated_lines) {
         if (moves_chords(options, capo)) {
-            table = transposed_stated(std::move(table), options, capo, first_piece, moved_chords);
+            transpose_stated_table(table, options, capo, first_piece, moved_chords);
         }
         space_annotations(table);
         return table;
     }
     if (moves_chords(options, capo)) {
-        return transposed(std::move(table), song, options, capo, moved_chords);
+        transpose_table(table, song, options, capo, moved_chords);
     }
     return table;
 }
 
 // The table and its units as they are laid out: transposed, grouped and, when asked, cut.
-struct Prepared {
-    LineTable table;
-    GroupedLines grouped;
-    qsizetype moved_chords = 0;
-    qsizetype wrapped_lines = 0;
-};
-
 // first_piece: the piece the song starts with, or the whole song.
-Prepared prepared(const QString& piece, const PaginationOptions& options, const QString& song,
-                  int capo, bool first_piece) {
-    Prepared result;
+SongLayout prepared(const QString& piece, const PaginationOptions& options, const QString& song,
+                    int capo, bool first_piece) {
+    SongLayout result;
+    result.capo = capo;
     result.table = prepared_table(piece, options, song, capo, first_piece, result.moved_chords);
     result.grouped = group_lines(result.table, options.wrap);
     if (options.wrap) {
@@ -200,7 +70,7 @@ Prepared prepared(const QString& piece, const PaginationOptions& options, const 
 // One run of the song between forced page breaks, or the whole song.
 PaginationResult paginate_piece(const QString& piece, const PaginationOptions& options,
                                 const QString& song, int capo, bool first_piece) {
-    const Prepared laid = prepared(piece, options, song, capo, first_piece);
+    const SongLayout laid = prepared(piece, options, song, capo, first_piece);
     PaginationResult result = lay_out(laid.table, laid.grouped, options);
     result.wrapped_lines = laid.wrapped_lines;
     result.moved_chords = laid.moved_chords;
@@ -254,8 +124,36 @@ PaginatedOutput paginate_to_output(const QString& text, const PaginationOptions&
         return {encode_output_checked(result.lines, encoding), std::move(result.long_line_numbers),
                 result.unmoved};
     }
-    const Prepared laid = prepared(text, options, text, song_capo(text, options), true);
+    const SongLayout laid = prepared(text, options, text, song_capo(text, options), true);
     return encode_laid_out(laid.table, laid.grouped, options, encoding);
+}
+
+SongLayout song_layout(const QString& text, const PaginationOptions& options) {
+    check_lines_per_page(options.lines_per_page);
+    if (breaks_pages(text, options)) {
+        SongLayout layout;
+        layout.pieces = paginate_text(text, options);
+        return layout;
+    }
+    return prepared(text, options, text, song_capo(text, options), true);
+}
+
+PaginationResult walk_song_layout(const SongLayout& layout, const PaginationOptions& options,
+                                  const OutputLineVisit& visit) {
+    if (layout.pieces) {
+        PaginationResult result = *layout.pieces;
+        for (const QString& line : result.lines) {
+            visit(line);
+        }
+        result.lines.clear();
+        result.pages.clear();
+        return result;
+    }
+    PaginationResult result = walk_laid_out(layout.table, layout.grouped, options, visit);
+    result.wrapped_lines = layout.wrapped_lines;
+    result.moved_chords = layout.moved_chords;
+    result.capo = layout.capo;
+    return result;
 }
 
 } // namespace lirovan

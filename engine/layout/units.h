@@ -15,8 +15,8 @@
 
 namespace lirovan {
 
-// What a line of a unit is, as make_units grouped it.
-enum class LinePart { Alone, Header, PairChords, PairLyric };
+// What a line of a unit is, as make_units grouped it. One byte: wrapping holds one a line.
+enum class LinePart : std::uint8_t { Alone, Header, PairChords, PairLyric };
 
 struct Units {
     QList<QStringList> units;

@@ -287,11 +287,12 @@ void add_pieces(CutUnit& out, const Columns& chords, const Columns& lyric, qsize
         }
         const bool indented = piece.column != 0;
         if (!piece.chords.isEmpty()) {
-            out.lines.push_back(CutLine{piece.chords, indented, chord_source, piece.chords_pad});
+            out.lines.push_back(CutLine{piece.chords, std::int32_t(chord_source),
+                                        std::int32_t(piece.chords_pad), indented});
             ++chord_pieces;
         }
         if (!piece.lyric.isEmpty()) {
-            out.lines.push_back(CutLine{piece.lyric, indented, lyric_source});
+            out.lines.push_back(CutLine{piece.lyric, std::int32_t(lyric_source), 0, indented});
             ++lyric_pieces;
         }
     });
@@ -389,9 +390,9 @@ void cut_unit(std::span<const QStringView> unit, std::span<const LinePart> parts
                        qsizetype(pair ? i + 1 : i), max_characters, indent);
         } else {
             // headers stay as they are, long or not, and so do pairs that fit
-            out.lines.push_back(CutLine{unit[i], false, qsizetype(i)});
+            out.lines.push_back(CutLine{unit[i], std::int32_t(i)});
             if (pair) {
-                out.lines.push_back(CutLine{unit[i + 1], false, qsizetype(i + 1)});
+                out.lines.push_back(CutLine{unit[i + 1], std::int32_t(i + 1)});
             }
         }
         if (pair) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -51,11 +52,12 @@ WrappedUnits wrap_units(const Units& units, int max_characters, int indent, int 
 
 // The same cut of one unit as views into its lines, for callers that keep the lines alive
 // and should pay only for the continuations they must build.
+// Kept small: a song of one long line cut at a narrow width has millions of them at once.
 struct CutLine {
-    QStringView text;      // without the indent
-    bool indented = false; // a continuation: the indent goes before text
-    qsizetype source = 0;  // the unit's line it comes from
-    qsizetype pad = 0;     // spaces between the indent and text (a continuation only)
+    QStringView text;        // without the indent
+    std::int32_t source = 0; // the unit's line it comes from
+    std::int32_t pad = 0;    // spaces between the indent and text (a continuation only)
+    bool indented = false;   // a continuation: the indent goes before text
 };
 
 struct CutUnit {

@@ -91,6 +91,8 @@ private slots:
     void json_reports_each_result_data();
     void json_reports_each_result();
     void json_reports_wrapped_lines();
+    void json_is_written_as_qt_writes_it_data();
+    void json_is_written_as_qt_writes_it();
     void json_prints_one_line_per_file_in_order();
     void chord_options_move_only_the_chords_data();
     void chord_options_move_only_the_chords();
@@ -1115,7 +1117,10 @@ void TestCli::json_lists_the_songs_of_a_file() {
     QCOMPARE(result.exit_code, 0);
     const QList<QByteArray> objects = result.out.trimmed().split('\n');
     QCOMPARE(objects.size(), 2);
-    const QJsonObject medley = QJsonDocument::fromJson(objects[0]).object();
+    const QJsonDocument document = QJsonDocument::fromJson(objects[0]);
+    // Written as it is made, in the order and the form Qt's own writer gives.
+    QCOMPARE(objects[0], document.toJson(QJsonDocument::Compact));
+    const QJsonObject medley = document.object();
     QCOMPARE(medley.value("source_format").toString(), QStringLiteral("chordpro"));
     QCOMPARE(medley.value("chordpro_directives_dropped").toInt(-1), 0);
     QCOMPARE(medley.value("lines").toVariant().toStringList(),
@@ -1166,6 +1171,49 @@ void TestCli::json_reports_wrapped_lines() {
              wrapped_morning_road(QStringLiteral("  C")));
     QCOMPARE(object.value("long_line_numbers").toArray(), QJsonArray());
     QCOMPARE(object.value("pages").toArray().size(), 4);
+}
+
+// The JSON is written as it is made, not by Qt's document: its bytes must still be those Qt
+// writes for the same values, and read back to the lines given.
+void TestCli::json_is_written_as_qt_writes_it_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("quotation marks, backslashes, control characters")
+        << QStringList{u"--no-smart"_qs} << QByteArray("Say \"hi\" \\ now\nbell \x01 and \x1f\n")
+        << QStringList{u"Say \"hi\" \\ now"_qs, u"bell \x01 and \x1f"_qs};
+    QTest::newRow("accents, the euro sign, a character beyond 16 bits")
+        << QStringList{u"-e"_qs, u"utf-8"_qs}
+        << QByteArray("Caf\xc3\xa9 \xe2\x82\xac"
+                      "5\n\xf0\x9f\x8e\xb8 la\n")
+        << QStringList{u"Café €5"_qs, u"🎸 la"_qs};
+    const QString long_line = QStringLiteral("\"long\" ").repeated(40'000).trimmed();
+    QTest::newRow("a line far longer than a piece of the writer")
+        << QStringList{u"--no-smart"_qs} << (long_line + u"\n"_qs).toUtf8()
+        << QStringList{long_line};
+    QStringList page_lines;
+    QByteArray pages;
+    for (int i = 1; i <= 14; ++i) {
+        page_lines.append(QStringLiteral("Line %1 of the lyric").arg(i));
+        pages += page_lines.back().toUtf8() + '\n';
+    }
+    QTest::newRow("lines on three pages") << QStringList{u"-l"_qs, u"6"_qs} << pages << page_lines;
+    QTest::newRow("no line at all") << QStringList() << QByteArray("\n\n") << QStringList();
+}
+
+void TestCli::json_is_written_as_qt_writes_it() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, lines);
+    write(SONG, input);
+    const Run result = run(arguments + QStringList{u"--json"_qs, SONG});
+    QCOMPARE(result.exit_code, 0);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(result.out, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(result.out, document.toJson(QJsonDocument::Compact) + '\n');
+    QCOMPARE(document.object().value("lines").toVariant().toStringList(), lines);
 }
 
 void TestCli::chord_options_move_only_the_chords_data() {

@@ -59,6 +59,9 @@ private slots:
     void layout();
     void long_lines_count_code_points_data();
     void long_lines_count_code_points();
+    void repeated_chord_lines_each_count_their_moves();
+    void a_walk_gives_the_lines_of_paginate_text_data();
+    void a_walk_gives_the_lines_of_paginate_text();
 };
 
 void TestPaginator::worked_cases_data() {
@@ -257,6 +260,72 @@ void TestPaginator::long_lines_count_code_points() {
     QFETCH(int, max_characters);
     QFETCH(QList<qsizetype>, long_lines);
     QCOMPARE(paginate_text(text, 6, max_characters).long_line_numbers, long_lines);
+}
+
+// A chord line moved once is taken again for each line like it: each must still count the
+// chords that could not keep their column, and read the same.
+void TestPaginator::repeated_chord_lines_each_count_their_moves() {
+    PaginationOptions options;
+    options.transpose = 1;
+    const QString pair = u"C D   G\nla la la\n"_qs;
+    const PaginationResult once = paginate_text(pair, options);
+    QVERIFY(once.moved_chords > 0);
+    const PaginationResult thrice = paginate_text(pair.repeated(3), options);
+    QCOMPARE(thrice.moved_chords, 3 * once.moved_chords);
+    QCOMPARE(thrice.lines.count(once.lines.constFirst()), 3);
+}
+
+// The converter's JSON is written from a walk over the layout: it must give every line and
+// every figure that paginate_text gives, under the options that change the table.
+void TestPaginator::a_walk_gives_the_lines_of_paginate_text_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<PaginationOptions>("options");
+    PaginationOptions nashville;
+    nashville.lines_per_page = 6;
+    nashville.transpose = 3;
+    nashville.write_chords = WrittenChords::nashville;
+    PaginationOptions wrapped;
+    wrapped.lines_per_page = 8;
+    wrapped.max_characters = 20;
+    wrapped.wrap = true;
+    PaginationOptions hidden_with_breaks;
+    hidden_with_breaks.lines_per_page = 6;
+    hidden_with_breaks.show_chords = false;
+    hidden_with_breaks.form_feed_breaks_page = true;
+    PaginationOptions sounding;
+    sounding.sounding = true;
+    sounding.spelling = Spelling::flats;
+    const QDir folder(data_folder());
+    for (const QString& name : folder.entryList({u"*.input.txt"_qs}, QDir::Files, QDir::Name)) {
+        const QString text = QString::fromUtf8(read_bytes(folder.filePath(name)));
+        const QString song = name.section(u'.', 0, 0);
+        QTest::addRow("%s, nashville", qPrintable(song)) << text << nashville;
+        QTest::addRow("%s, wrapped", qPrintable(song)) << text << wrapped;
+        QTest::addRow("%s, hidden chords", qPrintable(song)) << text << hidden_with_breaks;
+        QTest::addRow("%s, sounding", qPrintable(song)) << text << sounding;
+        const QString broken = text.section(u'\n', 0, 8) + u"\n\f\n"_qs + text.section(u'\n', 9);
+        QTest::addRow("%s, a forced page break", qPrintable(song)) << broken << hidden_with_breaks;
+    }
+}
+
+void TestPaginator::a_walk_gives_the_lines_of_paginate_text() {
+    QFETCH(QString, text);
+    QFETCH(PaginationOptions, options);
+    const PaginationResult expected = paginate_text(text, options);
+    QStringList lines;
+    const SongLayout layout = song_layout(text, options);
+    const PaginationResult walked = walk_song_layout(
+        layout, options, [&lines](QStringView line) { lines.append(line.toString()); });
+    QCOMPARE(lines, expected.lines);
+    QVERIFY(walked.lines.isEmpty() && walked.pages.isEmpty());
+    QCOMPARE(walked.chord_pairs, expected.chord_pairs);
+    QCOMPARE(walked.padding_lines, expected.padding_lines);
+    QCOMPARE(walked.removed_page_labels, expected.removed_page_labels);
+    QCOMPARE(walked.long_line_numbers, expected.long_line_numbers);
+    QCOMPARE(walked.wrapped_lines, expected.wrapped_lines);
+    QCOMPARE(walked.capo, expected.capo);
+    QCOMPARE(walked.moved_chords, expected.moved_chords);
+    QCOMPARE(walked.unmoved, expected.unmoved);
 }
 
 QTEST_GUILESS_MAIN(TestPaginator)

@@ -138,23 +138,19 @@ void cut_into_pages(PaginationResult& result, int lines_per_page) {
 
 } // namespace
 
-PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
-                         const PaginationOptions& options) {
-    const int lines_per_page = options.lines_per_page;
+namespace {
+
+// Each output line to visit(line, padding, index), gathering the figures every walk reports:
+// the unmoved and long lines, the padding, the chord pairs and the page labels removed.
+template <typename Visit>
+PaginationResult walk_with_figures(const LineTable& table, const GroupedLines& grouped,
+                                   const PaginationOptions& options, const OutputShape& shape,
+                                   Visit visit) {
     PaginationResult result;
-    const OutputShape shape = shape_of(table, grouped, lines_per_page);
-    // Sized at once, padding lines staying the null strings they start as; each line is then
-    // moved into its place, which costs less than appending. The lines' text is in shared blocks.
-    result.lines.resize(shape.length);
-    QString* const lines = result.lines.data();
-    // A NUL after each line.
-    SharedLines text(units_of_lines(table) + qsizetype(table.lines.size()));
     qsizetype number = 0;
-    for_each_output_line(table, grouped, lines_per_page, shape.length,
+    for_each_output_line(table, grouped, options.lines_per_page, shape.length,
                          [&](QStringView line, bool padding, std::uint8_t flags) {
-                             if (!padding) {
-                                 lines[number] = text.add(line);
-                             }
+                             visit(line, padding, number);
                              ++number;
                              if ((flags & Line::UNMOVED) != 0) {
                                  result.unmoved.add(number);
@@ -167,31 +163,36 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
     result.padding_lines = shape.padding_lines;
     result.chord_pairs = grouped.chord_pairs;
     result.removed_page_labels = grouped.removed_page_labels;
-    cut_into_pages(result, lines_per_page);
+    return result;
+}
+
+} // namespace
+
+PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
+                         const PaginationOptions& options) {
+    const OutputShape shape = shape_of(table, grouped, options.lines_per_page);
+    // Sized at once, padding lines staying the null strings they start as; each line is then
+    // moved into its place, which costs less than appending. The lines' text is in shared blocks.
+    QStringList lines(shape.length);
+    QString* const places = lines.data();
+    // A NUL after each line.
+    SharedLines text(units_of_lines(table) + qsizetype(table.lines.size()));
+    PaginationResult result = walk_with_figures(
+        table, grouped, options, shape, [&](QStringView line, bool padding, qsizetype number) {
+            if (!padding) {
+                places[number] = text.add(line);
+            }
+        });
+    result.lines = std::move(lines);
+    cut_into_pages(result, options.lines_per_page);
     return result;
 }
 
 PaginationResult walk_laid_out(const LineTable& table, const GroupedLines& grouped,
                                const PaginationOptions& options, const OutputLineVisit& visit) {
-    const int lines_per_page = options.lines_per_page;
-    PaginationResult result;
-    const OutputShape shape = shape_of(table, grouped, lines_per_page);
-    qsizetype number = 0;
-    for_each_output_line(table, grouped, lines_per_page, shape.length,
-                         [&](QStringView line, bool, std::uint8_t flags) {
-                             visit(line);
-                             ++number;
-                             if ((flags & Line::UNMOVED) != 0) {
-                                 result.unmoved.add(number);
-                             }
-                             if (is_long_line(line, options.max_characters)) {
-                                 result.long_line_numbers.append(number);
-                             }
-                         });
-    result.padding_lines = shape.padding_lines;
-    result.chord_pairs = grouped.chord_pairs;
-    result.removed_page_labels = grouped.removed_page_labels;
-    return result;
+    const OutputShape shape = shape_of(table, grouped, options.lines_per_page);
+    return walk_with_figures(table, grouped, options, shape,
+                             [&](QStringView line, bool, qsizetype) { visit(line); });
 }
 
 PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,

@@ -250,6 +250,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry().width() <= 1024, 10000);
             QVERIFY(window->frameGeometry().height() <= 768);
         }
+        // A busy machine may deliver the manager's placement and the last layout pass late;
+        // the window must come to fit the screen all the same.
+        QTRY_VERIFY_WITH_TIMEOUT(window->screen()->geometry().contains(window->frameGeometry()),
+                                 10000);
         QApplication::processEvents();
         check_nothing_clipped(*window);
         check_preview_width(*window);

@@ -60,7 +60,8 @@ struct OptionSet {
         QStringLiteral("Convert the songs a set list names, in its order: one path per line, "
                        "relative to the set list's folder, each optionally followed by its own "
                        "choices after bars (Opening.txt | transpose -2 | sounding | "
-                       "chord-names german), which replace the command line's for that song. "
+                       "chord-names german), which replace the command line's for that song; "
+                       "song N takes only the N-th song of a file that holds several. "
                        "# alone or before a space starts a comment, and so does # before "
                        "anything that names no file. May be given more than once; the songs "
                        "then follow on."),

@@ -47,15 +47,33 @@ QString describe(SetListErrorKind kind, const QString& path, const QString& caus
     }
 }
 
+// QDir::cleanPath, but Qt 6.4 drops a U+FEFF that its result starts with, taking it for a
+// byte-order mark: "gig/../\uFEFFa.txt" would name "a.txt", another file. A stand-in that
+// the path does not hold goes through in its place.
+QString clean_path(const QString& path) {
+    constexpr QChar MARK(0xFEFF);
+    if (!path.contains(MARK)) {
+        return QDir::cleanPath(path);
+    }
+    char16_t stand_in = 0xE000;
+    while (path.contains(QChar(stand_in))) {
+        ++stand_in;
+    }
+    QString cleaned = path;
+    cleaned.replace(MARK, QChar(stand_in));
+    cleaned = QDir::cleanPath(cleaned);
+    return cleaned.replace(QChar(stand_in), MARK);
+}
+
 // Set lists travel between machines on the same stick: "Songs\a.txt" written on Windows
 // names the same file everywhere.
 QString song_path(QString entry, const QString& folder) {
     entry.replace(u'\\', u'/');
     // Qt takes ":name" for one of its resources, which are absolute to it; here it is a file.
     if (QDir::isAbsolutePath(entry) && !entry.startsWith(u':')) {
-        return QDir::cleanPath(entry);
+        return clean_path(entry);
     }
-    const QString joined = QDir::cleanPath(folder + u'/' + entry);
+    const QString joined = clean_path(folder + u'/' + entry);
     // A bare "-" would read as standard input to the converter.
     return joined == QStringLiteral("-") ? QStringLiteral("./-") : joined;
 }

@@ -74,6 +74,10 @@ void TestSetList::paths_of_a_set_list_data() {
     QTest::newRow("a song twice stays twice")
         << QStringLiteral("a.txt\nb.txt\na.txt") << QStringLiteral("g")
         << QStringList{"g/a.txt", "g/b.txt", "g/a.txt"};
+    // Qt's own path cleaning would drop the mark and name another file, "a.txt".
+    QTest::newRow("a name that starts with a zero-width no-break space keeps it")
+        << QStringLiteral("../\uFEFFa.txt\n\uFEFFb.txt") << QStringLiteral("gig")
+        << QStringList{QStringLiteral("\uFEFFa.txt"), QStringLiteral("gig/\uFEFFb.txt")};
     QTest::newRow("nothing but comments")
         << QStringLiteral("# empty\n\n") << QStringLiteral("g") << QStringList{};
 }

@@ -15,10 +15,19 @@ mkdir -p "$results"
 out=$results/$(basename "$program" .exe).txt
 rm -f "$out"
 
+# A path as Windows names it. winepath starts Wine itself and, on a busy machine, now and
+# then prints nothing; Wine's own Z: drive is the root of the file system.
+windows_path() {
+    local path
+    path=$(winepath -w "$1" 2>/dev/null)
+    [ -n "$path" ] || path="Z:${1//\//\\}"
+    printf '%s' "$path"
+}
+
 # The fixtures' folder as Windows names it: a test that runs the converter in a folder of
 # its own would otherwise take /… for a folder on that folder's drive.
 if [ -n "${LIROVAN_TEST_DATA:-}" ]; then
-    LIROVAN_TEST_DATA=$(winepath -w "$LIROVAN_TEST_DATA" 2>/dev/null)
+    LIROVAN_TEST_DATA=$(windows_path "$LIROVAN_TEST_DATA")
     export LIROVAN_TEST_DATA
 fi
 
@@ -29,7 +38,7 @@ while IFS='=' read -r name _; do
     export "WINE$name=${!name}"
 done < <(env | grep -E '^QT_[A-Z_]*=')
 
-"$wine" "$program" "$@" -o "$(winepath -w "$out" 2>/dev/null),txt"
+"$wine" "$program" "$@" -o "$(windows_path "$out"),txt"
 status=$?
 [ -f "$out" ] && cat "$out"
 exit $status

@@ -475,21 +475,18 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded,
     const PaginationOptions options = file_options();
     std::vector<PaginationOptions> song_options;
     std::vector<SongLayout> layouts;
-    std::vector<PaginationResult> figures;
     song_options.reserve(std::size_t(songs.size()));
     layouts.reserve(std::size_t(songs.size()));
-    figures.reserve(std::size_t(songs.size()));
     QList<JsonSong> json;
     for (const SongText& song : songs) {
         PaginationOptions& pagination = song_options.emplace_back(options);
         apply_song_format(song, pagination);
         const SongLayout& layout = layouts.emplace_back(song_layout(song.text, pagination));
-        const PaginationResult& result =
-            figures.emplace_back(walk_song_layout(layout, pagination, [](QStringView) {}));
-        json.append(JsonSong{song, layout, pagination, result});
+        json.append(JsonSong{song, layout, pagination});
     }
-    write_json(JsonSource{file, decoded.encoding, options.wrap}, json,
-               [this](const QByteArray& bytes) { write_standard_output(console_, bytes); });
+    const QList<PaginationResult> figures =
+        write_json(JsonSource{file, decoded.encoding, options.wrap}, json,
+                   [this](const QByteArray& bytes) { write_standard_output(console_, bytes); });
     // The notation hint cleans each song again: not while the layouts are still held.
     json.clear();
     layouts.clear();
@@ -497,7 +494,7 @@ void Conversion::print_json(const QString& file, const DecodedText& decoded,
         return;
     }
     for (qsizetype place = 0; place < songs.size(); ++place) {
-        warn_unmoved(file, figures[std::size_t(place)].unmoved);
+        warn_unmoved(file, figures[place].unmoved);
         note_notation(file, songs[place].text, song_options[std::size_t(place)]);
     }
 }

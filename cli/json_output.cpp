@@ -163,13 +163,15 @@ private:
     bool first_ = true;
 };
 
-void put_lines(JsonOut& out, const JsonSong& song) {
+// The lines, and the figures of the walk that wrote them.
+PaginationResult put_lines(JsonOut& out, const JsonSong& song) {
     out.put(key("lines") + '[');
     StringMembers members(out);
-    walk_song_layout(song.layout, song.options,
-                     [&members](QStringView line) { members.add(line); });
+    PaginationResult figures = walk_song_layout(
+        song.layout, song.options, [&members](QStringView line) { members.add(line); });
     members.end();
     out.put("],");
+    return figures;
 }
 
 // The same lines cut into pages.
@@ -202,17 +204,19 @@ void put_numbers(JsonOut& out, const char* name, const QList<qsizetype>& numbers
 }
 
 // One song's members in the order of their keys; middle comes between removed_page_labels and
-// source_format, after between source_format and wrapped_lines.
-void put_song(JsonOut& out, const JsonSong& song, bool wrap, const std::function<void()>& middle,
-              const std::function<void()>& after) {
-    const PaginationResult& figures = song.figures;
+// source_format, after between source_format and wrapped_lines. The capo and the chord pairs
+// come before the lines, so from the layout itself.
+PaginationResult put_song(JsonOut& out, const JsonSong& song, bool wrap,
+                          const std::function<void()>& middle, const std::function<void()>& after) {
+    const SongLayout& layout = song.layout;
     const bool chordpro = song.song.format == SourceFormat::chordpro;
-    put_number(out, "capo", figures.capo);
-    put_number(out, "chord_pairs", figures.chord_pairs);
+    put_number(out, "capo", layout.pieces ? layout.pieces->capo : layout.capo);
+    put_number(out, "chord_pairs",
+               layout.pieces ? layout.pieces->chord_pairs : layout.grouped.chord_pairs);
     if (chordpro) {
         put_number(out, "chordpro_directives_dropped", song.song.chordpro.directives_dropped);
     }
-    put_lines(out, song);
+    const PaginationResult figures = put_lines(out, song);
     put_numbers(out, "long_line_numbers", figures.long_line_numbers);
     put_number(out, "moved_chords", figures.moved_chords);
     put_number(out, "padding_lines", figures.padding_lines);
@@ -224,9 +228,11 @@ void put_song(JsonOut& out, const JsonSong& song, bool wrap, const std::function
     if (wrap) {
         out.put(',' + key("wrapped_lines") + QByteArray::number(qint64(figures.wrapped_lines)));
     }
+    return figures;
 }
 
-void put_all_songs(JsonOut& out, const QList<JsonSong>& songs, bool wrap) {
+QList<PaginationResult> put_all_songs(JsonOut& out, const QList<JsonSong>& songs, bool wrap) {
+    QList<PaginationResult> figures;
     out.put(key("songs") + '[');
     for (qsizetype place = 0; place < songs.size(); ++place) {
         out.put(place > 0 ? ",{" : "{");
@@ -234,31 +240,35 @@ void put_all_songs(JsonOut& out, const QList<JsonSong>& songs, bool wrap) {
             out.put(",");
             put_string_member(out, "title", songs[place].song.chordpro.title);
         };
-        put_song(
-            out, songs[place], wrap, [] {}, title);
+        figures.append(put_song(
+            out, songs[place], wrap, [] {}, title));
         out.put("}");
     }
     out.put("],");
+    return figures;
 }
 
 } // namespace
 
-void write_json(const JsonSource& source, const QList<JsonSong>& songs,
-                const std::function<void(const QByteArray&)>& write) {
+QList<PaginationResult> write_json(const JsonSource& source, const QList<JsonSong>& songs,
+                                   const std::function<void(const QByteArray&)>& write) {
     JsonOut out(write);
+    QList<PaginationResult> figures;
     out.put("{");
     const auto middle = [&] {
         if (songs.size() > 1) {
-            put_all_songs(out, songs, source.wrap);
+            figures = put_all_songs(out, songs, source.wrap);
         }
         put_string_member(out, "source", source.file);
         out.put(",");
         put_string_member(out, "source_encoding", source.encoding);
         out.put(",");
     };
-    put_song(out, songs.constFirst(), source.wrap, middle, [] {});
+    const PaginationResult first = put_song(out, songs.constFirst(), source.wrap, middle, [] {});
     out.put("}\n");
     out.flush();
+    // A file of one song lists no songs: its figures are those of the top.
+    return figures.isEmpty() ? QList<PaginationResult>{first} : figures;
 }
 
 } // namespace lirovan

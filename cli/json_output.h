@@ -13,13 +13,11 @@
 
 namespace lirovan {
 
-// One song of the file: its text, its layout under its own options, and the figures of a walk
-// over that layout.
+// One song of the file: its text and its layout under its own options.
 struct JsonSong {
     const SongText& song;
     const SongLayout& layout;
     const PaginationOptions& options;
-    const PaginationResult& figures;
 };
 
 struct JsonSource {
@@ -29,8 +27,9 @@ struct JsonSource {
 };
 
 // Writes the object for songs (the first at the top, all of them under "songs" when there are
-// several), ending with a line feed, a piece at a time to write.
-void write_json(const JsonSource& source, const QList<JsonSong>& songs,
-                const std::function<void(const QByteArray&)>& write);
+// several), ending with a line feed, a piece at a time to write. Returns each song's figures,
+// gathered by the walk that wrote its lines.
+QList<PaginationResult> write_json(const JsonSource& source, const QList<JsonSong>& songs,
+                                   const std::function<void(const QByteArray&)>& write);
 
 } // namespace lirovan

@@ -2,7 +2,6 @@
 
 #include "chords/transpose.h"
 
-#include <QHash>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -20,13 +19,9 @@ std::optional<Key> stated_key(const PaginationOptions& options) {
     return chord ? std::optional<Key>(key_of(*chord)) : std::nullopt;
 }
 
-// The rule under which every token that read_chord reads counts as a chord.
-ChordNames read_chord_rules(ChordNames names) {
-    return names == ChordNames::letters ? ChordNames::letters_extended : names;
-}
-
-// A bracketed chord is a chord by the song's word: the looser letter grammar reads it.
-ChordNames stated_chord_names(ChordNames names) {
+// The looser letter grammar, under which every token that read_chord reads counts as a
+// chord: what a bracketed chord, a chord by the song's word, is read by.
+ChordNames looser_names(ChordNames names) {
     return names == ChordNames::letters ? ChordNames::letters_extended : names;
 }
 
@@ -41,49 +36,25 @@ SongTransposition transposition_of(const PaginationOptions& options, int capo, C
 }
 
 // Moves chord lines in place; the moved text is copied into the table's blocks, so that a
-// song of many chord lines does not cost a string each. A song repeats its chord lines (the
-// verse's chords in every verse), so a line moved once is remembered, up to a bound, and its
-// moved form shared by every line like it.
+// song of many chord lines does not cost a string each.
 class ChordLineMover {
 public:
     ChordLineMover(LineTable& table, int semitones, const ChordWriting& writing, ChordNames names)
         : table_(table), semitones_(semitones), writing_(writing), names_(names) {}
 
     void move(Line& line, qsizetype& moved_chords) {
-        const QString source = QString::fromRawData(line.text, line.size);
-        auto known = moved_.constFind(source);
-        if (known == moved_.constEnd()) {
-            const TransposedLine moved = move_chord_line(line.view(), semitones_, writing_, names_);
-            const Moved kept{table_.own_copy(moved.text), moved.moved_chords};
-            if (moved_.size() >= MOST_REMEMBERED) {
-                place(line, kept, moved_chords);
-                return;
-            }
-            known = moved_.insert(line.view().toString(), kept);
-        }
-        place(line, *known, moved_chords);
+        const TransposedLine moved = move_chord_line(line.view(), semitones_, writing_, names_);
+        const QStringView text = table_.own_copy(moved.text);
+        moved_chords += moved.moved_chords;
+        line.text = text.data();
+        line.size = std::int32_t(text.size());
     }
 
 private:
-    struct Moved {
-        QStringView text;
-        qsizetype moved_chords = 0;
-    };
-    // Far more different chord lines than a song has; a file of them all different stops
-    // remembering there.
-    static constexpr qsizetype MOST_REMEMBERED = 4096;
-
-    static void place(Line& line, const Moved& moved, qsizetype& moved_chords) {
-        moved_chords += moved.moved_chords;
-        line.text = moved.text.data();
-        line.size = std::int32_t(moved.text.size());
-    }
-
     LineTable& table_;
     int semitones_;
     const ChordWriting& writing_;
     ChordNames names_;
-    QHash<QString, Moved> moved_;
 };
 
 bool has_key_header(const LineTable& table) {
@@ -135,7 +106,7 @@ void transpose_table(LineTable& table, const QString& song, const PaginationOpti
     const int semitones = reduced_semitones(transposition.semitones);
     const bool header =
         writing.written == WrittenChords::nashville && !chords.empty() && !has_key_header(table);
-    const LineRules readable{read_chord_rules(table.rules.chord_names)};
+    const LineRules readable{looser_names(table.rules.chord_names)};
     ChordLineMover mover(table, semitones, writing, transposition.chord_names);
     moved_chords = 0;
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
@@ -162,7 +133,7 @@ void transpose_table(LineTable& table, const QString& song, const PaginationOpti
 void transpose_stated_table(LineTable& table, const PaginationOptions& options, int capo,
                             bool first_piece, qsizetype& moved_chords) {
     const SongTransposition transposition =
-        transposition_of(options, capo, stated_chord_names(table.rules.chord_names));
+        transposition_of(options, capo, looser_names(table.rules.chord_names));
     ChordTally chords;
     bool any_chord_line = false;
     for (const Line& line : table.lines) {

@@ -502,6 +502,7 @@ private:
     void drop(const QString& name);
     bool records_chorus_line(const QString& line) const;
     QString moved(const QString& chord, bool annotation) const;
+    QString moved_line(const QString& line, ChordNames names) const;
     QString shown(QStringView text) const; // a value with its markup and metadata resolved
     QString filled_line(const QString& line) const;
     QString metadata(const QString& name) const;
@@ -678,11 +679,7 @@ void Converter::take_chorded(const QString& line) {
 // A chord line written over its lyric, as chord sites write them, among inline chords: it
 // is a chord line all the same, so that it moves and hides with the others.
 void Converter::take_plain_chord_line(const QString& line) {
-    QString row = line;
-    const Shift shift = shifts_.isEmpty() ? Shift{} : shifts_.last();
-    if (reduced_semitones(shift.semitones) != 0) {
-        row = transpose_chord_line(row, reduced_semitones(shift.semitones), shift.spelling).text;
-    }
+    const QString row = moved_line(line, ChordNames::letters);
     for (const ChordName& chord : chords_of_line(row)) {
         song_.chords.append(chord.text());
     }
@@ -697,13 +694,15 @@ void Converter::take_grid_row(const QString& line) {
         put(QString());
         return;
     }
+    put(CHORD_LINE_MARK + moved_line(row, ChordNames::letters_extended));
+}
+
+// A whole chord line moved by the transposition in force, its chords read under names.
+QString Converter::moved_line(const QString& line, ChordNames names) const {
     const Shift shift = shifts_.isEmpty() ? Shift{} : shifts_.last();
-    if (reduced_semitones(shift.semitones) != 0) {
-        row = transpose_chord_line(row, reduced_semitones(shift.semitones), shift.spelling,
-                                   ChordNames::letters_extended)
-                  .text;
-    }
-    put(CHORD_LINE_MARK + row);
+    const int semitones = reduced_semitones(shift.semitones);
+    return semitones == 0 ? line
+                          : transpose_chord_line(line, semitones, shift.spelling, names).text;
 }
 
 // A comment is a cue to the player: a line of its own, marked with the asterisk ChordPro
@@ -949,8 +948,6 @@ void Converter::drop(const QString& name) {
     }
 }
 
-// The songs of one file, each as its source lines: {new_song} starts the next. A song of
-// nothing but blank lines and file comments is none.
 // A directive that a line break was forgotten after ("{soc}[C]Hold on") is still a
 // directive: the line reads as the braces on a line of their own, then the rest; so is one
 // a break was forgotten before, after the text.
@@ -979,6 +976,8 @@ QStringList split_lines(const QString& text) {
     return lines;
 }
 
+// The songs of one file, each as its source lines: {new_song} starts the next. A song of
+// nothing but blank lines and file comments is none.
 QStringList song_sources(const QString& text) {
     QStringList songs{QString()};
     bool has_text = false;

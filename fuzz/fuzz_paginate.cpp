@@ -160,7 +160,7 @@ void check_table(const QString& text, const Options& o) {
     staged.removeIf([](const QString& line) { return PAGE_LABEL_RE().match(line).hasMatch(); });
     check(qsizetype(table.lines.size()) == staged.size(), "the table holds other lines");
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
-        check(table.lines[i].view() == staged[qsizetype(i)], "the table holds another line");
+        check(table.view(i) == staged[qsizetype(i)], "the table holds another line");
     }
 }
 

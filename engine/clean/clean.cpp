@@ -733,7 +733,7 @@ void take_stated_lines(LineTable& table, const QString& text, bool normalize_sma
 void drop_chord_lines(LineTable& table) {
     if (table.stated) { // the song says which lines are chords; the others stay as written
         std::erase_if(table.lines,
-                      [](const Line& line) { return (line.flags & Line::CHORD) != 0; });
+                      [](const Line& line) { return (line.flags() & Line::CHORD) != 0; });
         return;
     }
     const auto is_chord = [&table](QStringView text) {
@@ -742,15 +742,15 @@ void drop_chord_lines(LineTable& table) {
     std::size_t kept = 0;
     QString rewritten;
     for (const Line& line : table.lines) {
-        const QStringView original = line.view();
+        const QStringView original = table.view(line);
         if (!needs_chord_free_rewrite(original)) {
             // Unchanged: trimmed already, so the header class it came with still holds.
             if (!original.isEmpty() && !line.section() && is_chord(original)) {
                 continue;
             }
-            table.lines[kept++] =
-                Line{line.text, line.size,
-                     std::uint8_t(Line::CLASSIFIED | (line.flags & Line::SECTION))};
+            Line& unchanged = table.lines[kept++];
+            unchanged = line;
+            unchanged.set_flags(std::uint8_t(Line::CLASSIFIED | (line.flags() & Line::SECTION)));
             continue;
         }
         if (judged_as_it_is(original, table.rules) && is_chord(original)) {
@@ -762,8 +762,8 @@ void drop_chord_lines(LineTable& table) {
             continue;
         }
         const QStringView cleaned = table.own_copy(rewritten);
-        table.lines[kept++] = Line{cleaned.data(), std::int32_t(cleaned.size()),
-                                   std::uint8_t(Line::CLASSIFIED | (section ? Line::SECTION : 0))};
+        table.lines[kept++] =
+            table.line(cleaned, std::uint8_t(Line::CLASSIFIED | (section ? Line::SECTION : 0)));
     }
     table.lines.resize(kept);
 }
@@ -774,7 +774,7 @@ QStringList line_list(const LineTable& table) {
     QStringList lines;
     lines.reserve(qsizetype(table.lines.size()));
     for (const Line& line : table.lines) {
-        lines.append(line.view().toString());
+        lines.append(table.view(line).toString());
     }
     return lines;
 }

@@ -15,7 +15,7 @@ CleaningReport cleaning_report(const QString& text, const CleaningChoices& choic
     clean_into_reporting(table, text, choices.normalize_smart, report.fates, sources);
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
         const qsizetype source = sources[qsizetype(i)];
-        QString line = table.lines[i].view().toString();
+        QString line = table.view(i).toString();
         if (!choices.show_chords) {
             std::optional<QString> chord_free = chord_free_kept(line, table.rules);
             if (!chord_free) {

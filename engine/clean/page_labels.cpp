@@ -37,8 +37,9 @@ void remove_page_labels(LineTable& table) {
     if (table.removed_page_labels) {
         return;
     }
-    const auto labels = std::remove_if(table.lines.begin(), table.lines.end(),
-                                       [](const Line& line) { return is_page_label(line.view()); });
+    const auto labels =
+        std::remove_if(table.lines.begin(), table.lines.end(),
+                       [&](const Line& line) { return is_page_label(table.view(line)); });
     table.removed_page_labels = qsizetype(table.lines.end() - labels);
     table.lines.erase(labels, table.lines.end());
 }

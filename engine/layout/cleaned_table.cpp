@@ -39,8 +39,9 @@ std::size_t room_factor(const PaginationOptions& options) {
 
 // The capo is in the chords already; a line that says it would have the player add it again.
 void remove_capo_lines(LineTable& table) {
-    const auto capo = std::remove_if(table.lines.begin(), table.lines.end(),
-                                     [](const Line& line) { return states_capo(line.view()); });
+    const auto capo = std::remove_if(table.lines.begin(), table.lines.end(), [&](const Line& line) {
+        return states_capo(table.view(line));
+    });
     table.lines.erase(capo, table.lines.end());
 }
 

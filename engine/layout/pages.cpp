@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace lirovan {
 
@@ -46,18 +47,18 @@ bool has_text(QStringView line) {
 }
 
 // Whether any line of the unit has text; nearly always its first line tells.
-bool has_text(const LineTable& table, const UnitSpan& unit) {
-    for (std::uint32_t i = 0; i < unit.size; ++i) {
-        if (has_text(table.lines[unit.start + i].view())) {
+bool has_text(const LineTable& table, std::size_t start, std::uint32_t size) {
+    for (std::size_t i = start; i < start + size; ++i) {
+        if (has_text(table.view(i))) {
             return true;
         }
     }
     return false;
 }
 
-// What one walk over the placed units tells before anything is written. Only units are
-// walked, not their lines: a unit nearly always shows at its first line that it has text,
-// and only the last such unit is looked into for its last line with text.
+// What one walk over the placed units tells before anything is written: a unit nearly always
+// shows at its first line that it has text, and only the last such unit is looked into for
+// its last line with text.
 struct OutputShape {
     qsizetype length = 0;        // output lines without the trailing blank ones
     qsizetype padding_lines = 0; // every padding line placed
@@ -67,41 +68,40 @@ struct OutputShape {
 qsizetype units_of_lines(const LineTable& table) {
     qsizetype units = 0;
     for (const Line& line : table.lines) {
-        units += line.size;
+        units += table.length(line);
     }
     return units;
 }
 
 // The lines of a unit with text up to its last line with text.
-std::uint32_t lines_to_last_text(const LineTable& table, const UnitSpan& unit) {
-    std::uint32_t size = unit.size;
-    while (!has_text(table.lines[unit.start + size - 1].view())) {
+std::uint32_t lines_to_last_text(const LineTable& table, std::size_t start, std::uint32_t size) {
+    while (!has_text(table.view(start + size - 1))) {
         --size;
     }
     return size;
 }
 
-OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int lines_per_page) {
+OutputShape shape_of(const LineTable& table, int lines_per_page) {
     PagePlacement placement(lines_per_page);
     // Locals rather than the result's fields, so that they stay in registers.
     qsizetype count = 0;
     qsizetype padding_lines = 0;
     qsizetype last_start = 0; // where the last unit with text starts in the output
-    const UnitSpan* last = nullptr;
-    for (const UnitSpan& unit : grouped.units) {
-        const qsizetype padding = placement.place(unit.size);
+    std::optional<std::pair<std::size_t, std::uint32_t>> last;
+    for_each_unit(table.lines, [&](std::size_t start, std::uint32_t size) {
+        const qsizetype padding = placement.place(size);
         padding_lines += padding;
         count += padding;
-        if (has_text(table, unit)) {
-            last = &unit;
+        if (has_text(table, start, size)) {
+            last.emplace(start, size);
             last_start = count;
         }
-        count += unit.size;
-    }
+        count += size;
+    });
     OutputShape shape;
     shape.padding_lines = padding_lines;
-    if (last != nullptr) {
-        shape.length = last_start + lines_to_last_text(table, *last);
+    if (last) {
+        shape.length = last_start + lines_to_last_text(table, last->first, last->second);
     }
     return shape;
 }
@@ -109,24 +109,27 @@ OutputShape shape_of(const LineTable& table, const GroupedLines& grouped, int li
 // Calls visit(view, padding, flags) for each output line, padding as an empty view, up to
 // line length of the output.
 template <typename Visit>
-void for_each_output_line(const LineTable& table, const GroupedLines& grouped, int lines_per_page,
-                          qsizetype length, Visit visit) {
+void for_each_output_line(const LineTable& table, int lines_per_page, qsizetype length,
+                          Visit visit) {
     PagePlacement placement(lines_per_page);
     qsizetype left = length;
-    for (std::size_t u = 0; u < grouped.units.size() && left > 0; ++u) {
-        const UnitSpan& unit = grouped.units[u];
-        const qsizetype padding = std::min(placement.place(unit.size), left);
+    // The units after the last output line are blank ones: walked, but nothing of them shown.
+    for_each_unit(table.lines, [&](std::size_t start, std::uint32_t unit_size) {
+        if (left == 0) {
+            return;
+        }
+        const qsizetype padding = std::min(placement.place(unit_size), left);
         for (qsizetype i = 0; i < padding; ++i) {
             visit(QStringView(), true, std::uint8_t(0));
         }
         left -= padding;
-        const Line* const lines = table.lines.data() + unit.start;
-        const qsizetype size = std::min(qsizetype(unit.size), left);
-        for (qsizetype i = 0; i < size; ++i) {
-            visit(lines[i].view(), false, lines[i].flags);
+        const qsizetype size = std::min(qsizetype(unit_size), left);
+        for (std::size_t i = start; i < start + std::size_t(size); ++i) {
+            const Line& line = table.lines[i];
+            visit(table.view(line), false, line.flags());
         }
         left -= size;
-    }
+    });
 }
 
 void cut_into_pages(PaginationResult& result, int lines_per_page) {
@@ -148,7 +151,7 @@ PaginationResult walk_with_figures(const LineTable& table, const GroupedLines& g
                                    Visit visit) {
     PaginationResult result;
     qsizetype number = 0;
-    for_each_output_line(table, grouped, options.lines_per_page, shape.length,
+    for_each_output_line(table, options.lines_per_page, shape.length,
                          [&](QStringView line, bool padding, std::uint8_t flags) {
                              visit(line, padding, number);
                              ++number;
@@ -170,7 +173,7 @@ PaginationResult walk_with_figures(const LineTable& table, const GroupedLines& g
 
 PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
                          const PaginationOptions& options) {
-    const OutputShape shape = shape_of(table, grouped, options.lines_per_page);
+    const OutputShape shape = shape_of(table, options.lines_per_page);
     // Sized at once, padding lines staying the null strings they start as; each line is then
     // moved into its place, which costs less than appending. The lines' text is in shared blocks.
     QStringList lines(shape.length);
@@ -190,23 +193,23 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
 
 PaginationResult walk_laid_out(const LineTable& table, const GroupedLines& grouped,
                                const PaginationOptions& options, const OutputLineVisit& visit) {
-    const OutputShape shape = shape_of(table, grouped, options.lines_per_page);
+    const OutputShape shape = shape_of(table, options.lines_per_page);
     return walk_with_figures(table, grouped, options, shape,
                              [&](QStringView line, bool, qsizetype) { visit(line); });
 }
 
-PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
-                                const PaginationOptions& options, const QString& encoding) {
+PaginatedOutput encode_laid_out(const LineTable& table, const PaginationOptions& options,
+                                const QString& encoding) {
     const int lines_per_page = options.lines_per_page;
     OutputEncoder encoder(encoding);
-    const OutputShape shape = shape_of(table, grouped, lines_per_page);
+    const OutputShape shape = shape_of(table, lines_per_page);
     // Every unit of the table bounds those of the output without a walk over its lines; the
     // buffer's pages past what is written are never touched.
     encoder.measure(shape.length, units_of_lines(table));
     encoder.start();
     PaginatedOutput output;
     qsizetype number = 0;
-    for_each_output_line(table, grouped, lines_per_page, shape.length,
+    for_each_output_line(table, lines_per_page, shape.length,
                          [&](QStringView line, bool, std::uint8_t flags) {
                              encoder.write(line);
                              ++number;

@@ -61,7 +61,7 @@ PaginationResult walk_laid_out(const LineTable& table, const GroupedLines& group
                                const PaginationOptions& options, const OutputLineVisit& visit);
 
 // The bytes of the laid-out lines as encode_output_checked gives them, without a line list.
-PaginatedOutput encode_laid_out(const LineTable& table, const GroupedLines& grouped,
-                                const PaginationOptions& options, const QString& encoding);
+PaginatedOutput encode_laid_out(const LineTable& table, const PaginationOptions& options,
+                                const QString& encoding);
 
 } // namespace lirovan

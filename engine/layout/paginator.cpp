@@ -25,14 +25,12 @@ void check_lines_per_page(int lines_per_page) {
 // reading is left to come.
 void space_annotations(LineTable& table) {
     for (Line& line : table.lines) {
-        if ((line.flags & Line::CHORD) == 0 || !line.view().contains(ANNOTATION_MARK)) {
+        if ((line.flags() & Line::CHORD) == 0 || !table.view(line).contains(ANNOTATION_MARK)) {
             continue;
         }
-        QString spaced = line.view().toString();
+        QString spaced = table.view(line).toString();
         spaced.replace(ANNOTATION_MARK, u' ');
-        const QStringView view = table.own(right_trimmed(spaced).toString());
-        line.text = view.data();
-        line.size = std::int32_t(view.size());
+        table.set_text(line, table.own(right_trimmed(spaced).toString()));
     }
 }
 
@@ -125,7 +123,7 @@ PaginatedOutput paginate_to_output(const QString& text, const PaginationOptions&
                 result.unmoved};
     }
     const SongLayout laid = prepared(text, options, text, song_capo(text, options), true);
-    return encode_laid_out(laid.table, laid.grouped, options, encoding);
+    return encode_laid_out(laid.table, options, encoding);
 }
 
 SongLayout song_layout(const QString& text, const PaginationOptions& options) {

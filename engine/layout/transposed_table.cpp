@@ -43,11 +43,10 @@ public:
         : table_(table), semitones_(semitones), writing_(writing), names_(names) {}
 
     void move(Line& line, qsizetype& moved_chords) {
-        const TransposedLine moved = move_chord_line(line.view(), semitones_, writing_, names_);
-        const QStringView text = table_.own_copy(moved.text);
+        const TransposedLine moved =
+            move_chord_line(table_.view(line), semitones_, writing_, names_);
         moved_chords += moved.moved_chords;
-        line.text = text.data();
-        line.size = std::int32_t(text.size());
+        table_.set_text(line, table_.own_copy(moved.text));
     }
 
 private:
@@ -59,20 +58,19 @@ private:
 
 bool has_key_header(const LineTable& table) {
     return std::any_of(table.lines.begin(), table.lines.end(),
-                       [](const Line& line) { return is_key_header(line.view()); });
+                       [&](const Line& line) { return is_key_header(table.view(line)); });
 }
 
 void insert_header(LineTable& table, QString text, std::uint8_t flags) {
     const QStringView header = table.own(std::move(text));
-    table.lines.insert(table.lines.begin(),
-                       Line{header.data(), std::int32_t(header.size()), flags});
+    table.lines.insert(table.lines.begin(), table.line(header, flags));
 }
 
 // Which lines the song's line rule takes for chord lines, with the chords of those tallied.
 std::vector<bool> chord_lines_of(const LineTable& table, ChordNames names, ChordTally& chords) {
     std::vector<bool> chord(table.lines.size());
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
-        const QStringView line = table.lines[i].view();
+        const QStringView line = table.view(i);
         chord[i] = is_chord_line(line, table.rules);
         if (chord[i]) {
             tally_line(chords, line, names);
@@ -116,11 +114,12 @@ void transpose_table(LineTable& table, const QString& song, const PaginationOpti
         auto flags = std::uint8_t(Line::CLASSIFIED | (table.is_chord(i) ? Line::CHORD : 0));
         if (chord[i]) {
             mover.move(line, moved_chords);
-        } else if (is_chord_line(line.view(), readable)) {
+        } else if (is_chord_line(table.view(line), readable)) {
             flags |= Line::UNMOVED;
         }
         // The header class is judged again on the moved text.
-        line.flags = flags | (is_section_line(line.view(), table.rules) ? Line::SECTION : 0);
+        const bool section = is_section_line(table.view(line), table.rules);
+        line.set_flags(std::uint8_t(flags | (section ? Line::SECTION : 0)));
     }
     if (header) {
         QString text = key_header(writing.key);
@@ -137,8 +136,8 @@ void transpose_stated_table(LineTable& table, const PaginationOptions& options, 
     ChordTally chords;
     bool any_chord_line = false;
     for (const Line& line : table.lines) {
-        if ((line.flags & Line::CHORD) != 0) {
-            tally_line(chords, line.view(), transposition.chord_names);
+        if ((line.flags() & Line::CHORD) != 0) {
+            tally_line(chords, table.view(line), transposition.chord_names);
             any_chord_line = true;
         }
     }
@@ -146,7 +145,7 @@ void transpose_stated_table(LineTable& table, const PaginationOptions& options, 
     ChordLineMover mover(table, reduced_semitones(transposition.semitones), writing,
                          transposition.chord_names);
     for (Line& line : table.lines) {
-        if ((line.flags & Line::CHORD) != 0) {
+        if ((line.flags() & Line::CHORD) != 0) {
             mover.move(line, moved_chords);
         }
     }

@@ -33,7 +33,7 @@ void merge_opening_chord_block(LineTable& table) {
     qsizetype length = 0;
     qsizetype tokens = 0;
     for (std::size_t i = first; i < end; ++i) {
-        for_each_word(table.lines[i].view(), [&](QStringView token) {
+        for_each_word(table.view(i), [&](QStringView token) {
             length += token.size();
             ++tokens;
         });
@@ -41,7 +41,7 @@ void merge_opening_chord_block(LineTable& table) {
     QString merged;
     merged.reserve(length + (tokens - 1) * MERGED_TOKEN_GAP.size());
     for (std::size_t i = first; i < end; ++i) {
-        for_each_word(table.lines[i].view(), [&](QStringView token) {
+        for_each_word(table.view(i), [&](QStringView token) {
             if (!merged.isEmpty()) {
                 merged.append(MERGED_TOKEN_GAP);
             }
@@ -50,8 +50,7 @@ void merge_opening_chord_block(LineTable& table) {
     }
     const QStringView view = table.own(std::move(merged));
     // Judged afresh rather than assumed: the merged tokens could read as a header.
-    table.lines[first] = Line{view.data(), std::int32_t(view.size()),
-                              std::uint8_t(is_section_line(view, table.rules) ? Line::SECTION : 0)};
+    table.lines[first] = table.line(view, is_section_line(view, table.rules) ? Line::SECTION : 0);
     table.lines.erase(table.lines.begin() + std::ptrdiff_t(first) + 1,
                       table.lines.begin() + std::ptrdiff_t(end));
 }
@@ -60,15 +59,15 @@ void merge_opening_chord_block(LineTable& table) {
 bool forms_chord_pair(LineTable& table, std::size_t at) {
     const std::size_t next = at + 1;
     return table.is_chord(at) && next < table.lines.size() &&
-           !trimmed(table.lines[next].view()).isEmpty() && !table.is_chord(next) &&
+           !trimmed(table.view(next)).isEmpty() && !table.is_chord(next) &&
            !table.lines[next].section() && !table.lines[next].cue();
 }
 
 // Base units, and then a header takes the empty lines under it and the next unit, so that
 // it never ends a page alone, as a cue takes the lines right under it; all in one walk, as a
-// header and a cue only look ahead.
+// header and a cue only look ahead. Each unit is marked at its first line.
 void form_units(LineTable& table, GroupedLines& grouped) {
-    const auto next_base = [&](std::size_t at) -> std::uint32_t {
+    const auto next_base = [&](std::size_t at) -> std::size_t {
         const bool pair = forms_chord_pair(table, at);
         grouped.chord_pairs += pair ? 1 : 0;
         if (grouped.parts) {
@@ -81,40 +80,45 @@ void form_units(LineTable& table, GroupedLines& grouped) {
         }
         return pair ? 2 : 1;
     };
-    grouped.units.reserve(table.lines.size() / 2 + 1);
     if (grouped.parts) {
         grouped.parts->reserve(qsizetype(table.lines.size())); // one part per line
     }
-    const auto take_header = [&](UnitSpan& unit, std::size_t& at) {
-        while (at < table.lines.size() && table.lines[at].size == 0 && next_base(at) == 1) {
-            ++unit.size;
+    const std::size_t count = table.lines.size();
+    const auto take_header = [&](std::size_t& at) {
+        while (at < count && table.lines[at].empty() && next_base(at) == 1) {
             ++at;
         }
-        if (at < table.lines.size()) {
-            const std::uint32_t size = next_base(at);
-            unit.size += size;
-            at += size;
+        if (at < count) {
+            at += next_base(at);
         }
     };
+    const auto mark = [&](std::size_t at, bool start) {
+        Line& line = table.lines[at];
+        const auto flags = std::uint8_t(line.flags() & ~Line::UNIT_START);
+        line.set_flags(start ? std::uint8_t(flags | Line::UNIT_START) : flags);
+    };
     std::size_t at = 0;
-    while (at < table.lines.size()) {
-        UnitSpan unit{std::uint32_t(at), next_base(at)};
-        bool header = unit.size == 1 && table.lines[at].section();
-        bool cue = unit.size == 1 && table.lines[at].cue();
-        at += unit.size;
+    while (at < count) {
+        const std::size_t start = at;
+        const std::size_t base = next_base(at);
+        bool header = base == 1 && table.lines[at].section();
+        bool cue = base == 1 && table.lines[at].cue();
+        at += base;
         // A cue written right above a line ("* Verse 2", or "* Chorus" over its header) is
         // read with what it announces: it stays with it, and with a header's lines too.
-        while (cue && at < table.lines.size() && table.lines[at].size != 0) {
-            const std::uint32_t size = next_base(at);
+        while (cue && at < count && !table.lines[at].empty()) {
+            const std::size_t size = next_base(at);
             header = size == 1 && table.lines[at].section();
             cue = size == 1 && table.lines[at].cue();
-            unit.size += size;
             at += size;
         }
         if (header) {
-            take_header(unit, at);
+            take_header(at);
         }
-        grouped.units.push_back(unit);
+        mark(start, true);
+        for (std::size_t i = start + 1; i < at; ++i) {
+            mark(i, false);
+        }
     }
 }
 
@@ -139,15 +143,14 @@ Units units_of(const LineTable& table, const GroupedLines& grouped) {
     if (grouped.parts) {
         result.parts = *grouped.parts;
     }
-    result.units.reserve(qsizetype(grouped.units.size()));
-    for (const UnitSpan& span : grouped.units) {
+    for_each_unit(table.lines, [&](std::size_t start, std::uint32_t size) {
         QStringList unit;
-        unit.reserve(span.size);
-        for (std::uint32_t i = 0; i < span.size; ++i) {
-            unit.append(table.lines[span.start + i].view().toString());
+        unit.reserve(size);
+        for (std::size_t i = start; i < start + size; ++i) {
+            unit.append(table.view(i).toString());
         }
         result.units.append(std::move(unit));
-    }
+    });
     return result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Lines that must stay on one page, grouped: a chord line with its lyric, a header with
-// what follows it. Units are spans of the table; the line-list form is for callers that
+// what follows it. Units are marked in the table; the line-list form is for callers that
 // hold lists.
 
 #include "clean/chord_rules.h"
@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -28,14 +29,9 @@ struct Units {
 Units make_units(const QStringList& lines);
 Units make_units(const QStringList& lines, const LineRules& rules);
 
-// A run of lines of a table that pagination keeps together.
-struct UnitSpan {
-    std::uint32_t start = 0;
-    std::uint32_t size = 1;
-};
-
+// How a table's lines were grouped; the units themselves are marked in the table, each at
+// its first line (Line::UNIT_START), so that they cost no memory of their own.
 struct GroupedLines {
-    std::vector<UnitSpan> units;
     // What each line became, when asked for: stages that cut lines later need it.
     std::optional<QList<LinePart>> parts;
     qsizetype chord_pairs = 0;
@@ -43,10 +39,25 @@ struct GroupedLines {
 };
 
 // make_units's rules: page labels are removed from the table, the opening chord block is
-// merged in it, and the units are spans of what is left.
+// merged in it, and what is left is marked in units.
 GroupedLines group_lines(LineTable& table, bool with_parts = false);
 
-// Line lists of the spans, the form stages between grouping and layout work on.
+// Calls visit(start, size) for each unit of a grouped table's lines, in order: a unit runs
+// from a line that starts one up to the next.
+template <typename Visit> void for_each_unit(const std::vector<Line>& lines, Visit visit) {
+    const std::size_t count = lines.size();
+    std::size_t start = 0;
+    while (start < count) {
+        std::size_t end = start + 1;
+        while (end < count && !lines[end].starts_unit()) {
+            ++end;
+        }
+        visit(start, std::uint32_t(end - start));
+        start = end;
+    }
+}
+
+// Line lists of the units, the form stages between grouping and layout work on.
 Units units_of(const LineTable& table, const GroupedLines& grouped);
 
 } // namespace lirovan

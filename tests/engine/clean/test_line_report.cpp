@@ -44,7 +44,7 @@ void check_against_the_conversion(const QString& text, const QByteArray& context
         const LineTable table = cleaned_table(text, options);
         QStringList expected;
         for (const Line& line : table.lines) {
-            expected.append(line.view().toString());
+            expected.append(table.view(line).toString());
         }
         const QByteArray where = context + " choices " + QByteArray::number(c);
         QVERIFY2(report.kept == expected, where);

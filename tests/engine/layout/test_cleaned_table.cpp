@@ -31,7 +31,7 @@ Shape shape_of(LineTable table) {
     Shape shape;
     shape.removed_page_labels = table.removed_page_labels;
     for (std::size_t i = 0; i < table.lines.size(); ++i) {
-        shape.texts.append(table.lines[i].view().toString());
+        shape.texts.append(table.view(i).toString());
         shape.classes.append((table.lines[i].section() ? SECTION : 0) |
                              (table.is_chord(i) ? CHORD : 0));
     }

@@ -48,7 +48,7 @@ void TestPages::encoding_the_table_gives_the_bytes_of_the_lines() {
         const PaginationResult laid = lay_out(table, grouped, options);
         const EncodedOutput expected = encode_output_checked(laid.lines, encoding);
         QVERIFY(expected.replaced > 0 || encoding == u"utf-8"_qs);
-        const PaginatedOutput actual = encode_laid_out(table, grouped, options, encoding);
+        const PaginatedOutput actual = encode_laid_out(table, options, encoding);
         const QByteArray context = "songs from " + QByteArray::number(first);
         QVERIFY2(actual.encoded.bytes == expected.bytes, context);
         QVERIFY2(actual.encoded.replaced == expected.replaced, context);
@@ -72,8 +72,8 @@ void TestPages::encoding_the_table_ends_where_the_last_text_does() {
     QFETCH(QString, text);
     const PaginationOptions options{6, 55};
     LineTable table = cleaned_table(text, options);
-    const GroupedLines grouped = group_lines(table);
-    const PaginatedOutput actual = encode_laid_out(table, grouped, options, u"cp1252"_qs);
+    group_lines(table);
+    const PaginatedOutput actual = encode_laid_out(table, options, u"cp1252"_qs);
     QCOMPARE(actual.encoded.bytes, encode_output(paginate_text(text, 6).lines, u"cp1252"_qs));
 }
 

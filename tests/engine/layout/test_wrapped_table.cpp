@@ -17,13 +17,13 @@ WrappedUnits cut_table(const QString& text, const PaginationOptions& options) {
     GroupedLines grouped = group_lines(table, true);
     WrappedUnits result;
     result.wrapped_lines = wrap_long_units(table, grouped, options);
-    for (const UnitSpan& unit : grouped.units) {
+    for_each_unit(table.lines, [&](std::size_t start, std::uint32_t size) {
         QStringList lines;
-        for (std::uint32_t i = 0; i < unit.size; ++i) {
-            lines.append(table.lines[unit.start + i].view().toString());
+        for (std::size_t i = start; i < start + size; ++i) {
+            lines.append(table.view(i).toString());
         }
         result.units.append(lines);
-    }
+    });
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "clean/classify.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -34,6 +35,7 @@ void LineTable::add_run(const QChar* begin, qsizetype size) {
         throw std::bad_alloc();
     }
     runs_.push_back(Run{begin, size, std::uint32_t(pages_.size() << PAGE_BITS)});
+    runs_by_start_.emplace(begin, runs_.size() - 1);
     for (std::size_t page = 0; page < pages; ++page) {
         pages_.push_back(begin + (qsizetype(page) << PAGE_BITS));
     }
@@ -75,15 +77,12 @@ std::uint32_t LineTable::place_of(QStringView text) const {
         return text.data() >= run.begin && text.data() + text.size() <= run.begin + run.size;
     };
     if (!holds(runs_[last_run_])) {
-        // The newest runs first: a line is mostly the table's latest copy.
-        std::size_t run = runs_.size();
-        do {
-            --run;
-        } while (run > 0 && !holds(runs_[run]));
-        if (!holds(runs_[run])) {
+        // The run that starts last at or before the text: runs never overlap.
+        auto after = runs_by_start_.upper_bound(text.data());
+        if (after == runs_by_start_.begin() || !holds(runs_[std::prev(after)->second])) {
             throw std::logic_error("a line of text the table does not keep");
         }
-        last_run_ = run;
+        last_run_ = std::prev(after)->second;
     }
     const Run& run = runs_[last_run_];
     return run.at + std::uint32_t(text.data() - run.begin);

@@ -12,6 +12,7 @@
 #include <QStringView>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -153,6 +154,7 @@ private:
     qsizetype copy_room_ = 0;
     std::vector<const QChar*> pages_; // where each page of places starts
     std::vector<Run> runs_;
+    std::map<const QChar*, std::size_t> runs_by_start_; // to find the run of a line's text
     mutable std::size_t last_run_ = 0; // lines come mostly one after another from one text
     std::vector<LongLine> long_lines_;
 };

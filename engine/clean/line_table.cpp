@@ -104,14 +104,13 @@ bool LineTable::classify(std::size_t index) {
     return chord;
 }
 
-// The lines are copied into the table's blocks: a list of many lines would otherwise take a
-// page of places for each.
+// Short lines are copied into the table's blocks, long ones shared: owned as they are.
 LineTable table_of_lines(const QStringList& lines, const LineRules& rules) {
     LineTable table;
     table.rules = rules;
     table.lines.reserve(std::size_t(lines.size()));
     for (const QString& line : lines) {
-        table.append(table.own_copy(line), is_section_line(line, rules) ? Line::SECTION : 0);
+        table.append(table.own(line), is_section_line(line, rules) ? Line::SECTION : 0);
     }
     return table;
 }

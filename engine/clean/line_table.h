@@ -82,7 +82,8 @@ public:
 
     // Keeps text alive; the lines may be views into it.
     void keep(const QString& text);
-    // A line that exists nowhere else (a title, tabs as spaces, a merged chord block).
+    // A line that exists nowhere else (a title, tabs as spaces, a merged chord block): a short
+    // one is copied into the table's blocks, a long one kept as it is.
     QStringView own(QString text);
     // The same for a line written in a buffer the caller reuses: its characters are copied
     // into blocks the table keeps, so that a table of many such lines makes few allocations.

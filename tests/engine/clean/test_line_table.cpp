@@ -1,3 +1,4 @@
+#include "clean/chord_rules.h"
 #include "clean/line_table.h"
 
 #include <QTest>
@@ -46,6 +47,7 @@ private slots:
     void copies_survive_the_table_moving();
     void lines_read_back_as_appended_data();
     void lines_read_back_as_appended();
+    void a_list_reads_back_as_it_was();
     void a_line_keeps_its_class_and_length_data();
     void a_line_keeps_its_class_and_length();
 };
@@ -147,6 +149,24 @@ void TestLineTable::lines_read_back_as_appended() {
         QVERIFY2(moved.view(std::size_t(i)) == lines[i], where);
         QVERIFY2(moved.length(moved.lines[std::size_t(i)]) == lines[i].size(), where);
         QVERIFY2(moved.lines[std::size_t(i)].empty() == lines[i].isEmpty(), where);
+    }
+}
+
+// A list's short lines are copied and its long ones shared; the list may go meanwhile.
+void TestLineTable::a_list_reads_back_as_it_was() {
+    QStringList lines;
+    for (int i = 0; i < 200; ++i) {
+        lines.append(numbered_line(i, i % 50 == 0 ? 40'000 : i % 9));
+    }
+    QStringList copy = lines;
+    for (QString& line : copy) {
+        line.detach();
+    }
+    LineTable table = table_of_lines(copy, LineRules{});
+    copy.clear();
+    QCOMPARE(qsizetype(table.lines.size()), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVERIFY2(table.view(std::size_t(i)) == lines[i], "line " + QByteArray::number(i));
     }
 }
 

@@ -673,10 +673,11 @@ QString spelling_name(Spelling spelling) {
 namespace {
 
 // An alteration straight after a plain root would read as the root's sign: B with b5 is
-// written B(b5), not Bb5. A parsed chord never has one there, so nothing read changes.
+// written B(b5), not Bb5, and F with B2 F(B2), as the letter rule takes a capital B for a
+// flat there too. A parsed chord never has one there, so nothing read changes.
 QString written_rest(const NoteName& root, const QString& rest) {
     if (!root.accidental.isEmpty() || rest.isEmpty() ||
-        !QStringView(u"b#\u266D\u266F").contains(rest[0])) {
+        !QStringView(u"bB#\u266D\u266F").contains(rest[0])) {
         return rest;
     }
     qsizetype end = 1;

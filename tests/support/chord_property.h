@@ -72,10 +72,11 @@ inline QString chord_fault(const ChordName& chord, QStringView moved, int semito
         }
         head = head.first(slash);
     }
-    // After a root that lost its sign, a leading alteration is set apart: B(b5), not Bb5.
+    // After a root that lost its sign, a leading alteration is set apart: B(b5), not Bb5;
+    // F(B2), not FB2.
     QString rest = chord.rest;
     if (!head.endsWith(rest) && !rest.isEmpty() &&
-        QStringView(u"b#\u266D\u266F").contains(rest[0])) {
+        QStringView(u"bB#\u266D\u266F").contains(rest[0])) {
         qsizetype end = 1;
         while (end < rest.size() && rest[end].isDigit()) {
             ++end;

@@ -248,19 +248,15 @@ bool is_grid_shape(const QString& value) {
     });
 }
 
-// "Refrein", label="Refrein" or a grid's shape; brackets go, so that the header stays one
-// bracketed line.
-QString label_of(const QString& value, Section section = Section::none) {
-    QString label = value;
+// The label of "Refrein", label="Refrein" or a grid's shape, as written.
+QString written_label(const QString& value, Section section = Section::none) {
     if (const std::optional<QString> labelled = attribute(value, u"label")) {
-        label = *labelled;
-    } else if (attribute(value, u"shape") || (section == Section::grid && is_grid_shape(value))) {
-        label.clear();
+        return *labelled;
     }
-    label = without_markup(label);
-    label.remove(u'[');
-    label.remove(u']');
-    return label.trimmed();
+    if (attribute(value, u"shape") || (section == Section::grid && is_grid_shape(value))) {
+        return QString();
+    }
+    return value;
 }
 
 QString header_line(const QString& label) {
@@ -504,6 +500,7 @@ private:
     QString moved(const QString& chord, bool annotation) const;
     QString moved_line(const QString& line, ChordNames names) const;
     QString shown(QStringView text) const; // a value with its markup and metadata resolved
+    QString label_of(const QString& value, Section section = Section::none) const;
     QString filled_line(const QString& line) const;
     QString metadata(const QString& name) const;
 
@@ -620,6 +617,15 @@ QString Converter::shown(QStringView text) const {
     const QString filled =
         substituted(without_tags(text), [this](const QString& name) { return metadata(name); });
     return decoded_entities(filled);
+}
+
+// A section's label as it shows, its metadata filled in; brackets go, so that the header stays
+// one bracketed line.
+QString Converter::label_of(const QString& value, Section section) const {
+    QString label = shown(written_label(value, section));
+    label.remove(u'[');
+    label.remove(u']');
+    return label.trimmed();
 }
 
 // A chorded line with its tags out and its metadata in, before its chords are read: a

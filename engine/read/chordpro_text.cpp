@@ -194,10 +194,6 @@ QString without_tags(QStringView text) {
     return result;
 }
 
-QString without_markup(QStringView text) {
-    return decoded_entities(without_tags(text));
-}
-
 QString substituted(QStringView text, const MetadataValue& value_of) {
     if (!text.contains(QStringLiteral("%{"))) {
         return text.toString();

@@ -17,9 +17,6 @@ QString without_tags(QStringView text);
 // The entities (&amp;, &lt;, &#233;, &#xE9;, ...) written as their characters.
 QString decoded_entities(QStringView text);
 
-// without_tags, then decoded_entities: an entity's "<" is the text's own and stays.
-QString without_markup(QStringView text);
-
 // The value of one metadata item, empty when the song has none.
 using MetadataValue = std::function<QString(const QString& name)>;
 

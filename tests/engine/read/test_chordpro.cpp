@@ -306,6 +306,13 @@ void TestChordPro::conversion_data() {
         << u"&lt;b&gt; &#91;G&#93;"_qs << u"<b> [G]"_qs << 0;
     QTest::newRow("nested substitutions")
         << u"{artist: X}\n%{artist|by %{}%{album| on %{}}|anon}"_qs << u"X\n\nby X"_qs << 0;
+    QTest::newRow("a section's label fills in the metadata")
+        << u"{t: A}\n{soc: %{title} again}\nla\n{eoc}"_qs << u"A\n\n[A again]\nla"_qs << 0;
+    QTest::newRow("a label attribute fills in the metadata")
+        << u"{t: A}\n{sov: label=\"%{title|In %{}|None}\"}\nla"_qs << u"A\n\n[In A]\nla"_qs << 0;
+    QTest::newRow("a called chorus's label fills in the metadata")
+        << u"{t: A}\n{soc}\nla\n{eoc}\n{chorus: %{title}%{key}}"_qs
+        << u"A\n\n[Chorus]\nla\n\n[A]\nla"_qs << 0;
 }
 
 void TestChordPro::conversion() {

@@ -144,11 +144,10 @@ void cut_into_pages(PaginationResult& result, int lines_per_page) {
 namespace {
 
 // Each output line to visit(line, padding, index), gathering the figures every walk reports:
-// the unmoved and long lines, the padding, the chord pairs and the page labels removed.
+// the unmoved and long lines and the padding.
 template <typename Visit>
-PaginationResult walk_with_figures(const LineTable& table, const GroupedLines& grouped,
-                                   const PaginationOptions& options, const OutputShape& shape,
-                                   Visit visit) {
+PaginationResult walk_with_figures(const LineTable& table, const PaginationOptions& options,
+                                   const OutputShape& shape, Visit visit) {
     PaginationResult result;
     qsizetype number = 0;
     for_each_output_line(table, options.lines_per_page, shape.length,
@@ -164,6 +163,11 @@ PaginationResult walk_with_figures(const LineTable& table, const GroupedLines& g
                          });
     // Padding always comes before a unit with text in it, so none is ever trailing.
     result.padding_lines = shape.padding_lines;
+    return result;
+}
+
+// What grouping found, for a result that reports it.
+PaginationResult with_grouping(PaginationResult result, const GroupedLines& grouped) {
     result.chord_pairs = grouped.chord_pairs;
     result.removed_page_labels = grouped.removed_page_labels;
     return result;
@@ -180,12 +184,14 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
     QString* const places = lines.data();
     // A NUL after each line.
     SharedLines text(units_of_lines(table) + qsizetype(table.lines.size()));
-    PaginationResult result = walk_with_figures(
-        table, grouped, options, shape, [&](QStringView line, bool padding, qsizetype number) {
-            if (!padding) {
-                places[number] = text.add(line);
-            }
-        });
+    PaginationResult result =
+        with_grouping(walk_with_figures(table, options, shape,
+                                        [&](QStringView line, bool padding, qsizetype number) {
+                                            if (!padding) {
+                                                places[number] = text.add(line);
+                                            }
+                                        }),
+                      grouped);
     result.lines = std::move(lines);
     cut_into_pages(result, options.lines_per_page);
     return result;
@@ -194,34 +200,22 @@ PaginationResult lay_out(const LineTable& table, const GroupedLines& grouped,
 PaginationResult walk_laid_out(const LineTable& table, const GroupedLines& grouped,
                                const PaginationOptions& options, const OutputLineVisit& visit) {
     const OutputShape shape = shape_of(table, options.lines_per_page);
-    return walk_with_figures(table, grouped, options, shape,
-                             [&](QStringView line, bool, qsizetype) { visit(line); });
+    return with_grouping(walk_with_figures(table, options, shape,
+                                           [&](QStringView line, bool, qsizetype) { visit(line); }),
+                         grouped);
 }
 
 PaginatedOutput encode_laid_out(const LineTable& table, const PaginationOptions& options,
                                 const QString& encoding) {
-    const int lines_per_page = options.lines_per_page;
     OutputEncoder encoder(encoding);
-    const OutputShape shape = shape_of(table, lines_per_page);
+    const OutputShape shape = shape_of(table, options.lines_per_page);
     // Every unit of the table bounds those of the output without a walk over its lines; the
     // buffer's pages past what is written are never touched.
     encoder.measure(shape.length, units_of_lines(table));
     encoder.start();
-    PaginatedOutput output;
-    qsizetype number = 0;
-    for_each_output_line(table, lines_per_page, shape.length,
-                         [&](QStringView line, bool, std::uint8_t flags) {
-                             encoder.write(line);
-                             ++number;
-                             if ((flags & Line::UNMOVED) != 0) {
-                                 output.unmoved.add(number);
-                             }
-                             if (is_long_line(line, options.max_characters)) {
-                                 output.long_line_numbers.append(number);
-                             }
-                         });
-    output.encoded = encoder.finish();
-    return output;
+    PaginationResult walked = walk_with_figures(
+        table, options, shape, [&](QStringView line, bool, qsizetype) { encoder.write(line); });
+    return {encoder.finish(), std::move(walked.long_line_numbers), walked.unmoved};
 }
 
 } // namespace lirovan
